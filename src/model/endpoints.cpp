@@ -1,0 +1,88 @@
+#include "model/endpoints.h"
+
+#include "loomhaven/build_settings.h"
+
+namespace loomhaven {
+
+namespace {
+
+Endpoints production() {
+  Endpoints e;
+  e.qr_login = build::qr_login_origin;
+  e.check_sig = build::check_sig_origin;
+  e.login_success = build::login_success_origin;
+  e.profile_proxy = build::profile_proxy_origin;
+  e.feed = build::feed_origin;
+  e.avatar = build::avatar_origin;
+  e.web = build::web_origin;
+  e.profile_service_host = build::profile_service_host;
+  e.feed_service_host = build::feed_service_host;
+  e.quote = build::quote_url;
+  e.placeholder_avatar = build::placeholder_avatar_url;
+  const std::string project{build::project_origin};
+  e.announcement = project + "/announcement.md";
+  e.logo = project + "/logo.png";
+  e.author_page = project + "/";
+  e.loading_animation = project + "/loading.gif";
+  return e;
+}
+
+Endpoints moved_to(Endpoints e, std::string_view origin) {
+  const std::string o{origin};
+  for (std::string* addr : {&e.qr_login, &e.check_sig, &e.login_success, &e.profile_proxy, &e.feed,
+                            &e.avatar, &e.web}) {
+    *addr = o;
+  }
+  for (std::string* addr : {&e.quote, &e.placeholder_avatar, &e.announcement, &e.logo,
+                            &e.author_page, &e.loading_animation}) {
+    *addr = with_origin(*addr, o);
+  }
+  return e;
+}
+
+std::string_view without_trailing_slash(std::string_view s) {
+  while (!s.empty() && s.back() == '/') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string origin_of(std::string_view address) {
+  const auto scheme_end = address.find("://");
+  if (scheme_end == std::string_view::npos) return std::string{address};
+  const auto path_start = address.find_first_of("/?#", scheme_end + 3);
+  return std::string{address.substr(0, path_start)};
+}
+
+std::string with_origin(std::string_view address, std::string_view origin) {
+  const std::string old = origin_of(address);
+  std::string rest{address.substr(old.size())};
+  if (rest.empty()) rest = "/";
+  return std::string{without_trailing_slash(origin)} + rest;
+}
+
+const Endpoints& Endpoints::from_build() {
+  static const Endpoints endpoints = build::service_origin.empty()
+                                         ? production()
+                                         : moved_to(production(), build::service_origin);
+  return endpoints;
+}
+
+Endpoints Endpoints::all_at(std::string_view origin) {
+  return moved_to(production(), without_trailing_slash(origin));
+}
+
+std::string Endpoints::feed_host_name() const {
+  const auto scheme_end = feed.find("://");
+  return scheme_end == std::string::npos ? feed : feed.substr(scheme_end + 3);
+}
+
+std::string Endpoints::avatar_url(std::string_view uin) const {
+  return avatar + "/g?b=qq&nk=" + std::string{uin} + "&s=100";
+}
+
+std::string Endpoints::space_link(std::string_view uin) const {
+  return web + "/" + std::string{uin} + "/";
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,35 @@
+// The window's in-memory session: the last QR code's "qrsig" and, after a completed
+// login, the cookie map. Thread-safe: the login poller, the "更新状态" handler and the
+// harvest all use it.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace loomhaven {
+
+// Cookie name to value, one value per name, as one response set them.
+using CookieMap = std::map<std::string, std::string>;
+
+class PageSession {
+ public:
+  std::optional<std::string> qrsig() const;
+  void set_qrsig(std::string value);
+
+  std::optional<CookieMap> user_cookies() const;
+  bool has_user_cookies() const;
+  // Stores the map only when none is stored yet; returns whether it was stored. A login
+  // is completed at most once, and a stored map is never replaced.
+  bool store_user_cookies_once(CookieMap cookies);
+
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<std::string> qrsig_;
+  std::optional<CookieMap> user_cookies_;
+};
+
+}  // namespace loomhaven

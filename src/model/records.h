@@ -1,0 +1,49 @@
+// The three records everything else passes around. Records are shared, never copied,
+// between the result lists: a change made through one list shows in the others.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/date_time.h"
+#include "model/endpoints.h"
+
+namespace loomhaven {
+
+struct User {
+  std::string uin;
+  std::string avatar_url;
+  std::string username;
+  std::string link;
+
+  User(std::string uin_text, std::string name, const Endpoints& endpoints = Endpoints::from_build());
+  User(std::int64_t uin_number, std::string name,
+       const Endpoints& endpoints = Endpoints::from_build());
+};
+
+struct Comment {
+  std::shared_ptr<User> user;
+  std::optional<DateTime> time;
+  std::optional<std::string> content;
+};
+
+struct Message {
+  std::shared_ptr<User> user;
+  std::optional<std::string> type;
+  std::optional<DateTime> time;
+  std::optional<std::string> content;
+  std::optional<std::string> images;
+  std::shared_ptr<Comment> comment;
+};
+
+using UserPtr = std::shared_ptr<User>;
+using CommentPtr = std::shared_ptr<Comment>;
+using MessagePtr = std::shared_ptr<Message>;
+
+// A copy of a message with its own author and comment records (the HTML export changes
+// its copy, never the live records).
+Message deep_copy(const Message& message);
+
+}  // namespace loomhaven
