@@ -1,0 +1,77 @@
+#include "service/curl_response_headers.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace loomhaven {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+std::string charset_of(std::string_view content_type) {
+  std::size_t pos = content_type.find(';');
+  while (pos != std::string_view::npos) {
+    const std::size_t next = content_type.find(';', pos + 1);
+    const std::string_view param =
+        trim(content_type.substr(pos + 1, next == std::string_view::npos ? next : next - pos - 1));
+    pos = next;
+    const auto eq = param.find('=');
+    if (eq == std::string_view::npos || !iequals(trim(param.substr(0, eq)), "charset")) continue;
+    std::string_view value = trim(param.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    return std::string{value};
+  }
+  return {};
+}
+
+void ResponseHeaders::add_raw_line(std::string_view line) {
+  line = trim(line);
+  if (line.substr(0, 5) == "HTTP/") {
+    fields_.clear();
+    return;
+  }
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return;
+  fields_.emplace_back(std::string{trim(line.substr(0, colon))},
+                       std::string{trim(line.substr(colon + 1))});
+}
+
+std::string ResponseHeaders::last(std::string_view name) const {
+  for (auto it = fields_.rbegin(); it != fields_.rend(); ++it) {
+    if (iequals(it->first, name)) return it->second;
+  }
+  return {};
+}
+
+CookieMap ResponseHeaders::cookies() const {
+  CookieMap out;
+  for (const auto& [name, value] : fields_) {
+    if (!iequals(name, "set-cookie")) continue;
+    const std::string_view pair = std::string_view{value}.substr(0, value.find(';'));
+    const auto eq = pair.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view cookie_name = trim(pair.substr(0, eq));
+    if (cookie_name.empty()) continue;
+    out[std::string{cookie_name}] = std::string{trim(pair.substr(eq + 1))};
+  }
+  return out;
+}
+
+}  // namespace loomhaven
