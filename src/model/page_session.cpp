@@ -14,6 +14,11 @@ void PageSession::set_qrsig(std::string value) {
   qrsig_ = std::move(value);
 }
 
+void PageSession::clear_qrsig() {
+  const std::lock_guard lock(mutex_);
+  qrsig_.reset();
+}
+
 std::optional<CookieMap> PageSession::user_cookies() const {
   const std::lock_guard lock(mutex_);
   return user_cookies_;
@@ -31,8 +36,19 @@ bool PageSession::store_user_cookies_once(CookieMap cookies) {
   return true;
 }
 
+bool PageSession::claim_login_completion(const std::string& qrsig) {
+  const std::lock_guard lock(mutex_);
+  return claimed_codes_.insert(qrsig).second;
+}
+
+void PageSession::release_login_completion(const std::string& qrsig) {
+  const std::lock_guard lock(mutex_);
+  claimed_codes_.erase(qrsig);
+}
+
 void PageSession::clear() {
   const std::lock_guard lock(mutex_);
+  claimed_codes_.clear();
   qrsig_.reset();
   user_cookies_.reset();
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace loomhaven {
@@ -17,6 +18,8 @@ class PageSession {
  public:
   std::optional<std::string> qrsig() const;
   void set_qrsig(std::string value);
+  // A fetch whose response set no "qrsig" leaves no code to poll.
+  void clear_qrsig();
 
   std::optional<CookieMap> user_cookies() const;
   bool has_user_cookies() const;
@@ -24,12 +27,19 @@ class PageSession {
   // is completed at most once, and a stored map is never replaced.
   bool store_user_cookies_once(CookieMap cookies);
 
+  // Claims the login completion of one code, so that overlapping polls that all see the
+  // login succeed send one signature check; false when that code's completion is running
+  // or done. A completion that stored nothing gives its claim back.
+  bool claim_login_completion(const std::string& qrsig);
+  void release_login_completion(const std::string& qrsig);
+
   void clear();
 
  private:
   mutable std::mutex mutex_;
   std::optional<std::string> qrsig_;
   std::optional<CookieMap> user_cookies_;
+  std::set<std::string> claimed_codes_;
 };
 
 }  // namespace loomhaven

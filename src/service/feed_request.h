@@ -2,17 +2,11 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 
+#include "service/login_keys.h"
 #include "service/service_context.h"
 
 namespace loomhaven {
-
-// The stored login cannot serve a request: no cookie map, or no "p_skey" / "uin" in it.
-class LoginMissing : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The response as it came, whatever its status; nothing when the request itself failed
 // (silently). Throws LoginMissing before sending anything when the login is unusable.

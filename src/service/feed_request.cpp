@@ -1,0 +1,46 @@
+#include "service/feed_request.h"
+
+#include "service/browser_headers.h"
+
+namespace loomhaven {
+
+std::optional<HttpResponse> get_message_unsafe(ServiceContext& ctx, long long start,
+                                               long long count) {
+  LoginKeys keys = stored_login_keys(ctx.session);
+  if (ctx.cancel.cancelled()) return std::nullopt;
+
+  const std::string g_tk = std::to_string(keys.g_tk);
+  HttpRequest request;
+  request.url = ctx.endpoints.feed + "/proxy/domain/" + ctx.endpoints.feed_service_host +
+                "/cgi-bin/feeds/feeds2_html_pav_all";
+  request.query = {
+      {"uin", keys.uin},
+      {"begin_time", ""},
+      {"end_time", ""},
+      {"getappnotification", "1"},
+      {"getnotifi", "1"},
+      {"has_get_key", "0"},
+      {"offset", std::to_string(start)},
+      {"set", "0"},
+      {"count", std::to_string(count)},
+      {"useutf8", "1"},
+      {"outputhtmlfeed", "1"},
+      {"scope", "1"},
+      {"format", "jsonp"},
+      {"g_tk", g_tk},
+      {"g_tk", g_tk},
+  };
+  request.headers = browser_headers(ctx.endpoints);
+  request.cookies = std::move(keys.cookies);
+  request.connect_timeout = ctx.connect_timeout;
+  request.read_timeout = ctx.read_timeout;
+  request.cancel = &ctx.cancel;
+  try {
+    return ctx.http.get(request);
+  } catch (const std::exception&) {
+    // A failed request is "no response"; the paced request decides what that means.
+    return std::nullopt;
+  }
+}
+
+}  // namespace loomhaven
