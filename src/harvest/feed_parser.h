@@ -17,7 +17,8 @@ using MessageAppended = std::function<void(const MessagePtr&)>;
 
 // Appends every item of the page to state.all_messages and every author to
 // state.friends, under state.mutex; the callback runs without the lock held.
-void parse_feed_page(std::string_view html, SessionState& state, const Clock& clock = system_clock(),
+void parse_feed_page(std::string_view html, SessionState& state,
+                     const Clock& clock = system_clock(),
                      const Endpoints& endpoints = Endpoints::from_build(),
                      const MessageAppended& on_appended = {});
 
