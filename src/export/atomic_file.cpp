@@ -1,0 +1,122 @@
+#include "export/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+namespace loomhaven {
+
+namespace {
+
+// Distinct names for temporary files of concurrent writers in one process, and a random
+// part so that two processes writing into one folder do not meet either.
+std::string temp_suffix() {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned long long seed = [] {
+    std::random_device device;
+    return (static_cast<unsigned long long>(device()) << 32U) ^ device();
+  }();
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, ".%llx-%d-%u.tmp", seed, static_cast<int>(getpid()),
+                counter.fetch_add(1));
+  return buffer;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closing can report a failed delayed write; the caller must see it.
+  int close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+// Makes the rename itself durable; a folder that cannot be opened or synced changes
+// nothing about the file, which is already complete.
+void sync_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string file_error_text(int error_number, const std::filesystem::path& path) {
+  return std::generic_category().message(error_number) + ": " + path.string();
+}
+
+FileError::FileError(int error_number, const std::filesystem::path& path)
+    : std::runtime_error(file_error_text(error_number, path)), error_number_(error_number) {}
+
+PendingFile::PendingFile(std::filesystem::path target) : target_(std::move(target)) {
+  const std::filesystem::path folder = target_.parent_path();
+  const std::string hidden = "." + target_.filename().string();
+  for (int attempt = 0;; ++attempt) {
+    temp_ = folder / (hidden + temp_suffix());
+    // 0666 lets the umask decide, as for any file the program makes.
+    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return;
+    }
+    if (errno != EEXIST || attempt > 100) {
+      // The folder is what failed; name the target, which is what the user asked for.
+      throw FileError(errno, target_);
+    }
+  }
+}
+
+PendingFile::~PendingFile() {
+  if (!committed_) ::unlink(temp_.c_str());
+}
+
+void PendingFile::commit() {
+  {
+    Descriptor file(::open(temp_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0 || ::fsync(file.get()) != 0) throw FileError(errno, target_);
+  }
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) throw FileError(errno, target_);
+  committed_ = true;
+  sync_folder(target_.parent_path());
+}
+
+void write_file_atomically(const std::filesystem::path& path, std::string_view content) {
+  PendingFile pending(path);
+  {
+    Descriptor file(::open(pending.temp_path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (file.get() < 0) throw FileError(errno, path);
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+      const ssize_t written = ::write(file.get(), data, left);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        throw FileError(errno, path);
+      }
+      data += written;
+      left -= static_cast<std::size_t>(written);
+    }
+    if (file.close() != 0) throw FileError(errno, path);
+  }
+  pending.commit();
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,52 @@
+// Replacing a file only once its new content is complete: every export and saved picture
+// is written to a temporary file beside its target and renamed over it at the end, so a
+// failure (a full disk, a lost folder) never leaves a half-written file in its place.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace loomhaven {
+
+// A failure of the file system. what() is the text shown to the user: the system's
+// reason, then the path ("No such file or directory: /a/b.json").
+class FileError : public std::runtime_error {
+ public:
+  FileError(int error_number, const std::filesystem::path& path);
+  int error_number() const { return error_number_; }
+
+ private:
+  int error_number_;
+};
+
+std::string file_error_text(int error_number, const std::filesystem::path& path);
+
+// A temporary file reserved beside `target`. Whatever is written to temp_path() becomes
+// the target only on commit(); a PendingFile destroyed without commit removes it.
+class PendingFile {
+ public:
+  // Creates the empty temporary file; throws FileError when the folder does not take it.
+  explicit PendingFile(std::filesystem::path target);
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  ~PendingFile();
+
+  const std::filesystem::path& temp_path() const { return temp_; }
+  const std::filesystem::path& target() const { return target_; }
+
+  // Flushes the temporary file to disk and renames it over the target. Throws FileError;
+  // the temporary file is removed then, and the old target stays as it was.
+  void commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  bool committed_ = false;
+};
+
+// Writes `content` to `path` whole or not at all. Throws FileError.
+void write_file_atomically(const std::filesystem::path& path, std::string_view content);
+
+}  // namespace loomhaven

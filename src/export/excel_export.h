@@ -1,0 +1,26 @@
+// The Excel export: one worksheet, a header row of column names, then one row of text
+// cells per record.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export/export_records.h"
+#include "model/status.h"
+
+namespace loomhaven {
+
+// The worksheet's columns: the union of the rows' columns in order of first appearance.
+std::vector<std::string> workbook_columns(const std::vector<ExportRecord>& records);
+
+// Writes the workbook to `path` as it stands (no temporary file); throws on failure.
+// Rows are streamed to disk one by one, so a long list needs little memory.
+void write_workbook(const std::vector<ExportRecord>& records, const std::filesystem::path& path);
+
+// Writes "{uin}_{title}_data.xlsx" into the output folder and reports the outcome.
+// Never throws.
+void export_excel(const std::vector<ExportRecord>& records, const ExportTarget& target,
+                  StatusSink& status);
+
+}  // namespace loomhaven

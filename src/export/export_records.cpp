@@ -1,0 +1,72 @@
+#include "export/export_records.h"
+
+namespace loomhaven {
+
+std::vector<ExportRecord> to_export_records(const std::vector<MessagePtr>& messages) {
+  std::vector<ExportRecord> records;
+  records.reserve(messages.size());
+  for (const auto& m : messages) {
+    if (m) records.emplace_back(m);
+  }
+  return records;
+}
+
+std::vector<ExportRecord> to_export_records(const std::vector<UserPtr>& users) {
+  std::vector<ExportRecord> records;
+  records.reserve(users.size());
+  for (const auto& u : users) {
+    if (u) records.emplace_back(u);
+  }
+  return records;
+}
+
+bool is_missing(const ExportRecord& record) {
+  return std::visit([](const auto& r) { return r == nullptr; }, record);
+}
+
+ExportTarget export_target(const SessionState& state, std::string title) {
+  ExportTarget target;
+  const std::lock_guard lock(state.mutex);
+  target.save_path = state.save_path;
+  if (state.now_login_user) target.uin = state.now_login_user->uin;
+  target.title = std::move(title);
+  return target;
+}
+
+std::string export_path(const ExportTarget& target, std::string_view ext) {
+  std::string path = target.save_path;
+  path += '/';
+  path += target.uin;
+  path += '_';
+  path += target.title;
+  path += "_data.";
+  path += ext;
+  return path;
+}
+
+bool require_output_folder(const ExportTarget& target, StatusSink& status) {
+  if (!target.save_path.empty()) return true;
+  status.log(no_output_folder_text, status::error);
+  return false;
+}
+
+AuthorFields author_of(const Message& message) {
+  if (!message.user) return {};
+  return {message.user->uin, message.user->username, message.user->avatar_url};
+}
+
+std::string with_eol(std::string text, std::string_view eol) {
+  if (eol == "\n") return text;
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+      out += eol;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace loomhaven

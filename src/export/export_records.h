@@ -1,0 +1,61 @@
+// What every export takes: the list's records in order, and where and under which name
+// its file goes. Also the small rules the four formats share.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "export/platform.h"
+#include "model/records.h"
+#include "model/session_state.h"
+#include "model/status.h"
+
+namespace loomhaven {
+
+// A list holds one kind of record, but the formats also define lists that mix them.
+using ExportRecord = std::variant<UserPtr, MessagePtr>;
+
+// The records in list order; empty pointers are skipped.
+std::vector<ExportRecord> to_export_records(const std::vector<MessagePtr>& messages);
+std::vector<ExportRecord> to_export_records(const std::vector<UserPtr>& users);
+// A record holding an empty pointer, which every format skips.
+bool is_missing(const ExportRecord& record);
+
+struct ExportTarget {
+  // The output folder; empty while none could be made, and then nothing is written.
+  std::string save_path;
+  // The logged-in account's number and the list's title: the file is named by both.
+  std::string uin;
+  std::string title;
+  std::string eol = std::string{native_eol()};
+  // Joins the picture folder to the output folder and forms the page's picture references.
+  std::string separator = std::string{native_separator()};
+};
+
+// The target for one list of the logged-in account, read from the state under its lock.
+ExportTarget export_target(const SessionState& state, std::string title);
+
+// "{save_path}/{uin}_{title}_data.{ext}": "/" on every platform, nothing cleaned.
+std::string export_path(const ExportTarget& target, std::string_view ext);
+
+// The report of an export or picture refused because no output folder exists.
+inline constexpr std::string_view no_output_folder_text =
+    "没有可用的输出目录（用户目录未能创建），未写入任何文件";
+
+// Reports the refusal and returns false when the target has no output folder.
+bool require_output_folder(const ExportTarget& target, StatusSink& status);
+
+// An author's fields; a message without author gives empty ones instead of failing.
+struct AuthorFields {
+  std::string_view uin;
+  std::string_view username;
+  std::string_view avatar_url;
+};
+AuthorFields author_of(const Message& message);
+
+// Every "\n" of the text as the line ending `eol`, a "\r\n" already there left alone.
+std::string with_eol(std::string text, std::string_view eol);
+
+}  // namespace loomhaven

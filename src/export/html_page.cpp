@@ -1,0 +1,179 @@
+#include "export/html_page.h"
+
+#include "export/export_records.h"
+
+namespace loomhaven {
+
+namespace {
+
+constexpr std::string_view page_start = R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+    <meta charset="UTF-8">
+    <meta name="viewport" content="width=device-width, initial-scale=1.0">
+    <title>Exported Data</title>
+    <style>
+        body {
+            font-family: 'Arial', sans-serif;
+            background-color: #f4f4f4;
+            display: flex;
+            justify-content: center;
+            align-items: flex-start;
+            height: 100vh;
+            margin: 0;
+            padding: 20px;
+        }
+        .card-container {
+            display: flex;
+            flex-direction: column;
+            gap: 20px;
+            width: 50%;
+        }
+        .card {
+            background-color: #fff;
+            border-radius: 10px;
+            box-shadow: 0 4px 10px rgba(0, 0, 0, 0.1);
+            overflow: hidden;
+        }
+        .card-header {
+            display: flex;
+            align-items: center;
+            padding: 15px;
+        }
+        .avatar {
+            width: 50px;
+            height: 50px;
+            border-radius: 50%;
+            margin-right: 15px;
+        }
+        .user-info {
+            display: flex;
+            flex-direction: column;
+        }
+        .nickname {
+            font-weight: bold;
+            color: #333;
+        }
+        .time {
+            font-size: 12px;
+            color: #777;
+        }
+        .card-content {
+            padding: 0 15px 15px;
+        }
+        .text {
+            color: #555;
+            margin-bottom: 15px;
+        }
+        .card-image {
+            width: 100%;
+            height: auto;
+        }
+        .card-footer {
+            border-top: 1px solid #eee;
+            padding: 15px;
+            display: flex;
+            justify-content: space-between;
+            align-items: center;
+        }
+        .comments {
+            color: #777;
+            font-size: 14px;
+        }
+        .comments:hover {
+            text-decoration: underline;
+            cursor: pointer;
+        }
+        .card:hover {
+            transform: translateY(-5px);
+            transition: transform 0.2s ease;
+        }
+    </style>
+</head>
+<body>
+    <div class="card-container">
+)";
+
+constexpr std::string_view page_end = R"(    </div>
+</body>
+</html>
+)";
+
+void append_card(std::string& out, const Message& m, const Endpoints& endpoints) {
+  const AuthorFields author = author_of(m);
+  const std::string_view avatar = author.avatar_url.empty()
+                                      ? std::string_view{endpoints.placeholder_avatar}
+                                      : author.avatar_url;
+  out += "        <div class=\"card\">\n";
+  out += "            <div class=\"card-header\">\n";
+  out += "                <img src=\"";
+  append_escaped_html(out, avatar);
+  out += "\" alt=\"avatar\" class=\"avatar\">\n";
+  out += "                <div class=\"user-info\">\n";
+  out += "                    <span class=\"nickname\">";
+  append_escaped_html(out, author.username);
+  out += "</span>\n";
+  out += "                    <span class=\"time\">";
+  if (m.time) append_escaped_html(out, m.time->to_text());
+  out += "</span>\n";
+  out += "                </div>\n";
+  out += "            </div>\n";
+  out += "            <div class=\"card-content\">\n";
+  out += "                <p class=\"text\">";
+  if (m.content) append_escaped_html(out, *m.content);
+  out += "</p>\n";
+  if (m.images && !m.images->empty()) {
+    out += "                <img src=\"";
+    append_escaped_html(out, *m.images);
+    out += "\" alt=\"post-image\" class=\"card-image\">\n";
+  }
+  out += "            </div>\n";
+  out += "            <div class=\"card-footer\">\n";
+  if (m.comment) {
+    out += "                <span class=\"comments\">";
+    if (m.comment->content) append_escaped_html(out, *m.comment->content);
+    out += "</span>\n";
+  }
+  out += "            </div>\n";
+  out += "        </div>\n";
+}
+
+}  // namespace
+
+void append_escaped_html(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+std::string escape_html(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_escaped_html(out, text);
+  return out;
+}
+
+std::string build_html_page(const std::vector<Message>& copies, const Endpoints& endpoints,
+                            std::string_view eol) {
+  std::string out{page_start};
+  for (const Message& m : copies) append_card(out, m, endpoints);
+  out += page_end;
+  return with_eol(std::move(out), eol);
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,81 @@
+#include "export/json_export.h"
+
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "export/atomic_file.h"
+
+namespace loomhaven {
+
+namespace {
+
+using ordered_json = nlohmann::ordered_json;
+
+ordered_json text_or_null(const std::optional<std::string>& value) {
+  return value ? ordered_json(*value) : ordered_json(nullptr);
+}
+
+ordered_json object_for(const User& user) {
+  ordered_json o = ordered_json::object();
+  o["username"] = user.username;
+  o["uin"] = user.uin;
+  o["link"] = user.link;
+  o["avatar_url"] = user.avatar_url;
+  return o;
+}
+
+ordered_json object_for(const Message& message) {
+  const AuthorFields author = author_of(message);
+  ordered_json o = ordered_json::object();
+  o["username"] = author.username;
+  o["time"] = message.time ? ordered_json(message.time->to_text()) : ordered_json(nullptr);
+  o["content"] = text_or_null(message.content);
+  o["images"] = text_or_null(message.images);
+  o["comment"] = message.comment ? text_or_null(message.comment->content) : ordered_json(nullptr);
+  o["avatar_url"] = author.avatar_url;
+  return o;
+}
+
+// Each object is dumped on its own and indented one level here, rather than dumping one
+// tree of the whole list: the text is the same, and a list of 100,000 messages never
+// exists as a JSON tree next to its text. Strings never hold a raw line feed (JSON escapes
+// it), so every line feed in a dump is the layout's own.
+void append_indented(std::string& out, const std::string& dumped) {
+  out += "    ";
+  for (const char c : dumped) {
+    out += c;
+    if (c == '\n') out += "    ";
+  }
+}
+
+}  // namespace
+
+std::string build_json(const std::vector<ExportRecord>& records, std::string_view eol) {
+  std::string out = "[\n";
+  bool first = true;
+  for (const auto& record : records) {
+    if (is_missing(record)) continue;
+    const ordered_json o = std::visit([](const auto& r) { return object_for(*r); }, record);
+    if (!first) out += ",\n";
+    first = false;
+    // Invalid UTF-8 from outside becomes U+FFFD instead of failing the whole export.
+    append_indented(out, o.dump(4, ' ', false, ordered_json::error_handler_t::replace));
+  }
+  if (first) return "[]";
+  out += "\n]";
+  return with_eol(std::move(out), eol);
+}
+
+void export_json(const std::vector<ExportRecord>& records, const ExportTarget& target,
+                 StatusSink& status) {
+  if (!require_output_folder(target, status)) return;
+  try {
+    const std::string path = export_path(target, "json");
+    write_file_atomically(path, build_json(records, target.eol));
+    status.log("导出成功 请查看 " + path, status::success);
+  } catch (const std::exception& e) {
+    status.log(e.what(), status::error);
+  }
+}
+
+}  // namespace loomhaven

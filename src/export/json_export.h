@@ -1,0 +1,21 @@
+// The JSON export: one array, one object per person or message, 4-space indentation.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/export_records.h"
+#include "model/status.h"
+
+namespace loomhaven {
+
+// The file's whole text: "[]" for an empty list, no line ending after the last "]".
+std::string build_json(const std::vector<ExportRecord>& records, std::string_view eol);
+
+// Writes "{uin}_{title}_data.json" into the output folder and reports the outcome.
+// Never throws.
+void export_json(const std::vector<ExportRecord>& records, const ExportTarget& target,
+                 StatusSink& status);
+
+}  // namespace loomhaven

@@ -1,0 +1,95 @@
+#include "export/markdown_export.h"
+
+#include <exception>
+
+#include "export/atomic_file.h"
+
+namespace loomhaven {
+
+namespace {
+
+// The layout is a list of elements joined by one line feed: each element is a line with
+// its own line feed, or a lone line feed that closes a record. So every line is followed
+// by one empty line, and a record's end by three.
+class Elements {
+ public:
+  explicit Elements(std::string& out) : out_(out) {}
+
+  void line(std::string_view a, std::string_view b = {}, std::string_view c = {},
+            std::string_view d = {}, std::string_view e = {}) {
+    separate();
+    out_ += a;
+    out_ += b;
+    out_ += c;
+    out_ += d;
+    out_ += e;
+    out_ += '\n';
+  }
+  void close_record() {
+    separate();
+    out_ += '\n';
+  }
+
+ private:
+  void separate() {
+    if (!empty_) out_ += '\n';
+    empty_ = false;
+  }
+  std::string& out_;
+  bool empty_ = true;
+};
+
+std::string_view or_empty(const std::optional<std::string>& value) {
+  return value ? std::string_view{*value} : std::string_view{};
+}
+
+void add_user(Elements& md, const User& user) {
+  md.line("## 用户: ", user.username);
+  md.line("**QQ**: ", user.uin);
+  md.line("**头像 URL**: ![", user.uin, "](", user.avatar_url, ")");
+  md.close_record();
+}
+
+void add_message(Elements& md, const Message& message) {
+  const AuthorFields author = author_of(message);
+  md.line("## 消息来自: ", author.username);
+  // Whole seconds here, unlike the text form used everywhere else.
+  md.line("**时间**: ", message.time ? message.time->to_text_seconds() : std::string{});
+  md.line("**内容**: ", or_empty(message.content));
+  if (message.images && !message.images->empty()) md.line("**图片**: ![](", *message.images, ")");
+  if (message.comment) md.line("**评论**: ", or_empty(message.comment->content));
+  md.line("**头像 URL**: ![", author.uin, "](", author.avatar_url, ")");
+  md.close_record();
+}
+
+}  // namespace
+
+std::string build_markdown(const std::vector<ExportRecord>& records, std::string_view title,
+                           std::string_view eol) {
+  std::string out;
+  Elements md(out);
+  md.line("# ", title);
+  for (const auto& record : records) {
+    if (is_missing(record)) continue;
+    if (const auto* user = std::get_if<UserPtr>(&record)) {
+      add_user(md, **user);
+    } else {
+      add_message(md, *std::get<MessagePtr>(record));
+    }
+  }
+  return with_eol(std::move(out), eol);
+}
+
+void export_markdown(const std::vector<ExportRecord>& records, const ExportTarget& target,
+                     StatusSink& status) {
+  if (!require_output_folder(target, status)) return;
+  try {
+    const std::string path = export_path(target, "md");
+    write_file_atomically(path, build_markdown(records, target.title, target.eol));
+    status.log("导出成功 请查看 " + path, status::success);
+  } catch (const std::exception& e) {
+    status.log(e.what(), status::error);
+  }
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,22 @@
+// The Markdown export: a title line, then one block of labelled lines per record.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/export_records.h"
+#include "model/status.h"
+
+namespace loomhaven {
+
+// The file's whole text; values are written as they are, with no Markdown escaping.
+std::string build_markdown(const std::vector<ExportRecord>& records, std::string_view title,
+                           std::string_view eol);
+
+// Writes "{uin}_{title}_data.md" into the output folder and reports the outcome.
+// Never throws.
+void export_markdown(const std::vector<ExportRecord>& records, const ExportTarget& target,
+                     StatusSink& status);
+
+}  // namespace loomhaven

@@ -1,0 +1,60 @@
+#include "export/save_image.h"
+
+#include <exception>
+
+#include "export/atomic_file.h"
+#include "export/export_records.h"
+
+namespace loomhaven {
+
+std::string clean_file_name(std::string_view file_name) {
+  std::string cleaned{file_name};
+  for (char& c : cleaned) {
+    switch (c) {
+      case '<':
+      case '>':
+      case ':':
+      case '"':
+      case '/':
+      case '\\':
+      case '|':
+      case '?':
+      case '*':
+        c = '_';
+        break;
+      default:
+        break;
+    }
+  }
+  return cleaned;
+}
+
+bool save_image(HttpClient& http, StatusSink& status, std::string_view url,
+                std::string_view path2save, std::string_view file_name,
+                const Cancellation* cancel) {
+  const std::string cleaned = clean_file_name(file_name);
+  if (path2save.empty()) {
+    status.log(no_output_folder_text, status::error);
+    return false;
+  }
+  try {
+    // A plain request: no browser headers, no cookies; the picture hosts redirect.
+    HttpRequest request;
+    request.url = std::string{url};
+    request.follow_redirects = true;
+    request.connect_timeout = picture_connect_timeout;
+    request.read_timeout = picture_read_timeout;
+    request.cancel = cancel;
+    const HttpResponse response = http.get(request);
+    if (response.status != 200) return false;
+    const std::string path = std::string{path2save} + "/" + cleaned + ".jpg";
+    write_file_atomically(path, response.body);
+    status.log("图片保存成功：" + path, status::info);
+    return true;
+  } catch (const std::exception& e) {
+    status.log(e.what(), status::error);
+    return false;
+  }
+}
+
+}  // namespace loomhaven

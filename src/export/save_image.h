@@ -1,0 +1,31 @@
+// Downloading one remote picture into a folder under a cleaned file name: the image
+// action menu's "保存图片" and the HTML export's picture folder.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "model/status.h"
+#include "service/http_client.h"
+
+namespace loomhaven {
+
+// A picture server that accepts the connection and then sends nothing must not hold the
+// export (or the menu's handler) for ever.
+inline constexpr std::chrono::seconds picture_connect_timeout{30};
+inline constexpr std::chrono::seconds picture_read_timeout{60};
+
+// Each of < > : " / \ | ? * becomes one "_"; nothing else changes.
+std::string clean_file_name(std::string_view file_name);
+
+// Saves the picture at `url` as "{path2save}/{cleaned file_name}.jpg", body unchanged.
+// Reports the saved file at INFO, a failed request or file at ERROR (its own text), and
+// nothing for a status other than 200. `path2save` must exist; an empty one means the
+// output folder was never made, and nothing is requested. Returns whether the file was
+// saved, for callers that count what is missing; the user learns it from the reports.
+bool save_image(HttpClient& http, StatusSink& status, std::string_view url,
+                std::string_view path2save, std::string_view file_name,
+                const Cancellation* cancel = nullptr);
+
+}  // namespace loomhaven
