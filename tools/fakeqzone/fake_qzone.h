@@ -42,11 +42,16 @@ struct Options {
   int port = 0;   // 0: the system picks
   int items = 0;  // generated account size (0..100000)
   std::uint32_t seed = 1;
-  int qr_success_after = 1;  // polls answered "waiting/scanning" before the final state
+  // Polls of one code answered before its final state: the first half (rounded up)
+  // "waiting", the rest "scanning"; poll qr_success_after + 1 and every later one
+  // answers qr_final.
+  int qr_success_after = 1;
   QrState qr_final = QrState::success;
   std::string account_uin = "o0123456789";  // the "uin" cookie
   std::string nick = "小明";
 };
+
+struct FakeState;
 
 class FakeQzone {
  public:
@@ -77,7 +82,18 @@ class FakeQzone {
   void set_profile_body(std::optional<std::string> raw_body);  // nullopt: the real GBK body
   void set_quote(int status, std::string body);
 
-  // What the generated account holds: item i is the i-th newest.
+  // The cookie map a completed login stores (the signature check's cookies), for tests
+  // that start after the login. The profile and feed accept any "p_skey" whose token
+  // matches "g_tk", with the account's "uin".
+  std::map<std::string, std::string> login_cookies() const;
+  // The paths of the profile and feed endpoints, as the client requests them.
+  std::string profile_path() const;
+  std::string feed_path() const;
+
+  // What the generated account holds: item i is the i-th newest. Texts are as an HTML
+  // reader gives them, with no-break spaces already turned into blanks (the comment text
+  // has none); picture_url is as the feed prints it, in its "/m" form; author fields are
+  // empty when has_author is false.
   struct Item {
     std::string author_uin, author_name, time_text, content, picture_url, comment_text;
     bool has_author;
@@ -85,8 +101,7 @@ class FakeQzone {
   Item item(int index) const;
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  std::unique_ptr<FakeState> state_;
 };
 
 }  // namespace fakeqzone

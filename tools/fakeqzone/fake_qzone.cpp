@@ -1,0 +1,176 @@
+#include "fakeqzone/fake_qzone.h"
+
+#include <algorithm>
+
+#include "fakeqzone/fake_state.h"
+#include "fakeqzone/feed_generator.h"
+
+namespace fakeqzone {
+
+namespace {
+
+constexpr int max_items = 100000;
+
+std::string profile_path(const loomhaven::Endpoints& e) {
+  return "/proxy/domain/" + e.profile_service_host + "/fcg-bin/fcg_get_vipinfo_mobile";
+}
+
+std::string feed_path(const loomhaven::Endpoints& e) {
+  return "/proxy/domain/" + e.feed_service_host + "/cgi-bin/feeds/feeds2_html_pav_all";
+}
+
+RecordedRequest record_of(const WireRequest& wire) {
+  RecordedRequest request{wire.path, wire.query, wire.headers, {}};
+  for (const auto& [name, value] : wire.headers) {
+    if (name != "cookie") continue;
+    for (auto& [cookie, cookie_value] : parse_cookie_header(value)) {
+      request.cookies[cookie] = std::move(cookie_value);
+    }
+  }
+  return request;
+}
+
+Reply route(FakeState& state, const WireRequest& wire) {
+  const RecordedRequest request = record_of(wire);
+  std::string profile, feed;
+  {
+    const std::lock_guard lock{state.mutex};
+    state.requests.push_back(request);
+    profile = profile_path(state.endpoints);
+    feed = feed_path(state.endpoints);
+  }
+  if (wire.method != "GET") return text_reply(405, "text/plain; charset=utf-8", "GET only");
+  if (request.path == "/ptqrshow") return answer_qr_show(state);
+  if (request.path == "/ptqrlogin") return answer_qr_poll(state, request);
+  if (request.path == "/check_sig") return answer_check_sig(state, request);
+  if (request.path == profile) return answer_profile(state, request);
+  if (request.path == feed) return answer_feed(state, request);
+  return answer_static(state, request);
+}
+
+}  // namespace
+
+FakeState::FakeState(Options opts)
+    : options(std::move(opts)),
+      endpoints(loomhaven::Endpoints::all_at("http://127.0.0.1")),
+      server([this](const WireRequest& wire) { return route(*this, wire); }) {
+  options.items = std::clamp(options.items, 0, max_items);
+}
+
+FakeQzone::FakeQzone(Options options) : state_(std::make_unique<FakeState>(std::move(options))) {}
+
+FakeQzone::~FakeQzone() { stop(); }
+
+void FakeQzone::start() {
+  int wanted = 0;
+  {
+    const std::lock_guard lock{state_->mutex};
+    wanted = state_->options.port;
+  }
+  state_->server.start(wanted);
+  const std::lock_guard lock{state_->mutex};
+  state_->origin = "http://127.0.0.1:" + std::to_string(state_->server.port());
+  state_->endpoints = loomhaven::Endpoints::all_at(state_->origin);
+}
+
+void FakeQzone::stop() { state_->server.stop(); }
+
+int FakeQzone::port() const { return state_->server.port(); }
+
+std::string FakeQzone::origin() const {
+  const std::lock_guard lock{state_->mutex};
+  return state_->origin;
+}
+
+std::vector<RecordedRequest> FakeQzone::requests() const {
+  const std::lock_guard lock{state_->mutex};
+  return state_->requests;
+}
+
+std::vector<RecordedRequest> FakeQzone::requests_to(std::string_view path) const {
+  const std::lock_guard lock{state_->mutex};
+  std::vector<RecordedRequest> matching;
+  std::copy_if(state_->requests.begin(), state_->requests.end(), std::back_inserter(matching),
+               [path](const RecordedRequest& r) { return r.path == path; });
+  return matching;
+}
+
+void FakeQzone::clear_requests() {
+  const std::lock_guard lock{state_->mutex};
+  state_->requests.clear();
+}
+
+void FakeQzone::set_feed_fault(FeedFault fault, int times) {
+  const std::lock_guard lock{state_->mutex};
+  state_->feed_fault = fault;
+  state_->feed_fault_times = times;
+}
+
+void FakeQzone::set_items(int items) {
+  const std::lock_guard lock{state_->mutex};
+  state_->options.items = std::clamp(items, 0, max_items);
+}
+
+void FakeQzone::set_qr(QrState final_state, int success_after) {
+  const std::lock_guard lock{state_->mutex};
+  state_->options.qr_final = final_state;
+  state_->options.qr_success_after = std::max(0, success_after);
+}
+
+void FakeQzone::set_fault_delay(std::chrono::milliseconds delay) {
+  const std::lock_guard lock{state_->mutex};
+  state_->fault_delay = delay;
+}
+
+void FakeQzone::set_poll_sets_uin(bool on) {
+  const std::lock_guard lock{state_->mutex};
+  state_->poll_sets_uin = on;
+}
+
+void FakeQzone::set_poll_has_ptsigx(bool on) {
+  const std::lock_guard lock{state_->mutex};
+  state_->poll_has_ptsigx = on;
+}
+
+void FakeQzone::set_check_sig_sets_p_skey(bool on) {
+  const std::lock_guard lock{state_->mutex};
+  state_->check_sig_sets_p_skey = on;
+}
+
+void FakeQzone::set_profile_body(std::optional<std::string> raw_body) {
+  const std::lock_guard lock{state_->mutex};
+  state_->profile_body = std::move(raw_body);
+}
+
+void FakeQzone::set_quote(int status, std::string body) {
+  const std::lock_guard lock{state_->mutex};
+  state_->quote_status = status;
+  state_->quote_body = std::move(body);
+}
+
+std::map<std::string, std::string> FakeQzone::login_cookies() const {
+  const std::lock_guard lock{state_->mutex};
+  return {{"p_skey", state_->p_skey()},
+          {"p_uin", state_->options.account_uin},
+          {"skey", state_->skey()},
+          {"uin", state_->options.account_uin}};
+}
+
+std::string FakeQzone::feed_path() const {
+  const std::lock_guard lock{state_->mutex};
+  return fakeqzone::feed_path(state_->endpoints);
+}
+
+std::string FakeQzone::profile_path() const {
+  const std::lock_guard lock{state_->mutex};
+  return fakeqzone::profile_path(state_->endpoints);
+}
+
+FakeQzone::Item FakeQzone::item(int index) const {
+  const std::lock_guard lock{state_->mutex};
+  const FeedGenerator generator{state_->options.seed, state_->plain_account(), state_->options.nick,
+                                state_->origin};
+  return generator.item(index);
+}
+
+}  // namespace fakeqzone

@@ -1,0 +1,65 @@
+// The inside of FakeQzone, shared by the files that answer its endpoints.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fakeqzone/fake_qzone.h"
+#include "fakeqzone/mini_http_server.h"
+#include "fakeqzone/wire_text.h"
+#include "model/endpoints.h"
+
+namespace fakeqzone {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+struct FakeState {
+  explicit FakeState(Options opts);
+
+  // Everything below the server is guarded by `mutex`.
+  mutable std::mutex mutex;
+  Options options;
+  std::string origin;
+  loomhaven::Endpoints endpoints;
+  std::vector<RecordedRequest> requests;
+
+  int qr_fetches = 0;
+  struct Code {
+    int number = 0;  // which fetch made it
+    int polls = 0;
+  };
+  std::map<std::string, Code> codes;             // by qrsig
+  std::map<std::string, std::string> ptsigx_of;  // qrsig -> the signature its success gave
+  bool poll_sets_uin = true;
+  bool poll_has_ptsigx = true;
+  bool check_sig_sets_p_skey = true;
+  std::optional<std::string> profile_body;
+  int quote_status = 200;
+  std::string quote_body;
+  FeedFault feed_fault = FeedFault::none;
+  int feed_fault_times = 0;
+  std::chrono::milliseconds fault_delay{1500};
+
+  MiniHttpServer server;
+
+  // Derived values, fixed by the options.
+  std::string p_skey() const;
+  std::string skey() const;
+  std::string plain_account() const { return plain_uin(options.account_uin); }
+};
+
+// One answer per endpoint; each takes the lock itself.
+Reply answer_qr_show(FakeState& state);
+Reply answer_qr_poll(FakeState& state, const RecordedRequest& request);
+Reply answer_check_sig(FakeState& state, const RecordedRequest& request);
+Reply answer_profile(FakeState& state, const RecordedRequest& request);
+Reply answer_feed(FakeState& state, const RecordedRequest& request);
+// Everything else: quote, announcement, pictures, the login-success page; 404 otherwise.
+Reply answer_static(FakeState& state, const RecordedRequest& request);
+
+Reply text_reply(int status, std::string content_type, std::string body);
+
+}  // namespace fakeqzone

@@ -1,0 +1,297 @@
+#include "fakeqzone/feed_generator.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace fakeqzone {
+
+namespace {
+
+std::uint64_t mix(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+std::uint64_t draw(std::uint32_t seed, int index, int purpose) {
+  return mix((std::uint64_t{seed} << 32) ^
+             mix(static_cast<std::uint64_t>(index) * 16 + static_cast<std::uint64_t>(purpose)));
+}
+
+// U+00A0 in these texts stands for a "&nbsp;" in the markup.
+constexpr std::array<std::string_view, 16> phrases = {
+    "今天天气真好，出去走走 🌞",
+    "周末和朋友去爬山\u00A0⛰️ 累并快乐着",
+    "咖啡 & 蛋糕 = 完美的下午 ☕🍰",
+    "<b>这不是标签</b>",
+    "It's a \"good\" day",
+    "考试终于结束了！！！😭😭",
+    "新年快乐🎉 万事如意",
+    "听了一晚上的歌 🎧",
+    "加班到十点，回家路上看到了月亮 🌙",
+    "猫咪今天又把杯子推下桌了 🐱",
+    "第一次做饭，居然没有糊",
+    "生日快乐呀 🎂",
+    "这本书推荐给大家：《小王子》",
+    "下雨天和火锅更配哦\u00A0🍲",
+    "Good night, 晚安 ✨",
+    "旅行的意义是什么呢？",
+};
+
+constexpr std::array<std::string_view, 6> replies = {
+    "哈哈哈", "好羡慕 😍", "赞👍", "同意！", "下次一起去", "说得对 & 有道理",
+};
+
+constexpr std::array<std::string_view, 30> friend_names = {
+    "小红",   "阿杰🎮", "王芳",   "李雷",        "韩梅梅", "张伟",   "刘洋",     "陈静",
+    "星星✨",  "杨帆",  "赵敏",   "周杰",        "吴磊",   "林小鹿", "胡一菲",   "曾小贤",
+    "陆展博", "关谷",  "唐悠悠", "吕子乔",      "秦羽墨", "张益达", "诸葛大力", "宛瑜",
+    "美嘉",   "咖啡☕", "O'Neil", "Tom & Jerry", "阿雅",   "老王"};
+
+struct Person {
+  std::string uin, name;
+};
+
+Person friend_of(std::uint32_t seed, int k) {
+  const std::uint64_t number = 10000 + draw(seed, k, 99) % 2000000000ull;
+  return {std::to_string(number),
+          std::string{friend_names[static_cast<std::size_t>(k) % friend_names.size()]}};
+}
+
+// Busy friends show up more often: the lower of two draws.
+int pick_friend(std::uint32_t seed, int index, int purpose) {
+  const auto a = draw(seed, index, purpose) % friend_names.size();
+  const auto b = draw(seed, index, purpose + 1) % friend_names.size();
+  return static_cast<int>(a < b ? a : b);
+}
+
+struct CivilTime {
+  long long year;
+  unsigned month, day, hour, minute;
+};
+
+CivilTime civil_from_minutes(long long minutes) {
+  long long days = minutes / 1440;
+  const auto minute_of_day = static_cast<unsigned>(minutes - days * 1440);
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(days - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned day = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+  const long long year = static_cast<long long>(yoe) + era * 400 + (month <= 2 ? 1 : 0);
+  return {year, month, day, minute_of_day / 60, minute_of_day % 60};
+}
+
+// The newest item is from this minute (2024-05-20 21:30); the feed runs back from it.
+constexpr long long newest_minute = 28604010;
+constexpr long long newest_year = 2024;
+
+// The feed prints the year only for earlier years. `separator` goes between date and clock.
+std::string time_text(long long minutes, std::string_view separator) {
+  const CivilTime t = civil_from_minutes(minutes);
+  char clock[16];
+  std::snprintf(clock, sizeof clock, "%02u:%02u", t.hour, t.minute);
+  std::string out;
+  if (t.year != newest_year) out += std::to_string(t.year) + "年";
+  out += std::to_string(t.month) + "月" + std::to_string(t.day) + "日";
+  out += separator;
+  out += clock;
+  return out;
+}
+
+std::string html_escape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '"') {
+      out += "&quot;";
+    } else if (text.substr(i, 2) == "\u00A0") {
+      out += "&nbsp;";
+      ++i;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// What an HTML reader gives for the escaped text, after the no-break spaces became blanks.
+std::string as_read(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "\u00A0") {
+      out.push_back(' ');
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::string attribute(std::string_view value) { return "\"" + html_escape(value) + "\""; }
+
+}  // namespace
+
+struct FeedGenerator::Plan {
+  FakeQzone::Item item;
+  std::string content_source;  // may hold U+00A0
+  std::string time_html;
+  std::string comment_html;
+  long long minutes = 0;
+};
+
+FeedGenerator::FeedGenerator(std::uint32_t seed, std::string owner_uin, std::string nick,
+                             std::string origin)
+    : seed_(seed),
+      owner_uin_(std::move(owner_uin)),
+      nick_(std::move(nick)),
+      origin_(std::move(origin)) {}
+
+FeedGenerator::Plan FeedGenerator::plan(int index) const {
+  Plan p;
+  FakeQzone::Item& item = p.item;
+  const std::string number = "（" + std::to_string(index) + "）";
+  const std::string phrase{phrases[draw(seed_, index, 1) % phrases.size()]};
+  const Person author = friend_of(seed_, pick_friend(seed_, index, 2));
+  const Person other = friend_of(seed_, pick_friend(seed_, index, 4));
+  const auto kind = draw(seed_, index, 6) % 100;
+  item.has_author = draw(seed_, index, 7) % 25 != 0;
+
+  if (!item.has_author) {
+    p.content_source = "系统通知：" + phrase + number;
+  } else if (kind < 20) {
+    item.author_uin = author.uin;
+    item.author_name = author.name;
+    p.content_source = author.name + " 在 " + nick_ + " 的空间留言：" + phrase + number;
+  } else if (kind < 35) {
+    const bool by_owner = kind % 2 == 0;
+    item.author_uin = by_owner ? owner_uin_ : author.uin;
+    item.author_name = by_owner ? nick_ : author.name;
+    p.content_source = "转发 " + other.name + " 的说说：" + phrase + number;
+  } else if (kind < 70) {
+    item.author_uin = owner_uin_;
+    item.author_name = nick_;
+    p.content_source = nick_ + " ：" + phrase + number;
+  } else {
+    item.author_uin = author.uin;
+    item.author_name = author.name;
+    p.content_source = phrase + number;
+  }
+  item.content = as_read(p.content_source);
+
+  p.minutes = newest_minute - static_cast<long long>(index) * 180 -
+              static_cast<long long>(draw(seed_, index, 8) % 120);
+  item.time_text = time_text(p.minutes, " ");
+  p.time_html = time_text(p.minutes, "&nbsp;");
+
+  if (draw(seed_, index, 9) % 10 < 3) {
+    item.picture_url = origin_ + "/pic/" + std::to_string(index) +
+                       (index % 2 == 0 ? ".jpg?x/m&ek=1&kp=1" : ".jpg!/m/?w=800");
+  }
+  if (draw(seed_, index, 10) % 4 == 0) {
+    const std::string reply{replies[draw(seed_, index, 11) % replies.size()]};
+    const std::string when =
+        time_text(p.minutes + 5 + static_cast<long long>(draw(seed_, index, 12) % 600), " ");
+    item.comment_text = other.name + "：" + reply + " " + when;
+    p.comment_html = "<div class=\"comments-content font-b\"><a class=\"nickname\">" +
+                     html_escape(other.name) + "</a>：" + html_escape(reply) +
+                     " <span class=\"ui-mr10 state\">" + when + "</span></div>";
+  }
+  return p;
+}
+
+FakeQzone::Item FeedGenerator::item(int index) const { return plan(index).item; }
+
+std::string FeedGenerator::item_html(int index) const { return markup(plan(index)); }
+
+std::string FeedGenerator::markup(const Plan& p) const {
+  const FakeQzone::Item& item = p.item;
+  const std::string avatar =
+      item.has_author ? origin_ + "/g?b=qq&nk=" + item.author_uin + "&s=100" : origin_ + "/50";
+  std::string html;
+  html.reserve(1200);
+  html += "<li class=\"f-single f-s-s\"><div class=\"f-single-head f-aside\">";
+  html += "<div class=\"user-pto\"><a class=\"f-head\"><img src=" + attribute(avatar) +
+          " alt=\"\"></a></div><div class=\"user-info\"><div class=\"f-nick\">";
+  if (item.has_author) {
+    html += "<a class=\"f-name q_namecard\" link=" + attribute("nameCard_" + item.author_uin) +
+            " href=" + attribute(origin_ + "/" + item.author_uin + "/") + " target=\"_blank\">" +
+            html_escape(item.author_name) + "</a>";
+  }
+  html += "</div>  <div class=\"info-detail\">" + p.time_html + "</div></div></div>";
+  html += "<div class=\"f-single-content f-wrap\"><div class=\"f-info\">";
+  html += "<p class=\"txt-box-title ellipsis-one\">" + html_escape(p.content_source) + "</p></div>";
+  if (!item.picture_url.empty()) {
+    html += "<div class=\"img-box\"><a class=\"img-item\" href=\"javascript:;\"><img src=" +
+            attribute(item.picture_url) + "></a></div>";
+  }
+  html += "</div><div class=\"f-single-foot\">" + p.comment_html + "</div></li>";
+  return html;
+}
+
+std::string script_escape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\x22";
+        break;
+      case '&':
+        out += "\\x26";
+        break;
+      case '\'':
+        out += "\\x27";
+        break;
+      case '<':
+        out += "\\x3C";
+        break;
+      case '>':
+        out += "\\x3E";
+        break;
+      case '/':
+        out += "\\/";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string FeedGenerator::page(int offset, int count, int total) const {
+  if (offset < 0) offset = 0;
+  const int end = count <= 0 ? offset : (offset > total - count ? total : offset + count);
+  std::string body = "_Callback({code:0,subcode:0,message:\"\",default:0,data:{main:{hasMoreFeeds:";
+  body += end < total ? "true" : "false";
+  body += ",attach:'offset=" + std::to_string(end) + "',host_level:'0',dayspac:0},data:[";
+  for (int i = offset; i < end; ++i) {
+    const Plan p = plan(i);
+    const std::string uin = p.item.has_author ? p.item.author_uin : "0";
+    if (i > offset) body += ",";
+    body += "{appid:'311',typeid:'0',key:'" + std::to_string(draw(seed_, i, 20) % 1000000007ull) +
+            "',flag:'0',ver:'1',abstime:'" + std::to_string(p.minutes * 60) + "',uin:'" + uin +
+            "',nickname:'" + script_escape(p.item.author_name) + "',html:'" +
+            script_escape(markup(p)) + "',opuin:'" + uin +
+            "',clscFold:'icenter_list_extend',rt_uin:'0',scope:'0'}";
+  }
+  body += "]}});";
+  return body;
+}
+
+}  // namespace fakeqzone
