@@ -73,9 +73,30 @@ std::array<int, column_count> column_positions(const std::vector<ExportRecord>& 
   return position;
 }
 
+bool is_hex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Workbook readers decode "_xHHHH_" to one character (the writer uses it for control
+// characters); a text that holds such a sequence itself must keep it, so its "_" is
+// escaped as "_x005F_".
+std::string protect_escapes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && is_hex(text[i + 2]) &&
+        is_hex(text[i + 3]) && is_hex(text[i + 4]) && is_hex(text[i + 5]) && text[i + 6] == '_') {
+      out += "_x005F_";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 // The XML inside the workbook accepts valid UTF-8 only, and a cell has a length limit.
-std::string cell_text(std::string value) {
-  std::string text = utf8::sanitize(value);
+std::string cell_text(std::string_view value) {
+  std::string text = protect_escapes(utf8::sanitize(value));
   std::size_t characters = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     if (++characters > max_cell_characters) {
@@ -139,7 +160,7 @@ void write_workbook(const std::vector<ExportRecord>& records, const std::filesys
     if (is_missing(record)) continue;
     if (row >= LXW_ROW_MAX) throw std::runtime_error("too many rows for one worksheet");
     for (Cell& cell : cells_of(record)) {
-      const std::string text = cell_text(std::move(cell.value));
+      const std::string text = cell_text(cell.value);
       const auto col = static_cast<lxw_col_t>(position[static_cast<std::size_t>(cell.column)]);
       check(worksheet_write_string(sheet, row, col, text.c_str(), nullptr));
     }

@@ -59,11 +59,11 @@ std::string with_eol(std::string text, std::string_view eol) {
   if (eol == "\n") return text;
   std::string out;
   out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+  for (const char c : text) {
+    if (c == '\n') {
       out += eol;
     } else {
-      out += text[i];
+      out += c;
     }
   }
   return out;

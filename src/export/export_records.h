@@ -55,7 +55,7 @@ struct AuthorFields {
 };
 AuthorFields author_of(const Message& message);
 
-// Every "\n" of the text as the line ending `eol`, a "\r\n" already there left alone.
+// Every "\n" of the text, the values' own included, as the line ending `eol`.
 std::string with_eol(std::string text, std::string_view eol);
 
 }  // namespace loomhaven

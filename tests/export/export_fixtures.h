@@ -1,0 +1,155 @@
+// Shared by the export tests: small lists of people and messages that cover the cases
+// the formats treat differently, a temporary folder, and file helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/export_records.h"
+#include "model/endpoints.h"
+#include "model/records.h"
+
+namespace loomhaven::testing {
+
+// Fixed addresses, whatever the build's settings are.
+inline Endpoints fixture_endpoints() {
+  Endpoints e;
+  e.avatar = "http://q.qlogo.cn";
+  e.web = "https://user.qzone.qq.com";
+  e.placeholder_avatar = "https://via.placeholder.com/50";
+  return e;
+}
+
+inline UserPtr make_user(std::string uin, std::string name) {
+  return std::make_shared<User>(std::move(uin), std::move(name), fixture_endpoints());
+}
+
+inline std::vector<UserPtr> fixture_people() {
+  return {make_user("12345", "Ann"), make_user("67890", "小明 \"引号\" \\ <斜杠>")};
+}
+
+inline constexpr const char* shared_picture = "https://pics.example/a.jpg?x=1&y=2";
+
+// M1 picture and comment; M2 microseconds and control characters, nothing else; M3 no
+// author, a local picture value, a comment without text; M4 no content, a value that
+// contains "http" without being an address; M5 the same picture as M1.
+inline std::vector<MessagePtr> fixture_messages() {
+  const auto ann = make_user("12345", "Ann");
+  const auto xiaoming = make_user("67890", "小明 \"引号\" \\ <斜杠>");
+  std::vector<MessagePtr> list;
+  auto add = [&list](UserPtr user, DateTime time, std::optional<std::string> content,
+                     std::optional<std::string> images, std::shared_ptr<Comment> comment) {
+    auto m = std::make_shared<Message>();
+    m->user = std::move(user);
+    m->type = "原创";
+    m->time = time;
+    m->content = std::move(content);
+    m->images = std::move(images);
+    m->comment = std::move(comment);
+    list.push_back(m);
+  };
+  add(ann, {2019, 3, 4, 12, 34, 0, 0}, "第一条 <b>&amp; \"引号\" \\ 反斜杠", shared_picture,
+      std::make_shared<Comment>(
+          Comment{ann, DateTime{2019, 3, 4, 13, 0, 0, 0}, std::string{"好！ \"c\" & <d>"}}));
+  add(make_user("222", "Bob"), {2020, 1, 2, 3, 4, 5, 250000},
+      std::string{"line1\nline2\ttab\x1f\b\f\r end"}, std::nullopt, nullptr);
+  add(nullptr, {2021, 6, 7, 8, 9, 10, 0}, "无作者", "local/pic.jpg",
+      std::make_shared<Comment>(Comment{nullptr, std::nullopt, std::nullopt}));
+  add(xiaoming, {2022, 12, 31, 23, 59, 59, 1}, std::nullopt, "ftp://x/http.jpg", nullptr);
+  add(ann, {2023, 1, 1, 0, 0, 0, 0}, "同图", shared_picture, nullptr);
+  return list;
+}
+
+inline std::filesystem::path data_path(const std::string& name) {
+  return std::filesystem::path(LOOMHAVEN_TEST_DATA) / "export" / name;
+}
+
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << "cannot read " << path;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_file(const std::filesystem::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+// The names in a folder, so that a test sees any temporary file left behind.
+inline std::set<std::string> entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
+// A fresh folder below the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device device;
+    path_ = std::filesystem::temp_directory_path() /
+            ("loomhaven-export-" + std::to_string(getpid()) + "-" + std::to_string(device()));
+    std::filesystem::create_directories(path_);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Makes every write past `bytes` fail with "File too large" while it lives: a full disk
+// that even root cannot write past. The signal that would end the process is ignored.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+inline ExportTarget target_in(const std::filesystem::path& folder, std::string title,
+                              std::string eol = "\n") {
+  ExportTarget t;
+  t.save_path = folder.string();
+  t.uin = "12345";
+  t.title = std::move(title);
+  t.eol = std::move(eol);
+  t.separator = "/";
+  return t;
+}
+
+}  // namespace loomhaven::testing
