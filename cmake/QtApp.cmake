@@ -1,0 +1,17 @@
+# The application's Qt pieces. Qt's generated sources (moc, type registration, QML cache)
+# are not ours to fix, so the project's warnings apply to our own C++ files only.
+function(loomhaven_qt_warnings target)
+  get_target_property(_sources ${target} SOURCES)
+  foreach(_source IN LISTS _sources)
+    get_filename_component(_absolute "${_source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(_absolute MATCHES "\\.cpp$" AND _absolute MATCHES "^${CMAKE_SOURCE_DIR}/"
+       AND NOT _absolute MATCHES "^${CMAKE_BINARY_DIR}/")
+      set_property(SOURCE "${_source}" APPEND PROPERTY COMPILE_OPTIONS
+        -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual
+        -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+    endif()
+  endforeach()
+endfunction()
+
+# Every QML module lands under one folder, where qmllint and qmlcachegen find them all.
+set(QT_QML_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml")

@@ -1,0 +1,32 @@
+import QtQuick
+import Loomhaven
+import QtQuick.Controls
+
+// Asks before logging out; both answers go to the application.
+Dialog {
+    id: dialog
+
+    objectName: "logout_dialog"
+    title: "TIPS"
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    visible: App.logoutDialogOpen
+
+    Label {
+        text: "确定要退出登录吗？"
+    }
+
+    footer: DialogButtonBox {
+        alignment: Qt.AlignRight
+        Button {
+            text: "Yes"
+            flat: true
+            onClicked: App.handleClose(text)
+        }
+        Button {
+            text: "No"
+            flat: true
+            onClicked: App.handleClose(text)
+        }
+    }
+}

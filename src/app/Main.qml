@@ -1,0 +1,69 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Loomhaven
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Loomhaven.Views
+
+// The window: the left panel (user box and navigation) and the content area side by side
+// in a 12-column row, the status line under them, and the logout dialog.
+ApplicationWindow {
+    id: window
+
+    title: App.title
+    width: 1280
+    height: 800
+    minimumWidth: 1200
+    minimumHeight: 700
+    visible: true
+
+    readonly property color panelColour: Material.color(Material.Grey, Material.Shade100)
+
+    Component.onCompleted: {
+        x = Screen.virtualX + (Screen.width - width) / 2
+        y = Screen.virtualY + (Screen.height - height) / 2
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.topMargin: 20
+        anchors.rightMargin: 20
+        anchors.bottomMargin: 5
+        spacing: 5
+
+        RowLayout {
+            id: mainLayout
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 10
+
+            LeftPanel {
+                Layout.preferredWidth: (mainLayout.width - mainLayout.spacing) * 2 / 12
+                Layout.fillHeight: true
+                backdrop: window.panelColour
+            }
+
+            ContentArea {
+                objectName: "content_area"
+                Layout.preferredWidth: (mainLayout.width - mainLayout.spacing) * 10 / 12
+                Layout.fillHeight: true
+                backdrop: window.panelColour
+            }
+        }
+
+        Text {
+            objectName: "status_line"
+            Layout.fillWidth: true
+            text: App.statusLine.text
+            color: App.statusLine.colour
+            font.pixelSize: 12
+            elide: Text.ElideRight
+        }
+    }
+
+    LogoutDialog {
+        anchors.centerIn: parent
+    }
+}

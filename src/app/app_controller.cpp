@@ -1,0 +1,251 @@
+#include "app/app_controller.h"
+
+#include <QJSEngine>
+#include <QMetaObject>
+#include <QQmlEngine>
+#include <QUrl>
+#include <exception>
+
+#include "app/announcement.h"
+#include "app/login_page_link.h"
+#include "service/quote.h"
+#include "views/list_placeholder_model.h"
+#include "views/login_page_model.h"
+#include "views/summary_model.h"
+#include "views/summary_values.h"
+
+namespace loomhaven {
+
+namespace {
+
+AppController* the_instance = nullptr;
+
+QString text_of(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString login_kind = QStringLiteral("login");
+const QString summary_kind = QStringLiteral("summary");
+const QString list_kind = QStringLiteral("list");
+
+}  // namespace
+
+AppController::AppController(AppServices services, QString announcement, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      announcement_(std::move(announcement)),
+      navigation_(new NavigationModel(this)),
+      status_line_(new StatusLine(this)),
+      user_info_(new UserInfo(QString::fromStdString(services_.endpoints.logo), this)),
+      status_sink_(
+          std::make_unique<QueuedStatusSink>(*status_line_, services_.clock, services_.log_file)),
+      scope_(std::make_shared<LoginScope>()) {}
+
+AppController::~AppController() {
+  shutdown();
+  if (the_instance == this) the_instance = nullptr;
+}
+
+void AppController::set_instance(AppController* instance) { the_instance = instance; }
+
+AppController* AppController::create(QQmlEngine*, QJSEngine*) {
+  if (the_instance) QJSEngine::setObjectOwnership(the_instance, QJSEngine::CppOwnership);
+  return the_instance;
+}
+
+QString AppController::title() const {
+  return QStringLiteral("Loomhaven v%1 Powered by Pellwick").arg(text_of(build::version));
+}
+
+void AppController::started() { status_sink_->log("开始运行...", status::success); }
+
+void AppController::changeRoute(const QString& tag) {
+  try {
+    const Route* route = find_route(tag.toStdString());
+    if (!route || !navigation_->isEnabled(tag)) return;
+    switch (route->kind) {
+      case RouteKind::logout:
+        set_logout_dialog_open(true);
+        return;
+      case RouteKind::get_content:
+        set_page(create_get_content_page());
+        return;
+      case RouteKind::list:
+      case RouteKind::pictures:
+        set_page(make_list_page(*route));
+        return;
+    }
+  } catch (const std::exception& e) {
+    status_sink_->log(e.what(), status::error);
+  }
+}
+
+void AppController::handleClose(const QString& buttonText) {
+  set_logout_dialog_open(false);
+  if (buttonText == QStringLiteral("Yes")) logout();
+}
+
+void AppController::openAuthorPage() {
+  openLink(QString::fromStdString(services_.endpoints.author_page));
+}
+
+void AppController::openLink(const QString& link) {
+  try {
+    if (!is_web_link(link.toStdString())) return;
+    if (services_.open_url) services_.open_url(QUrl(link, QUrl::StrictMode));
+  } catch (const std::exception& e) {
+    status_sink_->log(e.what(), status::error);
+  }
+}
+
+void AppController::logout() {
+  try {
+    // The old login's threads may still be running; ending its scope first makes every
+    // change they still send to the window, the box or the lists land nowhere.
+    const std::shared_ptr<LoginScope> ended = scope_;
+    ended->end();
+    ended->session.clear();
+    user_info_->reset();
+    ended->state->set_login_user(nullptr);
+    ended->state->reset_save_content();
+    scope_ = LoginScope::next_after(*ended);
+    set_page(create_get_content_page());
+    navigation_->lock();
+  } catch (const std::exception& e) {
+    status_sink_->log(e.what(), status::error);
+  }
+}
+
+void AppController::shutdown() {
+  if (shutting_down_) return;
+  shutting_down_ = true;
+  scope_->end();
+  if (page_stop_) page_stop_->cancel();
+  threads_.join_all();
+}
+
+AppController::BuiltPage AppController::create_get_content_page() {
+  if (scope_->session.has_user_cookies()) return make_summary_page();
+  return make_login_page();
+}
+
+AppController::BuiltPage AppController::make_login_page() {
+  const std::shared_ptr<LoginScope> scope = scope_;
+  auto* model =
+      new LoginPageModel(QUrl(QString::fromStdString(services_.endpoints.loading_animation)), this);
+  LoginPageHost host;
+  host.unlock_tabs = [this] { navigation_->unlock(); };
+  host.show_summary = [this](LoginPageModel* page) { show_summary_after_harvest(page); };
+  auto link = std::make_shared<LoginPageLink>(*this, *model, scope, std::move(host));
+  model->on_refresh = [this, scope, link] { refresh_qr_code(scope, link); };
+  model->on_update = [this, scope, link] { update_status(scope, link); };
+  std::shared_ptr<Cancellation> stop = scope->new_page_stop();
+  start_poller(scope, link, stop);
+  return BuiltPage{model, login_kind, stop};
+}
+
+AppController::BuiltPage AppController::make_summary_page() {
+  const std::shared_ptr<LoginScope> scope = scope_;
+  auto* model = new SummaryModel(summarise(scope->state->snapshot(), services_.endpoints), this);
+  QPointer<SummaryModel> target(model);
+  run_in_background(scope, [this, scope, target] {
+    const Quote quote = get_hitokoto(services_.http, services_.endpoints, &scope->cancel);
+    QMetaObject::invokeMethod(
+        this,
+        [target, quote] {
+          if (target) target->set_quote(quote);
+        },
+        Qt::QueuedConnection);
+  });
+  return BuiltPage{model, summary_kind, nullptr};
+}
+
+AppController::BuiltPage AppController::make_list_page(const Route& route) {
+  const std::size_t count = record_count(route, scope_->state->snapshot());
+  auto* model = new ListPlaceholderModel(text_of(route.title), static_cast<int>(count), this);
+  return BuiltPage{model, list_kind, nullptr};
+}
+
+void AppController::set_page(BuiltPage built) {
+  // A login page that is replaced stops polling; a harvest it started goes on.
+  if (page_stop_) page_stop_->cancel();
+  QPointer<QObject> old = page_;
+  page_ = built.model;
+  page_kind_ = built.kind;
+  page_stop_ = std::move(built.poller_stop);
+  emit pageChanged();
+  // Deleted after the page's QML item, whose destruction was queued during the signal.
+  if (old) old->deleteLater();
+}
+
+void AppController::start_poller(std::shared_ptr<LoginScope> scope,
+                                 std::shared_ptr<LoginPageLink> link,
+                                 std::shared_ptr<Cancellation> stop) {
+  run_in_background(scope, [this, scope, link, stop] {
+    ServiceContext ctx = context(*scope, *stop);
+    link->set_picture(QR(ctx));
+    run_login_poller(
+        ctx, *link, [this, &scope, &link] { after_login(scope, *link); },
+        PollerSettings{services_.poll_period});
+  });
+}
+
+void AppController::refresh_qr_code(std::shared_ptr<LoginScope> scope,
+                                    std::shared_ptr<LoginPageLink> link) {
+  run_in_background(scope, [this, scope, link] {
+    ServiceContext ctx = context(*scope, scope->cancel);
+    link->set_picture(QR(ctx));
+    link->set_status_text(std::string{LoginPageModel::waiting_text});
+  });
+}
+
+void AppController::update_status(std::shared_ptr<LoginScope> scope,
+                                  std::shared_ptr<LoginPageLink> link) {
+  run_in_background(scope, [this, scope, link] {
+    ServiceContext ctx = context(*scope, scope->cancel);
+    if (update_qr_code_status(ctx, *link)) after_login(scope, *link);
+  });
+}
+
+void AppController::after_login(const std::shared_ptr<LoginScope>& scope, LoginPageLink& link) {
+  if (scope->ended()) return;
+  ServiceContext ctx = context(*scope, scope->cancel);
+  QueuedUserBox box(*user_info_, scope);
+  run_after_login(ctx, scope->after_login,
+                  AfterLoginParts{box, link, services_.storage, services_.platform()});
+}
+
+void AppController::show_summary_after_harvest(LoginPageModel* harvest_page) {
+  // The summary takes the place of the harvest's own page, or refreshes a summary opened
+  // during the harvest; any other page the user went to stays.
+  const bool own_page = harvest_page != nullptr && page_ == harvest_page;
+  if (own_page || page_kind_ == summary_kind) set_page(make_summary_page());
+}
+
+ServiceContext AppController::context(LoginScope& scope, const Cancellation& cancel) {
+  return ServiceContext{services_.http,      scope.session,   *scope.state,      *status_sink_,
+                        services_.endpoints, services_.clock, services_.sleeper, cancel,
+                        services_.debug};
+}
+
+void AppController::run_in_background(std::shared_ptr<const LoginScope> scope,
+                                      std::function<void()> work) {
+  if (shutting_down_) return;
+  threads_.start([this, scope = std::move(scope), work = std::move(work)] {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      if (!scope->ended()) status_sink_->log(e.what(), status::error);
+    } catch (...) {
+      if (!scope->ended()) status_sink_->log("未知错误", status::error);
+    }
+  });
+}
+
+void AppController::set_logout_dialog_open(bool open) {
+  if (open == logout_dialog_open_) return;
+  logout_dialog_open_ = open;
+  emit logoutDialogOpenChanged();
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,43 @@
+// What the application is given from outside: the transport, the addresses, time and
+// waiting, the persistent store and the platform. main passes the real ones; tests pass
+// doubles, so that a whole login and harvest runs against a fake service in milliseconds.
+#pragma once
+
+#include <QUrl>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "export/platform.h"
+#include "harvest/harvest_driver.h"
+#include "loomhaven/build_settings.h"
+#include "model/endpoints.h"
+#include "model/timing.h"
+#include "service/http_client.h"
+
+namespace loomhaven {
+
+struct AppServices {
+  AppServices(HttpClient& http_client, Endpoints addresses, const Clock& time, Sleeper& waits,
+              ClientStorage& client_storage)
+      : http(http_client),
+        endpoints(std::move(addresses)),
+        clock(time),
+        sleeper(waits),
+        storage(client_storage) {}
+
+  HttpClient& http;
+  Endpoints endpoints;
+  const Clock& clock;
+  Sleeper& sleeper;
+  ClientStorage& storage;
+  std::function<PlatformInfo()> platform = current_platform;
+  // Opens an address in the system browser.
+  std::function<void(const QUrl&)> open_url;
+  std::chrono::milliseconds poll_period{2000};
+  // Empty: no log file (release builds).
+  std::filesystem::path log_file;
+  bool debug = build::is_debug;
+};
+
+}  // namespace loomhaven

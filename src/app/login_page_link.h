@@ -1,0 +1,62 @@
+// The bridge between one login page and the threads that work for it: the poller, the
+// button presses and the harvest. It keeps the status text where any thread can read the
+// last value written, and carries every change over to the UI thread, where it is
+// dropped if the page is gone or its login has ended.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/login_scope.h"
+#include "harvest/harvest_driver.h"
+#include "harvest/login_flow.h"
+#include "service/qr_login.h"
+#include "views/login_page_model.h"
+
+namespace loomhaven {
+
+struct LoginPageHost {
+  // Runs on the UI thread while the login is live.
+  std::function<void()> unlock_tabs;
+  // Runs on the UI thread while the login is live; the page is null once it was dropped.
+  std::function<void(LoginPageModel* page)> show_summary;
+};
+
+class LoginPageLink final : public QrStatusView, public LoginPageView, public HarvestView {
+ public:
+  // Made on the UI thread. `ui` is a long-lived object of the UI thread that outlives
+  // every worker thread; queued changes are delivered through it.
+  LoginPageLink(QObject& ui, LoginPageModel& page, std::shared_ptr<const LoginScope> scope,
+                LoginPageHost host);
+
+  std::string status_text() const override;
+  void set_status_text(const std::string& text) override;
+  void refresh() override {}
+  void set_picture(const std::optional<std::string>& base64);
+
+  HarvestView& show_login_content() override;
+
+  void set_progress_text(const std::string& text) override;
+  void set_progress(double fraction) override;
+  void clear_page() override;
+  void unlock_tabs() override;
+  void show_summary() override;
+
+ private:
+  void post_to_page(std::function<void(LoginPageModel&)> change);
+  void post_to_host(std::function<void()> call);
+
+  QObject& ui_;
+  QPointer<LoginPageModel> page_;
+  std::shared_ptr<const LoginScope> scope_;
+  LoginPageHost host_;
+  mutable std::mutex mutex_;
+  std::string status_text_;
+};
+
+}  // namespace loomhaven

@@ -1,0 +1,56 @@
+// The application's entry: the toolkit, the window's font and icon, the start-up
+// announcement, the real services, and the QML window.
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include "app/announcement.h"
+#include "app/app_controller.h"
+#include "app/settings_storage.h"
+#include "loomhaven/build_settings.h"
+#include "service/curl_http_client.h"
+
+Q_IMPORT_QML_PLUGIN(LoomhavenPlugin)
+Q_IMPORT_QML_PLUGIN(LoomhavenViewsPlugin)
+
+int main(int argc, char* argv[]) {
+  QGuiApplication app(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("Pellwick"));
+  QCoreApplication::setApplicationName(QStringLiteral("Loomhaven"));
+
+  // The theme font, with a CJK face to fall back on where it is not installed.
+  QFont font(QStringLiteral("Microsoft YaHei"));
+  font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")});
+  QGuiApplication::setFont(font);
+  QGuiApplication::setWindowIcon(QIcon(QStringLiteral("assets/icon.ico")));
+
+  using namespace loomhaven;
+  CurlHttpClient http;
+  const Endpoints& endpoints = Endpoints::from_build();
+  // The one wait the UI thread makes: at most the announcement's 3-second limits.
+  const std::string announcement = fetch_announcement(http, endpoints);
+
+  RealSleeper sleeper;
+  SettingsClientStorage storage;
+  AppServices services{http, endpoints, system_clock(), sleeper, storage};
+  services.open_url = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  if constexpr (build::is_debug) services.log_file = "log.txt";
+
+  AppController controller(std::move(services), QString::fromStdString(announcement));
+  AppController::set_instance(&controller);
+  // Closing the window ends every login's work before the services go away.
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller, &AppController::shutdown);
+
+  QQmlApplicationEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Main.qml")));
+  if (engine.rootObjects().isEmpty()) return 1;
+
+  controller.started();
+  return QGuiApplication::exec();
+}

@@ -1,0 +1,51 @@
+// The navigation buttons of the left panel, in order, with their route tags and whether
+// each is enabled. Locked (at start and after logout) only "获取内容", logout and the
+// author's link are enabled; unlocked (after a harvest) all are.
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QAbstractListModel>
+#include <string_view>
+#include <vector>
+
+namespace loomhaven {
+
+struct NavigationButton {
+  std::string_view label;
+  std::string_view tag;
+  bool raised;  // a raised button routes; the one text button opens the author's page
+  bool enabled_when_locked;
+};
+
+// The nine buttons in the order the panel shows them.
+const std::vector<NavigationButton>& navigation_buttons();
+
+class NavigationModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The window owns its navigation")
+  Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
+
+ public:
+  enum Role { LabelRole = Qt::UserRole + 1, TagRole, RaisedRole, EnabledRole };
+
+  explicit NavigationModel(QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  bool locked() const { return locked_; }
+  Q_INVOKABLE bool isEnabled(const QString& tag) const;
+  void lock();
+  void unlock();
+
+ signals:
+  void lockedChanged();
+
+ private:
+  void set_locked(bool locked);
+  bool locked_ = true;
+};
+
+}  // namespace loomhaven

@@ -1,0 +1,50 @@
+#include "app/status_line.h"
+
+#include <QMetaObject>
+#include <fstream>
+
+namespace loomhaven {
+
+QColor material_colour(StatusColour colour) {
+  switch (colour) {
+    case StatusColour::green:
+      return QColor(0x4C, 0xAF, 0x50);
+    case StatusColour::red:
+      return QColor(0xF4, 0x43, 0x36);
+    case StatusColour::yellow:
+      return QColor(0xFF, 0xEB, 0x3B);
+    case StatusColour::blue:
+      break;
+  }
+  return QColor(0x21, 0x96, 0xF3);
+}
+
+StatusLine::StatusLine(QObject* parent)
+    : QObject(parent), colour_(material_colour(StatusColour::blue)) {}
+
+void StatusLine::show(const QString& text, StatusColour colour) {
+  text_ = text;
+  colour_ = material_colour(colour);
+  emit changed();
+}
+
+QueuedStatusSink::QueuedStatusSink(StatusLine& line, const Clock& clock,
+                                   std::filesystem::path log_file)
+    : line_(line), clock_(clock), log_file_(std::move(log_file)) {}
+
+void QueuedStatusSink::report(std::string_view message, std::string_view type) {
+  const std::lock_guard lock(order_);
+  const DateTime now = clock_.now_local();
+  if (!log_file_.empty()) {
+    // A log that cannot be written must not stop the report from showing.
+    std::ofstream file(log_file_, std::ios::app | std::ios::binary);
+    file << format_log_file_line(now, message) << '\n';
+  }
+  const QString text = QString::fromStdString(format_status_line(now, type, message));
+  const StatusColour colour = status_colour(type);
+  StatusLine* line = &line_;
+  QMetaObject::invokeMethod(
+      line, [line, text, colour] { line->show(text, colour); }, Qt::QueuedConnection);
+}
+
+}  // namespace loomhaven

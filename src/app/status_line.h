@@ -1,0 +1,59 @@
+// The status line at the bottom of the window, and the status sink that feeds it from
+// any thread: each report is formatted when it is made and carried over to the UI thread
+// in the order made. Debug builds also append each report to a log file.
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <mutex>
+
+#include "model/status.h"
+#include "model/timing.h"
+
+namespace loomhaven {
+
+class StatusLine : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The window owns its status line")
+  Q_PROPERTY(QString text READ text NOTIFY changed)
+  Q_PROPERTY(QColor colour READ colour NOTIFY changed)
+
+ public:
+  explicit StatusLine(QObject* parent = nullptr);
+
+  QString text() const { return text_; }
+  QColor colour() const { return colour_; }
+  void show(const QString& text, StatusColour colour);
+
+ signals:
+  void changed();
+
+ private:
+  QString text_;
+  QColor colour_;
+};
+
+// The Material primary shades of the four status colours.
+QColor material_colour(StatusColour colour);
+
+class QueuedStatusSink final : public StatusSink {
+ public:
+  // `log_file` empty: no file, as in release builds.
+  QueuedStatusSink(StatusLine& line, const Clock& clock, std::filesystem::path log_file = {});
+
+ protected:
+  void report(std::string_view message, std::string_view type) override;
+
+ private:
+  StatusLine& line_;
+  const Clock& clock_;
+  std::filesystem::path log_file_;
+  // Held from formatting to posting, so that the UI sees reports in the order made.
+  std::mutex order_;
+};
+
+}  // namespace loomhaven

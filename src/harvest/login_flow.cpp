@@ -1,0 +1,61 @@
+#include "harvest/login_flow.h"
+
+#include <exception>
+#include <string>
+
+#include "export/output_dir.h"
+
+namespace loomhaven {
+
+namespace {
+
+constexpr std::string_view login_problem = "登录过程问题：";
+
+void report_login_problem(ServiceContext& ctx, std::string_view what) {
+  // A login ended by logout or close fails its requests on purpose; that is no news.
+  if (ctx.cancel.cancelled()) return;
+  std::string message{login_problem};
+  message += what;
+  ctx.status.log(message, status::error);
+}
+
+}  // namespace
+
+bool run_after_login(ServiceContext& ctx, AfterLoginGuard& guard, AfterLoginParts parts) {
+  if (!guard.try_start()) return false;
+  try {
+    get_login_user_info(ctx, parts.user_box);
+    if (ctx.cancel.cancelled()) return true;
+    create_user_dir(ctx.state, ctx.status, parts.platform);
+    if (ctx.cancel.cancelled()) return true;
+    HarvestView& view = parts.page.show_login_content();
+    create_card_list_view(ctx, view, parts.storage);
+  } catch (const std::exception& e) {
+    report_login_problem(ctx, e.what());
+  } catch (...) {
+    report_login_problem(ctx, "未知错误");
+  }
+  return true;
+}
+
+bool is_final_qr_status(std::string_view status_text) {
+  for (std::string_view final_word : {"已登录", "已拒绝", "已失效"}) {
+    if (status_text.find(final_word) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+void run_login_poller(ServiceContext& ctx, QrStatusView& view,
+                      const std::function<void()>& on_login, PollerSettings settings) {
+  while (!ctx.cancel.cancelled()) {
+    const std::string text = view.status_text();
+    if (is_final_qr_status(text)) return;
+    ctx.status.log(text, status::info);
+    // The login is real even when the page went away during this poll: whether its
+    // sequence still runs is for `on_login` to decide, not for the page.
+    if (ctx.session.qrsig().has_value() && update_qr_code_status(ctx, view)) on_login();
+    if (!ctx.sleeper.sleep_for(settings.period, ctx.cancel)) return;
+  }
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,64 @@
+// What happens around a QR login, without any window: the login poller's loop and the
+// after-login sequence (profile, output folder, progress view, harvest). The desktop
+// application and the command-line exporter both drive a login through these.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "export/platform.h"
+#include "harvest/harvest_driver.h"
+#include "service/profile.h"
+#include "service/qr_login.h"
+#include "service/service_context.h"
+
+namespace loomhaven {
+
+// Lets one after-login sequence start per login, however many polls see it complete.
+class AfterLoginGuard {
+ public:
+  bool try_start() { return !started_.exchange(true); }
+  bool started() const { return started_.load(); }
+
+ private:
+  std::atomic<bool> started_{false};
+};
+
+// The login page as the after-login sequence sees it.
+class LoginPageView {
+ public:
+  virtual ~LoginPageView() = default;
+  // Switches the page to its progress view and hands back where the harvest reports.
+  virtual HarvestView& show_login_content() = 0;
+};
+
+struct AfterLoginParts {
+  UserBox& user_box;
+  LoginPageView& page;
+  ClientStorage& storage;
+  PlatformInfo platform;
+};
+
+// Runs the after-login sequence on the calling thread and returns when the harvest is
+// over. Returns false, doing nothing, when this login's sequence was already started.
+// A failure of a step ends the sequence with "登录过程问题：{error}" at ERROR.
+bool run_after_login(ServiceContext& ctx, AfterLoginGuard& guard, AfterLoginParts parts);
+
+// The poller's final states: the code is spent and polling it again is pointless.
+bool is_final_qr_status(std::string_view status_text);
+
+struct PollerSettings {
+  std::chrono::milliseconds period{2000};
+};
+
+// The login poller: until the status text turns final or `ctx.cancel` is raised (the page
+// was replaced, logout, close), reports the status text at INFO, polls once, and waits a
+// period. A poll that completes the login calls `on_login` on this thread before the
+// next check. A session without a code to poll skips the poll and keeps waiting for one.
+void run_login_poller(ServiceContext& ctx, QrStatusView& view,
+                      const std::function<void()>& on_login, PollerSettings settings = {});
+
+}  // namespace loomhaven

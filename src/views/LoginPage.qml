@@ -1,0 +1,96 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Loomhaven.Views
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The QR view (title, code, state, buttons) and, once logged in, the progress view
+// (loading animation, progress text, bar) that the harvest fills.
+Item {
+    id: page
+
+    required property LoginPageModel model
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 10
+        visible: !page.model.cleared
+
+        Item { Layout.fillHeight: true; visible: !page.model.progressView }
+
+        Label {
+            objectName: "not_login"
+            Layout.alignment: Qt.AlignHCenter
+            visible: !page.model.progressView
+            text: "请使用手机QQ扫码登录"
+            font.pixelSize: 24
+            font.bold: true
+        }
+
+        Image {
+            objectName: "qr_image"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 200
+            Layout.preferredHeight: 200
+            visible: !page.model.progressView
+            source: page.model.qrSource
+            fillMode: Image.PreserveAspectFit
+            // Keeps the code's modules sharp when it is scaled up.
+            smooth: false
+        }
+
+        Label {
+            objectName: "qr_status"
+            Layout.alignment: Qt.AlignHCenter
+            visible: !page.model.progressView
+            text: page.model.statusText
+            font.pixelSize: 16
+            color: Material.color(Material.Green)
+        }
+
+        RowLayout {
+            objectName: "not_login"
+            Layout.alignment: Qt.AlignHCenter
+            visible: !page.model.progressView
+            spacing: 10
+
+            Button {
+                text: "刷新二维码"
+                onClicked: page.model.refreshQrCode()
+            }
+            Button {
+                text: "更新状态"
+                onClicked: page.model.updateStatus()
+            }
+        }
+
+        Item { Layout.fillHeight: true; visible: !page.model.progressView }
+
+        AnimatedImage {
+            objectName: "login_pic"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: page.model.progressView
+            source: page.model.progressView ? page.model.loadingAnimation : ""
+            fillMode: Image.PreserveAspectFit
+            playing: visible
+        }
+
+        Label {
+            objectName: "login_text"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.model.progressView
+            text: page.model.progressText
+            font.pixelSize: 24
+            font.bold: true
+        }
+
+        RoundedProgressBar {
+            objectName: "login_progress"
+            Layout.fillWidth: true
+            visible: page.model.progressView
+            value: page.model.progress
+        }
+    }
+}

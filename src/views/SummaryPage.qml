@@ -1,0 +1,228 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Loomhaven.Views
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The summary dashboard: greeting, interaction counts, the first post with a quote, and
+// the interaction ranking. Everything is read from the model; nothing here acts.
+Item {
+    id: page
+
+    required property SummaryModel model
+
+    readonly property color valueColour: "#64B5F6"
+    readonly property color cardColour: "white"
+
+    function escaped(text: string): string {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                   .replace(/ /g, "&nbsp;")
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 20
+
+        RowLayout {
+            id: firstRow
+            Layout.fillWidth: true
+            Layout.preferredHeight: 300
+            spacing: 20
+
+            Pane {
+                objectName: "greeting_card"
+                Layout.preferredWidth: (firstRow.width - firstRow.spacing) * 4 / 12
+                Layout.fillHeight: true
+                Material.elevation: 2
+                Material.background: page.cardColour
+                padding: 20
+
+                RowLayout {
+                    anchors.centerIn: parent
+                    spacing: 16
+
+                    CircleImage {
+                        Layout.preferredWidth: 80
+                        Layout.preferredHeight: 80
+                        source: page.model.avatarUrl
+                        fallbackText: page.model.username
+                        backdrop: page.cardColour
+                    }
+
+                    ColumnLayout {
+                        Layout.alignment: Qt.AlignVCenter
+                        Label {
+                            text: "你好！"
+                            font.pixelSize: 16
+                        }
+                        Label {
+                            objectName: "greeting_name"
+                            text: page.model.username
+                            font.pixelSize: 20
+                            font.bold: true
+                        }
+                    }
+                }
+            }
+
+            Pane {
+                objectName: "interaction_card"
+                Layout.preferredWidth: (firstRow.width - firstRow.spacing) * 8 / 12
+                Layout.fillHeight: true
+                Material.elevation: 2
+                Material.background: page.cardColour
+                padding: 20
+
+                ColumnLayout {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    spacing: 10
+
+                    Label {
+                        text: "自空间交互以来："
+                        font.pixelSize: 24
+                        font.bold: true
+                    }
+
+                    Repeater {
+                        model: page.model.lines
+
+                        Label {
+                            required property var modelData
+
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 20
+                            textFormat: Text.StyledText
+                            text: page.escaped(modelData.text)
+                                  + "<b><font color=\"" + page.valueColour + "\">"
+                                  + page.escaped(modelData.value) + "</font></b>"
+                                  + page.escaped(modelData.tail)
+                        }
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            id: secondRow
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 20
+
+            ColumnLayout {
+                objectName: "first_post"
+                Layout.preferredWidth: (secondRow.width - secondRow.spacing) * 8 / 12
+                Layout.fillHeight: true
+                spacing: 10
+
+                Label {
+                    text: "你发布的第一条说说是："
+                    font.pixelSize: 16
+                    font.bold: true
+                }
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    radius: 5
+                    color: Material.color(Material.Grey, Material.Shade100)
+
+                    Flickable {
+                        anchors.fill: parent
+                        anchors.margins: 10
+                        clip: true
+                        contentHeight: postColumn.implicitHeight
+                        boundsBehavior: Flickable.StopAtBounds
+
+                        ColumnLayout {
+                            id: postColumn
+                            width: parent.width
+                            spacing: 6
+
+                            Label {
+                                Layout.fillWidth: true
+                                text: page.model.earliestTime
+                                font.pixelSize: 14
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: page.model.earliestContent
+                                font.pixelSize: 20
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                    }
+                }
+
+                Label {
+                    objectName: "quote"
+                    Layout.fillWidth: true
+                    text: page.model.quoteText
+                    font.pixelSize: 14
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            Pane {
+                objectName: "ranking_card"
+                Layout.preferredWidth: (secondRow.width - secondRow.spacing) * 4 / 12
+                Layout.fillHeight: true
+                Material.elevation: 2
+                Material.background: page.cardColour
+                padding: 10
+
+                Flickable {
+                    anchors.fill: parent
+                    clip: true
+                    contentHeight: rankingColumn.implicitHeight
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                    ColumnLayout {
+                        id: rankingColumn
+                        width: parent.width
+                        spacing: 8
+
+                        Label {
+                            Layout.alignment: Qt.AlignHCenter
+                            text: "好友交互排行榜"
+                            font.pixelSize: 18
+                            font.bold: true
+                        }
+
+                        Repeater {
+                            model: page.model.ranking
+
+                            RowLayout {
+                                id: rankingRow
+                                required property string position
+                                required property string avatarUrl
+                                required property string label
+
+                                Layout.alignment: Qt.AlignHCenter
+                                spacing: 8
+
+                                Label {
+                                    text: rankingRow.position
+                                    font.pixelSize: 14
+                                }
+                                CircleImage {
+                                    Layout.preferredWidth: 40
+                                    Layout.preferredHeight: 40
+                                    source: rankingRow.avatarUrl
+                                    backdrop: page.cardColour
+                                }
+                                Label {
+                                    text: rankingRow.label
+                                    font.pixelSize: 14
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

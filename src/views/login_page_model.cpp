@@ -1,0 +1,71 @@
+#include "views/login_page_model.h"
+
+#include <algorithm>
+
+namespace loomhaven {
+
+namespace {
+
+QString to_qstring(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+LoginPageModel::LoginPageModel(QUrl loading_animation, QObject* parent)
+    : QObject(parent),
+      status_text_(to_qstring(waiting_text)),
+      progress_text_(to_qstring(progress_title)),
+      loading_animation_(std::move(loading_animation)) {}
+
+void LoginPageModel::refreshQrCode() {
+  if (on_refresh) on_refresh();
+}
+
+void LoginPageModel::updateStatus() {
+  if (on_update) on_update();
+}
+
+void LoginPageModel::set_qr_picture(const std::optional<std::string>& base64) {
+  // The service sends a PNG; Qt reads the picture by its content whatever the label says.
+  QString source;
+  if (base64 && !base64->empty()) {
+    source = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(*base64);
+  }
+  if (source == qr_source_) return;
+  qr_source_ = source;
+  emit qrSourceChanged();
+}
+
+void LoginPageModel::set_status_text(const QString& text) {
+  if (text == status_text_) return;
+  status_text_ = text;
+  emit statusTextChanged();
+}
+
+void LoginPageModel::show_progress_view() {
+  if (progress_view_) return;
+  progress_view_ = true;
+  emit progressViewChanged();
+}
+
+void LoginPageModel::set_progress(double fraction) {
+  const double value = std::clamp(fraction, 0.0, 1.0);
+  if (value == progress_) return;
+  progress_ = value;
+  emit progressChanged();
+}
+
+void LoginPageModel::set_progress_text(const QString& text) {
+  if (text == progress_text_) return;
+  progress_text_ = text;
+  emit progressTextChanged();
+}
+
+void LoginPageModel::clear() {
+  if (cleared_) return;
+  cleared_ = true;
+  emit clearedChanged();
+}
+
+}  // namespace loomhaven

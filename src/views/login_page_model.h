@@ -1,0 +1,77 @@
+// The login page's state as QML shows it: the QR picture, the status text, and the
+// progress view that the harvest fills. Lives on the UI thread; worker threads reach it
+// only through queued calls made by the application.
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace loomhaven {
+
+class LoginPageModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Login pages are made by the application")
+  Q_PROPERTY(QString qrSource READ qrSource NOTIFY qrSourceChanged)
+  Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
+  Q_PROPERTY(bool progressView READ progressView NOTIFY progressViewChanged)
+  Q_PROPERTY(bool cleared READ cleared NOTIFY clearedChanged)
+  Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+  Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
+  Q_PROPERTY(QUrl loadingAnimation READ loadingAnimation CONSTANT)
+
+ public:
+  static constexpr std::string_view waiting_text = "二维码状态：等待扫描";
+  static constexpr std::string_view progress_title = "获取空间消息中...";
+
+  explicit LoginPageModel(QUrl loading_animation, QObject* parent = nullptr);
+
+  QString qrSource() const { return qr_source_; }
+  QString statusText() const { return status_text_; }
+  bool progressView() const { return progress_view_; }
+  bool cleared() const { return cleared_; }
+  // Below zero while nothing is known: the bar runs indeterminate.
+  double progress() const { return progress_; }
+  QString progressText() const { return progress_text_; }
+  QUrl loadingAnimation() const { return loading_animation_; }
+
+  // The buttons. What they do is the application's: it sets these before showing the page.
+  Q_INVOKABLE void refreshQrCode();
+  Q_INVOKABLE void updateStatus();
+  std::function<void()> on_refresh;
+  std::function<void()> on_update;
+
+  // Base64 of the picture, or nothing after a failed fetch (an empty picture).
+  void set_qr_picture(const std::optional<std::string>& base64);
+  void set_status_text(const QString& text);
+  // Hides the QR view and shows the loading animation, progress text and bar.
+  void show_progress_view();
+  void set_progress(double fraction);
+  void set_progress_text(const QString& text);
+  // Empties the page before the summary takes its place.
+  void clear();
+
+ signals:
+  void qrSourceChanged();
+  void statusTextChanged();
+  void progressViewChanged();
+  void clearedChanged();
+  void progressChanged();
+  void progressTextChanged();
+
+ private:
+  QString qr_source_;
+  QString status_text_;
+  bool progress_view_ = false;
+  bool cleared_ = false;
+  double progress_ = -1.0;
+  QString progress_text_;
+  QUrl loading_animation_;
+};
+
+}  // namespace loomhaven
