@@ -138,7 +138,9 @@ std::optional<DateTime> read_chinese_date(Cursor in) {
   return finish_with_time(in, *year, *month, *day);
 }
 
-// "2019-03-04 12:34:56" and "2019/3/4".
+// "2019-03-04 12:34:56" and "2019/3/4". With the blanks gone the day runs into the
+// clock time ("2019-3-48:05"), so a two-digit day that leaves no valid date and time is
+// tried again as one digit.
 std::optional<DateTime> read_numeric_date(Cursor in) {
   const auto year = in.number(4);
   if (!year) return std::nullopt;
@@ -146,10 +148,14 @@ std::optional<DateTime> read_numeric_date(Cursor in) {
   if (separator.empty()) return std::nullopt;
   const auto month = in.number(2);
   if (!month || !in.take(separator)) return std::nullopt;
-  const auto day = in.number_prefix(2);
-  if (!day) return std::nullopt;
-  in.take("T");
-  return finish_with_time(in, *year, *month, *day);
+  for (std::size_t digits = 2; digits >= 1; --digits) {
+    Cursor rest = in;
+    const auto day = rest.number_prefix(digits);
+    if (!day) return std::nullopt;
+    rest.take("T");
+    if (auto value = finish_with_time(rest, *year, *month, *day)) return value;
+  }
+  return std::nullopt;
 }
 
 // "今天 08:00", "昨天", "前天 23:59:59".
