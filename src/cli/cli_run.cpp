@@ -1,0 +1,139 @@
+#include "cli/cli_run.h"
+
+#include <fstream>
+#include <thread>
+
+#include "cli/cli_views.h"
+#include "cli/export_run.h"
+#include "cli/qr_modules.h"
+#include "harvest/login_flow.h"
+#include "harvest/post_processing.h"
+#include "model/page_session.h"
+#include "model/session_state.h"
+#include "service/base64.h"
+#include "service/service_context.h"
+
+namespace loomhaven::cli {
+
+namespace {
+
+void show_qr_code(const std::string& base64, Environment& env) {
+  const std::string png = base64_decode(base64).value_or(std::string{});
+  {
+    std::ofstream file(env.qr_png, std::ios::binary | std::ios::trunc);
+    file.write(png.data(), static_cast<std::streamsize>(png.size()));
+    if (!file) env.err.line("二维码图片写入失败: " + env.qr_png.string());
+  }
+  if (const auto modules = read_qr_modules(png)) {
+    env.err.write(render_half_blocks(*modules, env.ansi_colours));
+    env.err.line("请使用手机QQ扫码登录（二维码也已保存为 " + env.qr_png.string() + "）");
+  } else {
+    env.err.line("请使用手机QQ扫描 " + env.qr_png.string() + " 中的二维码登录");
+  }
+}
+
+// Redraws the progress line once a second until the harvest is over.
+class Ticker {
+ public:
+  explicit Ticker(TerminalHarvest& harvest)
+      : thread_([this, &harvest] {
+          while (stop_.wait_for(std::chrono::seconds(1))) harvest.tick();
+        }) {}
+  ~Ticker() {
+    stop_.cancel();
+    thread_.join();
+  }
+  Ticker(const Ticker&) = delete;
+  Ticker& operator=(const Ticker&) = delete;
+
+ private:
+  Cancellation stop_;
+  std::thread thread_;
+};
+
+}  // namespace
+
+PlatformInfo with_base_folder(PlatformInfo platform, const std::filesystem::path& folder) {
+  // The base folder is the working folder itself on every system but the two that add
+  // folders of their own; name such a system so that `folder` is the base as it stands.
+  if (platform.os_name == "Darwin" || platform.os_name == "Windows") platform.os_name = "Other";
+  platform.cwd = std::filesystem::absolute(folder);
+  return platform;
+}
+
+int run_export(const Options& options, Environment& env) {
+  PageSession session;
+  SessionState state;
+  TerminalStatus status(env.err, env.clock);
+  ServiceContext ctx{env.http,   session,      state,          status, env.endpoints,
+                     env.clock,  env.sleeper,  env.stop_harvest};
+  ctx.connect_timeout = env.connect_timeout;
+  ctx.read_timeout = env.read_timeout;
+
+  const auto code = QR(ctx);
+  if (!code) {
+    env.err.line("无法获取登录二维码: " + status.last_error());
+    return exit_code::failure;
+  }
+  show_qr_code(*code, env);
+
+  PlatformInfo platform = env.platform;
+  if (options.output) {
+    std::error_code ec;
+    std::filesystem::create_directories(*options.output, ec);
+    platform = with_base_folder(platform, *options.output);
+  }
+
+  TerminalQrStatus qr_view("二维码状态：等待扫描");
+  TerminalUserBox user_box(env.err);
+  TerminalHarvest harvest(env.err, state);
+  AfterLoginGuard guard;
+  {
+    Ticker ticker(harvest);
+    run_login_poller(
+        ctx, qr_view,
+        [&] {
+          run_after_login(ctx, guard, AfterLoginParts{user_box, harvest, harvest, platform});
+        },
+        PollerSettings{env.poll_period});
+  }
+  env.err.finish_progress();
+
+  const bool interrupted = env.stop_harvest.cancelled();
+  const bool logged_in = state.login_user() != nullptr;
+  if (!guard.started() || !logged_in) {
+    if (interrupted) {
+      env.err.line("已中断，尚未登录，没有可写的内容");
+    } else if (!guard.started()) {
+      env.err.line("登录未完成：" + qr_view.status_text());
+    } else {
+      env.err.line("登录失败: " + status.last_error());
+    }
+    return exit_code::failure;
+  }
+  if (interrupted && !harvest.started()) {
+    env.err.line("已中断，尚未开始获取，没有可写的内容");
+    return exit_code::failure;
+  }
+  if (interrupted) {
+    // A cancelled harvest ends before post-processing; what it gathered is still sorted
+    // and written.
+    env.err.line("已中断：整理并写出已获取的内容（再按一次 Ctrl-C 跳过图片下载）");
+    clean_content(state, status);
+  }
+
+  export_lists(state, options.formats, env.http, env.endpoints, status, &env.stop_downloads);
+  const std::string summary = summary_text(state.snapshot());
+  std::fwrite(summary.data(), 1, summary.size(), env.out);
+  std::fflush(env.out);
+
+  if (interrupted) return exit_code::failure;
+  if (state.is_stop) return exit_code::refused;
+  if (!harvest.finished() || !status.harvest_succeeded()) {
+    env.err.line("获取未完全成功: " + status.last_error());
+    return exit_code::failure;
+  }
+  return exit_code::success;
+}
+
+}  // namespace loomhaven::cli

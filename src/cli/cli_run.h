@@ -1,0 +1,50 @@
+// One whole run of the command-line exporter, from the QR code to the files, with every
+// outside dependency passed in so that tests run it against the service double.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/cli_args.h"
+#include "cli/terminal.h"
+#include "export/platform.h"
+#include "model/endpoints.h"
+#include "model/timing.h"
+#include "service/http_client.h"
+
+namespace loomhaven::cli {
+
+namespace exit_code {
+inline constexpr int success = 0;
+inline constexpr int failure = 1;
+inline constexpr int bad_arguments = 2;
+inline constexpr int refused = 3;
+}  // namespace exit_code
+
+struct Environment {
+  HttpClient& http;
+  const Endpoints& endpoints;
+  const Clock& clock;
+  Sleeper& sleeper;
+  // The first Ctrl-C: ends the login's polling and harvest at once.
+  Cancellation& stop_harvest;
+  // The second Ctrl-C: ends the picture downloads of the HTML pages too.
+  Cancellation& stop_downloads;
+  Terminal& err;
+  std::FILE* out;
+  PlatformInfo platform;
+  std::filesystem::path qr_png;  // where the code is also written as a picture
+  bool ansi_colours = false;
+  std::chrono::milliseconds poll_period{2000};
+  std::chrono::milliseconds connect_timeout{5000};
+  std::chrono::milliseconds read_timeout{10000};
+};
+
+// Runs `export` and returns the process's exit status.
+int run_export(const Options& options, Environment& env);
+
+// The platform whose base folder is `folder`: --output replaces the base folder.
+PlatformInfo with_base_folder(PlatformInfo platform, const std::filesystem::path& folder);
+
+}  // namespace loomhaven::cli

@@ -1,0 +1,191 @@
+// Whole runs of the command-line exporter against the service double: the files it
+// writes and the exit status it gives.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "cli/cli_run.h"
+#include "fakeqzone/fake_qzone.h"
+#include "service/curl_http_client.h"
+#include "support/recording_sinks.h"
+
+namespace loomhaven::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Returns at once like the counting sleeper, and lets a test act between two waits.
+class HookSleeper final : public Sleeper {
+ public:
+  std::function<void()> hook;
+  bool sleep_for(std::chrono::milliseconds, const Cancellation& cancel) override {
+    if (hook) hook();
+    return !cancel.cancelled();
+  }
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string read_stream(std::FILE* f) {
+  std::fflush(f);
+  std::rewind(f);
+  std::string text;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  return text;
+}
+
+class CliRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("loomhaven-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    err_file_ = std::tmpfile();
+    out_file_ = std::tmpfile();
+  }
+  void TearDown() override {
+    std::fclose(err_file_);
+    std::fclose(out_file_);
+    fs::remove_all(root_);
+  }
+
+  int run(fakeqzone::FakeQzone& fake, const Options& options) {
+    const Endpoints endpoints = Endpoints::all_at(fake.origin());
+    Terminal err(err_file_, false);
+    Environment env{http_,   endpoints, clock_,    sleeper_,    stop_harvest_,
+                    stop_downloads_, err, out_file_, PlatformInfo{"Linux", root_, root_},
+                    root_ / "qr.png"};
+    return run_export(options, env);
+  }
+
+  fs::path account_folder() const { return root_ / "123456789"; }
+  std::string err_text() { return read_stream(err_file_); }
+  std::string out_text() { return read_stream(out_file_); }
+
+  fs::path root_;
+  std::FILE* err_file_ = nullptr;
+  std::FILE* out_file_ = nullptr;
+  CurlHttpClient http_;
+  loomhaven::testing::FixedClock clock_{DateTime{2024, 5, 1, 9, 30, 0, 0}};
+  HookSleeper sleeper_;
+  Cancellation stop_harvest_;
+  Cancellation stop_downloads_;
+};
+
+const char* const kTitles[] = {"说说列表", "留言列表", "好友列表", "转发列表", "其他列表"};
+
+TEST_F(CliRun, WholeRunWritesEveryListInEveryFormatAndPrintsTheSummary) {
+  fakeqzone::FakeQzone fake({.items = 150, .seed = 7, .qr_success_after = 2});
+  fake.start();
+
+  EXPECT_EQ(run(fake, Options{}), exit_code::success);
+
+  const std::string err = err_text();
+  EXPECT_NE(err.find("二维码状态：等待扫描"), std::string::npos);
+  EXPECT_NE(err.find("获取成功！"), std::string::npos);
+  EXPECT_NE(err.find("\u2588"), std::string::npos) << "the code is drawn";
+  EXPECT_TRUE(fs::exists(root_ / "qr.png"));
+
+  for (const char* title : kTitles) {
+    for (const char* ext : {"json", "xlsx", "md"}) {
+      const fs::path file = account_folder() / (std::string{"123456789_"} + title + "_data." + ext);
+      EXPECT_TRUE(fs::exists(file)) << file;
+    }
+  }
+  const std::string says = read_file(account_folder() / "123456789_说说列表_data.json");
+  EXPECT_NE(says.find("\"username\": \"小明\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(account_folder() / "123456789_说说列表_data.html"));
+  EXPECT_FALSE(fs::exists(account_folder() / "123456789_好友列表_data.html"));
+  EXPECT_FALSE(fs::is_empty(account_folder() / "images"));
+
+  const std::string out = out_text();
+  EXPECT_NE(out.find("说说列表: "), std::string::npos);
+  EXPECT_NE(out.find("好友交互排行榜:\n  1. @"), std::string::npos);
+  EXPECT_EQ(out.find("[INFO]"), std::string::npos) << "reports stay on standard error";
+}
+
+TEST_F(CliRun, RefusalsStopTheHarvestButWhatCameIsWrittenWithStatusThree) {
+  fakeqzone::FakeQzone fake({.items = 250, .seed = 3, .qr_success_after = 1});
+  fake.start();
+  const std::string feed = fake.feed_path();
+  bool refusing = false;
+  // Once the first page of 100 has been asked for, the service refuses everything.
+  sleeper_.hook = [&] {
+    if (refusing) return;
+    for (const auto& r : fake.requests_to(feed)) {
+      if (r.query.find("&count=100&") != std::string::npos) {
+        fake.set_feed_fault(fakeqzone::FeedFault::status_500, -1);
+        refusing = true;
+        return;
+      }
+    }
+  };
+
+  EXPECT_EQ(run(fake, Options{.output = std::nullopt, .formats = {Format::json}}), exit_code::refused);
+
+  const std::string err = err_text();
+  EXPECT_NE(err.find("请求频繁，换个时间再试吧"), std::string::npos);
+  EXPECT_NE(err.find("获取失败，换个时间再来吧"), std::string::npos);
+  std::size_t written = 0;
+  for (const char* title : kTitles) {
+    const std::string json =
+        read_file(account_folder() / (std::string{"123456789_"} + title + "_data.json"));
+    ASSERT_FALSE(json.empty()) << title;
+    if (json != "[]") ++written;
+  }
+  EXPECT_GT(written, 0u) << "the first page's items are written";
+  EXPECT_FALSE(fs::exists(account_folder() / "123456789_说说列表_data.md"));
+}
+
+TEST_F(CliRun, InterruptedHarvestStillWritesWhatWasGathered) {
+  fakeqzone::FakeQzone fake({.items = 300, .seed = 5, .qr_success_after = 1});
+  fake.start();
+  const std::string feed = fake.feed_path();
+  sleeper_.hook = [&] {
+    for (const auto& r : fake.requests_to(feed)) {
+      if (r.query.find("&offset=100&") != std::string::npos) stop_harvest_.cancel();
+    }
+  };
+
+  EXPECT_EQ(run(fake, Options{.output = std::nullopt, .formats = {Format::json, Format::md}}), exit_code::failure);
+
+  EXPECT_NE(err_text().find("已中断"), std::string::npos);
+  std::size_t items = 0;
+  for (const char* title : kTitles) {
+    const std::string json =
+        read_file(account_folder() / (std::string{"123456789_"} + title + "_data.json"));
+    ASSERT_FALSE(json.empty()) << title;
+    items += json == "[]" ? 0 : 1;
+  }
+  EXPECT_GT(items, 0u);
+  bool asked_beyond = false;
+  for (const auto& r : fake.requests_to(feed)) {
+    asked_beyond |= r.query.find("&offset=200&") != std::string::npos;
+  }
+  EXPECT_FALSE(asked_beyond) << "no request after the interruption";
+}
+
+TEST_F(CliRun, ExpiredCodeEndsWithoutFilesAndStatusOne) {
+  fakeqzone::FakeQzone fake({.items = 10, .qr_success_after = 2,
+                             .qr_final = fakeqzone::QrState::expired});
+  fake.start();
+
+  EXPECT_EQ(run(fake, Options{}), exit_code::failure);
+
+  EXPECT_NE(err_text().find("二维码状态：已失效"), std::string::npos);
+  EXPECT_FALSE(fs::exists(account_folder()));
+  EXPECT_TRUE(out_text().empty());
+}
+
+}  // namespace
+}  // namespace loomhaven::cli
