@@ -167,6 +167,9 @@ CURLcode run(CURLM* multi, CURL* easy, const HttpRequest& request, const Transfe
 CurlHttpClient::CurlHttpClient() { init_curl_once(); }
 
 HttpResponse CurlHttpClient::get(const HttpRequest& request) {
+  if (request.cancel != nullptr && request.cancel->cancelled()) {
+    throw HttpError("Operation cancelled");
+  }
   EasyHandle easy{curl_easy_init()};
   MultiHandle multi{curl_multi_init()};
   if (!easy || !multi) throw HttpError("The request could not be prepared");
