@@ -87,6 +87,7 @@ bool complete_login(ServiceContext& ctx, const std::string& qrsig, PollLogin log
 }  // namespace
 
 std::optional<std::string> QR(ServiceContext& ctx) {
+  if (ctx.cancel.cancelled()) return std::nullopt;
   try {
     const HttpResponse answer = ctx.http.get(plain_request(ctx, qr_picture_url(ctx.endpoints)));
     if (answer.status >= 400) {
@@ -107,13 +108,13 @@ std::optional<std::string> QR(ServiceContext& ctx) {
 }
 
 bool update_qr_code_status(ServiceContext& ctx, QrStatusView& view) {
+  if (ctx.cancel.cancelled()) return false;
   const auto qrsig = ctx.session.qrsig();
   if (!qrsig) {
     // Without a code there is nothing to ask about; the next successful refresh gives one.
     report(ctx, "二维码状态问题：", "没有可用的二维码，请刷新二维码");
     return false;
   }
-  if (ctx.cancel.cancelled()) return false;
 
   PollLogin login;
   try {
