@@ -3,6 +3,11 @@ function(loomhaven_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual
     -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+  # GCC 12 at -O3 reports -Wrestrict inside libstdc++'s own string concatenation (GCC bug
+  # 105329), a false alarm that would stop every optimised build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A core folder becomes one static library of all its .cpp files, so that adding a file
