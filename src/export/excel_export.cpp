@@ -23,32 +23,43 @@ constexpr std::array<std::string_view, column_count> column_names = {
 // A cell holds at most this many characters; a longer text is cut rather than dropped.
 constexpr std::size_t max_cell_characters = 32767;
 
-struct Cell {
-  Column column;
-  std::string value;
+constexpr std::array<Column, 4> user_columns = {Column::type, Column::username, Column::qq,
+                                                Column::avatar_url};
+constexpr std::array<Column, 7> message_columns = {
+    Column::type,    Column::username, Column::avatar_url, Column::time,
+    Column::content, Column::images,   Column::comment};
+
+// One record's cells by column; a column the record does not have stays absent. Views
+// into the record, so that a row costs no copies.
+struct Row {
+  std::array<std::optional<std::string_view>, column_count> cells{};
+  std::string time;  // the one value that is made, not read
+
+  void set(Column c, std::string_view value) { cells[static_cast<std::size_t>(c)] = value; }
 };
 
-std::vector<Cell> cells_of(const User& user) {
-  return {{Column::type, "User"},
-          {Column::username, user.username},
-          {Column::qq, user.uin},
-          {Column::avatar_url, user.avatar_url}};
+std::string_view or_empty(const std::optional<std::string>& value) {
+  return value ? std::string_view{*value} : std::string_view{};
 }
 
-std::vector<Cell> cells_of(const Message& message) {
+void fill(Row& row, const User& user) {
+  row.set(Column::type, "User");
+  row.set(Column::username, user.username);
+  row.set(Column::qq, user.uin);
+  row.set(Column::avatar_url, user.avatar_url);
+}
+
+void fill(Row& row, const Message& message) {
   const AuthorFields author = author_of(message);
-  const auto text = [](const std::optional<std::string>& v) { return v ? *v : std::string{}; };
-  return {{Column::type, "Message"},
-          {Column::username, std::string{author.username}},
-          {Column::avatar_url, std::string{author.avatar_url}},
-          {Column::time, message.time ? message.time->to_text() : std::string{}},
-          {Column::content, text(message.content)},
-          {Column::images, text(message.images)},
-          {Column::comment, message.comment ? text(message.comment->content) : std::string{}}};
-}
-
-std::vector<Cell> cells_of(const ExportRecord& record) {
-  return std::visit([](const auto& r) { return cells_of(*r); }, record);
+  row.time = message.time ? message.time->to_text() : std::string{};
+  row.set(Column::type, "Message");
+  row.set(Column::username, author.username);
+  row.set(Column::avatar_url, author.avatar_url);
+  row.set(Column::time, row.time);
+  row.set(Column::content, or_empty(message.content));
+  row.set(Column::images, or_empty(message.images));
+  row.set(Column::comment,
+          message.comment ? or_empty(message.comment->content) : std::string_view{});
 }
 
 // Where each column stands in the worksheet, or -1 when no row has it.
@@ -56,17 +67,23 @@ std::array<int, column_count> column_positions(const std::vector<ExportRecord>& 
   std::array<int, column_count> position;
   position.fill(-1);
   int next = 0;
+  const auto add = [&](const auto& columns) {
+    for (const Column c : columns) {
+      auto& p = position[static_cast<std::size_t>(c)];
+      if (p < 0) p = next++;
+    }
+  };
   // Only the first record of each kind can add columns; the others have the same ones.
   bool seen_user = false;
   bool seen_message = false;
   for (const auto& record : records) {
     if (is_missing(record)) continue;
-    bool& seen = std::holds_alternative<UserPtr>(record) ? seen_user : seen_message;
-    if (seen) continue;
-    seen = true;
-    for (const Cell& cell : cells_of(record)) {
-      auto& p = position[static_cast<std::size_t>(cell.column)];
-      if (p < 0) p = next++;
+    if (std::holds_alternative<UserPtr>(record)) {
+      if (!seen_user) add(user_columns);
+      seen_user = true;
+    } else {
+      if (!seen_message) add(message_columns);
+      seen_message = true;
     }
     if (seen_user && seen_message) break;
   }
@@ -94,18 +111,39 @@ std::string protect_escapes(std::string_view text) {
   return out;
 }
 
-// The XML inside the workbook accepts valid UTF-8 only, and a cell has a length limit.
-std::string cell_text(std::string_view value) {
-  std::string text = protect_escapes(utf8::sanitize(value));
-  std::size_t characters = 0;
+bool is_valid_utf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
-    if (++characters > max_cell_characters) {
-      text.resize(pos);
-      break;
+    if (static_cast<unsigned char>(text[pos]) < 0x80U) {
+      ++pos;
+      continue;
     }
-    utf8::next(text, pos);
+    const std::size_t start = pos;
+    if (utf8::next(text, pos) == utf8::replacement &&
+        text.substr(start, pos - start) != "\xEF\xBF\xBD") {
+      return false;
+    }
   }
-  return text;
+  return true;
+}
+
+// The text a cell can hold, in `out`: the XML inside the workbook takes valid UTF-8
+// only, and a cell at most max_cell_characters characters.
+void cell_text(std::string_view value, std::string& out) {
+  if (is_valid_utf8(value)) {
+    out.assign(value);
+  } else {
+    out = utf8::sanitize(value);
+  }
+  if (out.find("_x") != std::string::npos) out = protect_escapes(out);
+  if (out.size() <= max_cell_characters) return;  // never more characters than bytes
+  std::size_t characters = 0;
+  for (std::size_t pos = 0; pos < out.size();) {
+    if (++characters > max_cell_characters) {
+      out.resize(pos);
+      return;
+    }
+    utf8::next(out, pos);
+  }
 }
 
 struct WorkbookCloser {
@@ -156,13 +194,17 @@ void write_workbook(const std::vector<ExportRecord>& records, const std::filesys
     }
   }
   lxw_row_t row = 1;
+  std::string text;
   for (const auto& record : records) {
     if (is_missing(record)) continue;
     if (row >= LXW_ROW_MAX) throw std::runtime_error("too many rows for one worksheet");
-    for (Cell& cell : cells_of(record)) {
-      const std::string text = cell_text(cell.value);
-      const auto col = static_cast<lxw_col_t>(position[static_cast<std::size_t>(cell.column)]);
-      check(worksheet_write_string(sheet, row, col, text.c_str(), nullptr));
+    Row cells;
+    std::visit([&cells](const auto& r) { fill(cells, *r); }, record);
+    for (std::size_t c = 0; c < column_count; ++c) {
+      if (!cells.cells[c]) continue;
+      cell_text(*cells.cells[c], text);
+      check(worksheet_write_string(sheet, row, static_cast<lxw_col_t>(position[c]), text.c_str(),
+                                   nullptr));
     }
     ++row;
   }

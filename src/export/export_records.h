@@ -55,6 +55,11 @@ struct AuthorFields {
 };
 AuthorFields author_of(const Message& message);
 
+// Room for a format's whole text: the records' values, twice over for escapes, and
+// `per_record` bytes of layout each. Reserved but untouched memory costs no resident
+// pages, while a string that outgrows its room briefly holds the old and the new copy.
+std::size_t text_room(const std::vector<ExportRecord>& records, std::size_t per_record);
+
 // Every "\n" of the text, the values' own included, as the line ending `eol`.
 std::string with_eol(std::string text, std::string_view eol);
 

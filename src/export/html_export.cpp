@@ -12,13 +12,22 @@
 
 namespace loomhaven {
 
+namespace {
+
+std::string reference_for(std::string_view digest, std::string_view separator) {
+  std::string reference = "./images";
+  reference += separator;
+  reference += digest;
+  reference += ".jpg";
+  return reference;
+}
+
+}  // namespace
+
 std::string picture_file_name(std::string_view address) { return string_to_md5(address) + ".jpg"; }
 
 std::string picture_reference(std::string_view address, std::string_view separator) {
-  std::string reference = "./images";
-  reference += separator;
-  reference += picture_file_name(address);
-  return reference;
+  return reference_for(string_to_md5(address), separator);
 }
 
 bool is_remote_picture(std::string_view address) {
@@ -27,16 +36,27 @@ bool is_remote_picture(std::string_view address) {
 
 namespace {
 
-// Saves each distinct remote picture of the copies that is not on disk yet, and points
-// the copies at their local files, saved or not: a later export fetches a missing one
-// again. Returns how many pictures are missing.
-std::size_t localise_pictures(std::vector<Message>& copies, const std::string& folder,
-                              std::string_view separator, HttpClient& http, StatusSink& status,
-                              const Cancellation* cancel) {
+// One card per message, in list order. A remote picture is shown from its local file,
+// which is saved first when it is not on disk yet; saved or not, the card refers to it, so
+// a later export fetches a missing one again. Other picture values are shown unchanged.
+// The records are only read: the lists keep their remote addresses. Returns how many
+// distinct pictures are missing; `references` owns the texts the cards point to.
+std::size_t prepare_cards(const std::vector<ExportRecord>& records, const std::string& folder,
+                          std::string_view separator, HttpClient& http, StatusSink& status,
+                          const Cancellation* cancel, std::vector<Card>& cards,
+                          std::vector<std::string>& references) {
   std::unordered_set<std::string> looked_at;
   std::size_t missing = 0;
-  for (Message& m : copies) {
-    if (!m.images || !is_remote_picture(*m.images)) continue;
+  cards.reserve(records.size());
+  references.reserve(records.size());  // never reallocated: the cards point into it
+  for (const auto& record : records) {
+    const auto* entry = std::get_if<MessagePtr>(&record);
+    if (entry == nullptr || !*entry) continue;
+    const Message& m = **entry;
+    if (!m.images || !is_remote_picture(*m.images)) {
+      cards.push_back({&m, m.images ? std::string_view{*m.images} : std::string_view{}});
+      continue;
+    }
     const std::string digest = string_to_md5(*m.images);
     if (looked_at.insert(digest).second) {
       std::error_code ec;
@@ -47,7 +67,8 @@ std::size_t localise_pictures(std::vector<Message>& copies, const std::string& f
         if (cancelled || !save_image(http, status, *m.images, folder, digest, cancel)) ++missing;
       }
     }
-    m.images = picture_reference(*m.images, separator);
+    references.push_back(reference_for(digest, separator));
+    cards.push_back({&m, references.back()});
   }
   return missing;
 }
@@ -64,19 +85,13 @@ void export_html(const std::vector<ExportRecord>& records, const ExportTarget& t
     std::filesystem::create_directories(folder, ec);
     if (ec) throw FileError(ec.value(), folder);
 
-    // The export changes its own copies only; the lists keep the remote addresses.
-    std::vector<Message> copies;
-    copies.reserve(records.size());
-    for (const auto& record : records) {
-      if (const auto* m = std::get_if<MessagePtr>(&record); m != nullptr && *m) {
-        copies.push_back(deep_copy(**m));
-      }
-    }
+    std::vector<Card> cards;
+    std::vector<std::string> references;
     const std::size_t missing =
-        localise_pictures(copies, folder, target.separator, http, status, cancel);
+        prepare_cards(records, folder, target.separator, http, status, cancel, cards, references);
 
     const std::string path = export_path(target, "html");
-    write_file_atomically(path, build_html_page(copies, endpoints, target.eol));
+    write_file_atomically(path, build_html_page(cards, endpoints, target.eol));
     status.log("导出成功 请查看 " + path, status::success);
     if (missing > 0) {
       status.log("有 " + std::to_string(missing) + " 张图片未能保存，再次导出时会重新下载",

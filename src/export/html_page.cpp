@@ -99,7 +99,8 @@ constexpr std::string_view page_end = R"(    </div>
 </html>
 )";
 
-void append_card(std::string& out, const Message& m, const Endpoints& endpoints) {
+void append_card(std::string& out, const Card& card, const Endpoints& endpoints) {
+  const Message& m = *card.message;
   const AuthorFields author = author_of(m);
   const std::string_view avatar = author.avatar_url.empty()
                                       ? std::string_view{endpoints.placeholder_avatar}
@@ -122,9 +123,9 @@ void append_card(std::string& out, const Message& m, const Endpoints& endpoints)
   out += "                <p class=\"text\">";
   if (m.content) append_escaped_html(out, *m.content);
   out += "</p>\n";
-  if (m.images && !m.images->empty()) {
+  if (!card.picture.empty()) {
     out += "                <img src=\"";
-    append_escaped_html(out, *m.images);
+    append_escaped_html(out, card.picture);
     out += "\" alt=\"post-image\" class=\"card-image\">\n";
   }
   out += "            </div>\n";
@@ -141,24 +142,31 @@ void append_card(std::string& out, const Message& m, const Endpoints& endpoints)
 }  // namespace
 
 void append_escaped_html(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
+  // Runs without a special character are copied whole; most values have none.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string_view entity;
+    switch (text[i]) {
       case '&':
-        out += "&amp;";
+        entity = "&amp;";
         break;
       case '<':
-        out += "&lt;";
+        entity = "&lt;";
         break;
       case '>':
-        out += "&gt;";
+        entity = "&gt;";
         break;
       case '"':
-        out += "&quot;";
+        entity = "&quot;";
         break;
       default:
-        out += c;
+        continue;
     }
+    out.append(text.substr(run, i - run));
+    out += entity;
+    run = i + 1;
   }
+  out.append(text.substr(run));
 }
 
 std::string escape_html(std::string_view text) {
@@ -168,12 +176,33 @@ std::string escape_html(std::string_view text) {
   return out;
 }
 
-std::string build_html_page(const std::vector<Message>& copies, const Endpoints& endpoints,
+std::string build_html_page(const std::vector<Card>& cards, const Endpoints& endpoints,
                             std::string_view eol) {
-  std::string out{page_start};
-  for (const Message& m : copies) append_card(out, m, endpoints);
+  std::string out;
+  // Room for the layout and every value twice over (escapes), touched only as used.
+  std::size_t room = page_start.size() + page_end.size() + 1024 * cards.size();
+  for (const Card& card : cards) {
+    const Message& m = *card.message;
+    const AuthorFields author = author_of(m);
+    room += 2 * (author.username.size() + author.avatar_url.size() + card.picture.size() +
+                 (m.content ? m.content->size() : 0) +
+                 (m.comment && m.comment->content ? m.comment->content->size() : 0));
+  }
+  out.reserve(room);
+  out += page_start;
+  for (const Card& card : cards) append_card(out, card, endpoints);
   out += page_end;
   return with_eol(std::move(out), eol);
+}
+
+std::string build_html_page(const std::vector<Message>& copies, const Endpoints& endpoints,
+                            std::string_view eol) {
+  std::vector<Card> cards;
+  cards.reserve(copies.size());
+  for (const Message& m : copies) {
+    cards.push_back({&m, m.images ? std::string_view{*m.images} : std::string_view{}});
+  }
+  return build_html_page(cards, endpoints, eol);
 }
 
 }  // namespace loomhaven

@@ -15,9 +15,18 @@ namespace loomhaven {
 std::string escape_html(std::string_view text);
 void append_escaped_html(std::string& out, std::string_view text);
 
-// The whole page for these messages, in order. Their `images` are written as they stand
-// (the export has already turned them into picture references). A card whose author has
-// no avatar address, or no author at all, shows the placeholder avatar.
+// One card: a message, and the picture value to show in place of its `images` (a
+// picture reference, or the value unchanged); the message itself is only read.
+struct Card {
+  const Message* message;
+  std::string_view picture;
+};
+
+// The whole page, one card per entry, in order. A card whose author has no avatar
+// address, or no author at all, shows the placeholder avatar.
+std::string build_html_page(const std::vector<Card>& cards, const Endpoints& endpoints,
+                            std::string_view eol);
+// The same for messages whose `images` already hold what the page shows.
 std::string build_html_page(const std::vector<Message>& copies, const Endpoints& endpoints,
                             std::string_view eol);
 

@@ -36,30 +36,25 @@ ordered_json object_for(const Message& message) {
   return o;
 }
 
-// Each object is dumped on its own and indented one level here, rather than dumping one
-// tree of the whole list: the text is the same, and a list of 100,000 messages never
-// exists as a JSON tree next to its text. Strings never hold a raw line feed (JSON escapes
-// it), so every line feed in a dump is the layout's own.
-void append_indented(std::string& out, const std::string& dumped) {
-  out += "    ";
-  for (const char c : dumped) {
-    out += c;
-    if (c == '\n') out += "    ";
-  }
-}
-
 }  // namespace
 
+// Each object is dumped on its own, one level in, rather than one tree of the whole list:
+// the text is the same, and a list of 100,000 messages never exists as a JSON tree next
+// to its text. The serializer is the one behind dump(), writing straight into the text.
 std::string build_json(const std::vector<ExportRecord>& records, std::string_view eol) {
-  std::string out = "[\n";
+  std::string out;
+  out.reserve(text_room(records, 160));
+  out += "[\n";
+  // Invalid UTF-8 from outside becomes U+FFFD instead of failing the whole export.
+  nlohmann::detail::serializer<ordered_json> serializer(
+      nlohmann::detail::output_adapter<char>(out), ' ', ordered_json::error_handler_t::replace);
   bool first = true;
   for (const auto& record : records) {
     if (is_missing(record)) continue;
     const ordered_json o = std::visit([](const auto& r) { return object_for(*r); }, record);
-    if (!first) out += ",\n";
+    out += first ? "    " : ",\n    ";
     first = false;
-    // Invalid UTF-8 from outside becomes U+FFFD instead of failing the whole export.
-    append_indented(out, o.dump(4, ' ', false, ordered_json::error_handler_t::replace));
+    serializer.dump(o, true, false, 4, 4);
   }
   if (first) return "[]";
   out += "\n]";

@@ -67,6 +67,7 @@ void add_message(Elements& md, const Message& message) {
 std::string build_markdown(const std::vector<ExportRecord>& records, std::string_view title,
                            std::string_view eol) {
   std::string out;
+  out.reserve(text_room(records, 200) + title.size());
   Elements md(out);
   md.line("# ", title);
   for (const auto& record : records) {
