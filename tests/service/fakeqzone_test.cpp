@@ -5,88 +5,20 @@
 #include <png.h>
 #include <nlohmann/json.hpp>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "harvest/feed_parser.h"
-#include "harvest/feed_text.h"
-#include "harvest/time_parser.h"
-#include "service/curl_http_client.h"
-#include "support/recording_sinks.h"
+#include "fake_wire.h"
+#include "model/endpoints.h"
 
 namespace loomhaven {
 namespace {
 
 using fakeqzone::FakeQzone;
-using fakeqzone::FeedFault;
 using fakeqzone::QrState;
-
-// The service's two 31-bit tokens, written out here independently of both the client
-// and the double; the cookies they are made from are ASCII, so bytes are code points.
-std::string token(std::uint32_t start, std::string_view text) {
-  std::uint64_t t = start;
-  for (const unsigned char c : text) t = (t + (t << 5) + c) & 0xFFFFFFFFu;
-  return std::to_string(t & 0x7FFFFFFFu);
-}
-
-// Talks to one started double over real HTTP.
-struct Wire {
-  explicit Wire(fakeqzone::Options options = {}) : fake(std::move(options)) { fake.start(); }
-
-  HttpResponse get(const std::string& path, QueryList query = {}, CookieMap cookies = {},
-                   bool follow = false) {
-    HttpRequest request;
-    request.url = fake.origin() + path;
-    request.query = std::move(query);
-    request.cookies = std::move(cookies);
-    request.follow_redirects = follow;
-    return client.get(request);
-  }
-
-  HttpResponse feed(int offset, int count, CookieMap cookies, std::optional<std::string> g_tk = {},
-                    int g_tk_times = 2, std::string uin = "123456789") {
-    const auto p_skey = cookies.find("p_skey");
-    const std::string tk =
-        g_tk.value_or(token(5381, p_skey == cookies.end() ? "" : p_skey->second));
-    QueryList query = {{"uin", uin},
-                       {"begin_time", ""},
-                       {"end_time", ""},
-                       {"getappnotification", "1"},
-                       {"getnotifi", "1"},
-                       {"has_get_key", "0"},
-                       {"offset", std::to_string(offset)},
-                       {"set", "0"},
-                       {"count", std::to_string(count)},
-                       {"useutf8", "1"},
-                       {"outputhtmlfeed", "1"},
-                       {"scope", "1"},
-                       {"format", "jsonp"}};
-    for (int i = 0; i < g_tk_times; ++i) query.emplace_back("g_tk", tk);
-    return get(fake.feed_path(), std::move(query), std::move(cookies));
-  }
-
-  HttpResponse feed(int offset, int count) { return feed(offset, count, fake.login_cookies()); }
-
-  FakeQzone fake;
-  CurlHttpClient client;
-};
-
-fakeqzone::Options account(int items, std::uint32_t seed = 1) {
-  fakeqzone::Options options;
-  options.items = items;
-  options.seed = seed;
-  options.account_uin = "o0123456789";
-  return options;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) {
-    ++count;
-  }
-  return count;
-}
+using fakewire::account;
+using fakewire::token;
+using fakewire::Wire;
 
 std::string from_gbk(const std::string& bytes) {
   const iconv_t handle = ::iconv_open("UTF-8", "GBK");
@@ -283,160 +215,6 @@ TEST(FakeQzone, ProfileAnswersGbkTextForTheLoggedInAccountOnly) {
 
   wire.fake.set_profile_body(std::string{"{\"data\":{}}"});
   EXPECT_EQ(wire.get(path).body, "{\"data\":{}}");
-}
-
-// The feed read back through the harvest's own reduction and item parser gives exactly
-// the generated account.
-TEST(FakeQzone, FeedPagesParseBackIntoTheGeneratedItems) {
-  Wire wire{account(250, 42)};
-  const Endpoints endpoints = Endpoints::all_at(wire.fake.origin());
-  const testing::FixedClock clock{DateTime{2024, 6, 1, 12, 0, 0}};
-  for (const auto& [offset, expected] :
-       {std::pair{0, 100}, std::pair{100, 100}, std::pair{200, 50}}) {
-    const HttpResponse page = wire.feed(offset, 100);
-    ASSERT_EQ(page.status, 200);
-    ASSERT_EQ(page.charset, "utf-8");
-    ASSERT_NE(page.body.find("img"), std::string::npos);
-    SessionState state;
-    parse_feed_page(process_old_html(page.body), state, clock, endpoints);
-    ASSERT_EQ(state.all_messages.size(), static_cast<std::size_t>(expected));
-    for (int j = 0; j < expected; ++j) {
-      const FakeQzone::Item item = wire.fake.item(offset + j);
-      const Message& m = *state.all_messages[static_cast<std::size_t>(j)];
-      SCOPED_TRACE("item " + std::to_string(offset + j));
-      ASSERT_EQ(m.user != nullptr, item.has_author);
-      if (item.has_author) {
-        EXPECT_EQ(m.user->uin, item.author_uin);
-        EXPECT_EQ(m.user->username, item.author_name);
-      }
-      EXPECT_EQ(m.content, item.content);
-      EXPECT_EQ(m.time, parse_time_strings(item.time_text, clock));
-      std::string picture = item.picture_url;
-      for (const auto& [from, to] : {std::pair{"/m&ek=1&kp=1", "/s&ek=1&kp=1"}, {"!/m/", "!/s/"}}) {
-        if (const auto at = picture.find(from); at != std::string::npos) {
-          picture.replace(at, std::string_view{from}.size(), to);
-        }
-      }
-      EXPECT_EQ(m.images.value_or(""), picture);
-      ASSERT_EQ(m.comment != nullptr, !item.comment_text.empty());
-      if (m.comment) {
-        EXPECT_EQ(m.comment->content, item.comment_text);
-      }
-    }
-  }
-
-  const HttpResponse beyond = wire.feed(250, 100);
-  EXPECT_EQ(beyond.status, 200);
-  EXPECT_EQ(beyond.body.find("img"), std::string::npos);
-  EXPECT_EQ(process_old_html(beyond.body).find("f-single"), std::string::npos);
-}
-
-TEST(FakeQzone, GeneratedAccountIsFixedBySeedAndCoversEveryKindOfItem) {
-  FakeQzone a{account(400, 7)};
-  FakeQzone b{account(400, 7)};
-  FakeQzone c{account(400, 8)};
-  int differing = 0;
-  int leaves = 0, forwards = 0, own = 0, others = 0, anonymous = 0, pictures = 0, comments = 0;
-  for (int i = 0; i < 400; ++i) {
-    const auto x = a.item(i);
-    const auto y = b.item(i);
-    ASSERT_EQ(x.content, y.content);
-    ASSERT_EQ(x.author_uin, y.author_uin);
-    ASSERT_EQ(x.time_text, y.time_text);
-    ASSERT_EQ(x.comment_text, y.comment_text);
-    if (c.item(i).content != x.content || c.item(i).author_uin != x.author_uin) ++differing;
-    if (x.content.find("留言") != std::string::npos) {
-      ++leaves;
-    } else if (x.content.find("转发") != std::string::npos) {
-      ++forwards;
-    } else if (x.content.find("小明 ：") != std::string::npos) {
-      ++own;
-    } else {
-      ++others;
-    }
-    anonymous += x.has_author ? 0 : 1;
-    pictures += x.picture_url.empty() ? 0 : 1;
-    comments += x.comment_text.empty() ? 0 : 1;
-  }
-  EXPECT_GT(differing, 300);
-  for (const int kind : {leaves, forwards, own, others, anonymous, pictures, comments}) {
-    EXPECT_GT(kind, 5);
-  }
-  // Newest first: every item is older than the one before it, so time texts never repeat.
-  EXPECT_NE(a.item(0).time_text, a.item(1).time_text);
-}
-
-TEST(FakeQzone, LargeAccountAnswersItsLastPagesDirectly) {
-  Wire wire{account(100000)};
-  const HttpResponse last = wire.feed(99950, 50);
-  EXPECT_EQ(occurrences(last.body, "f-single f-s-s"), 50u);
-  EXPECT_EQ(occurrences(wire.feed(99990, 100).body, "f-single f-s-s"), 10u);
-  const HttpResponse beyond = wire.feed(100000, 10);
-  EXPECT_EQ(beyond.body.find("img"), std::string::npos);
-  EXPECT_EQ(wire.feed(5000000, 10).body, beyond.body);
-}
-
-TEST(FakeQzone, FeedRefusesRequestsWithoutTheAccountsTokens) {
-  Wire wire{account(30)};
-  const auto login = wire.fake.login_cookies();
-  const CookieMap jar(login.begin(), login.end());
-  CookieMap no_p_skey = jar;
-  no_p_skey.erase("p_skey");
-  CookieMap other_uin = jar;
-  other_uin["uin"] = "o0999";
-  const std::vector<HttpResponse> refused = {
-      wire.feed(0, 10, jar, std::nullopt, 1),
-      wire.feed(0, 10, jar, std::nullopt, 3),
-      wire.feed(0, 10, jar, std::string{"1"}),
-      wire.feed(0, 10, no_p_skey),
-      wire.feed(0, 10, other_uin),
-      wire.feed(0, 10, jar, std::nullopt, 2, "o0123456789"),
-  };
-  for (const HttpResponse& r : refused) {
-    EXPECT_EQ(r.status, 200);
-    EXPECT_EQ(r.charset, "utf-8");
-    EXPECT_EQ(r.body.find("img"), std::string::npos);
-  }
-  EXPECT_NE(wire.feed(0, 10, jar).body.find("img"), std::string::npos);
-}
-
-TEST(FakeQzone, FeedFaultsAffectTheGivenNumberOfAnswers) {
-  Wire wire{account(30)};
-  struct Case {
-    FeedFault fault;
-    long status;
-    std::string charset;
-    bool has_items;
-  };
-  const std::vector<Case> cases = {
-      {FeedFault::status_500, 500, "utf-8", false},
-      {FeedFault::status_404, 404, "utf-8", false},
-      {FeedFault::charset_gbk, 200, "gbk", true},
-      {FeedFault::charset_utf8_without_hyphen, 200, "utf8", true},
-      {FeedFault::no_charset, 200, "", true},
-      {FeedFault::empty_text, 200, "utf-8", false},
-  };
-  for (const Case& c : cases) {
-    wire.fake.set_feed_fault(c.fault, 4);
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      const HttpResponse r = wire.feed(0, 10);
-      EXPECT_EQ(r.status, c.status);
-      EXPECT_EQ(r.charset, c.charset);
-      EXPECT_EQ(r.body.find("img") != std::string::npos, c.has_items);
-    }
-    const HttpResponse fifth = wire.feed(0, 10);
-    EXPECT_EQ(fifth.status, 200);
-    EXPECT_EQ(fifth.charset, "utf-8");
-    EXPECT_NE(fifth.body.find("img"), std::string::npos);
-  }
-
-  for (const FeedFault broken : {FeedFault::reset, FeedFault::cut_short}) {
-    wire.fake.set_feed_fault(broken);
-    EXPECT_THROW(wire.feed(0, 10), HttpError);
-    EXPECT_THROW(wire.feed(0, 10), HttpError) << "a negative count affects every answer";
-  }
-  wire.fake.set_feed_fault(FeedFault::none);
-  EXPECT_EQ(wire.feed(0, 10).status, 200);
 }
 
 TEST(FakeQzone, RecordsEachRequestAsItCameOverTheWire) {
