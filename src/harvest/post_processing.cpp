@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -85,23 +87,48 @@ std::vector<MessagePtr> unique_messages(const std::vector<MessagePtr>& messages)
   });
 }
 
-void newest_first(std::vector<MessagePtr>& messages) {
-  std::stable_sort(messages.begin(), messages.end(), [](const MessagePtr& a, const MessagePtr& b) {
-    return a->time.value_or(DateTime::earliest()) > b->time.value_or(DateTime::earliest());
-  });
+// A date-time as one number that orders like the date-time itself (years up to 9999).
+std::uint64_t sort_key(const std::optional<DateTime>& time) {
+  const DateTime t = time.value_or(DateTime::earliest());
+  auto field = [](int value) { return static_cast<std::uint64_t>(value < 0 ? 0 : value); };
+  return (((((field(t.year) * 13 + field(t.month)) * 32 + field(t.day)) * 24 + field(t.hour)) * 60 +
+           field(t.minute)) *
+              60 +
+          field(t.second)) *
+             1000000 +
+         field(t.microsecond);
 }
 
-// Every occurrence, left to right, without overlaps; an empty needle changes nothing.
-std::string remove_all(std::string_view text, std::string_view needle) {
-  if (needle.empty()) return std::string(text);
+// Newest first, equal times in their present order. Sorting keys with positions
+// beside them keeps the comparisons away from the records.
+void newest_first(std::vector<MessagePtr>& messages) {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  order.reserve(messages.size());
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    order.emplace_back(sort_key(messages[i]->time), static_cast<std::uint32_t>(i));
+  }
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  std::vector<MessagePtr> sorted;
+  sorted.reserve(messages.size());
+  for (const auto& [key, index] : order) sorted.push_back(std::move(messages[index]));
+  messages = std::move(sorted);
+}
+
+// Every occurrence, left to right, without overlaps; nothing when there is none (so
+// that the common case copies nothing). An empty needle changes nothing.
+std::optional<std::string> remove_all(std::string_view text, std::string_view needle) {
+  if (needle.empty()) return std::nullopt;
+  std::size_t found = text.find(needle);
+  if (found == std::string_view::npos) return std::nullopt;
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
-  while (true) {
-    const std::size_t found = text.find(needle, pos);
-    if (found == std::string_view::npos) break;
+  while (found != std::string_view::npos) {
     out.append(text.substr(pos, found - pos));
     pos = found + needle.size();
+    found = text.find(needle, pos);
   }
   out.append(text.substr(pos));
   return out;
@@ -112,7 +139,7 @@ enum class Category { leaves, forward, user_says, other };
 struct Classified {
   MessagePtr message;
   Category category;
-  std::string content;
+  std::optional<std::string> content;  // nothing when the text stays as it is
 };
 
 std::vector<Classified> classify(const std::vector<MessagePtr>& messages, const UserPtr& login) {
@@ -128,20 +155,21 @@ std::vector<Classified> classify(const std::vector<MessagePtr>& messages, const 
 
     const std::string_view content = *message->content;
     Category category = Category::other;
-    std::string working;
+    std::optional<std::string> working;
     if (content.find(guestbook_word) != std::string_view::npos) {
       category = Category::leaves;
       working = remove_all(content, name);
     } else if (content.find(forward_word) != std::string_view::npos) {
       category = Category::forward;
-      working = std::string(content);
     } else if (content.find(name) != std::string_view::npos) {
       category = Category::user_says;
       working = remove_all(content, name_with_separator);
     } else {
       working = remove_all(content, name_with_separator);
     }
-    result.push_back(Classified{message, category, remove_all(working, name)});
+    std::optional<std::string> cleaned = remove_all(working ? *working : content, name);
+    result.push_back(
+        Classified{message, category, cleaned ? std::move(cleaned) : std::move(working)});
   }
   return result;
 }
@@ -178,7 +206,7 @@ void run_steps(SessionState& state) {
   // Records are shared with any snapshot a reader holds: change them under the lock.
   const std::lock_guard lock(state.mutex);
   for (Classified& entry : classified) {
-    entry.message->content = std::move(entry.content);
+    if (entry.content) entry.message->content = std::move(*entry.content);
     switch (entry.category) {
       case Category::leaves:
         state.leaves.push_back(entry.message);
