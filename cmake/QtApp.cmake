@@ -15,3 +15,12 @@ endfunction()
 
 # Every QML module lands under one folder, where qmllint and qmlcachegen find them all.
 set(QT_QML_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml")
+
+# A Qt test under ctest: offscreen, and with Qt Quick's picture and texture caches (which
+# Qt never frees at exit) kept out of the leak report.
+function(loomhaven_qt_test name label)
+  add_test(NAME ${name} COMMAND ${ARGN})
+  set_tests_properties(${name} PROPERTIES
+    LABELS ${label}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan_qt.supp")
+endfunction()

@@ -71,6 +71,8 @@ Rectangle {
                         objectName: tag
                         Layout.fillWidth: true
                         text: label
+                        // The labels are shown as written, not in capitals.
+                        font.capitalization: Font.MixedCase
                         flat: !raised
                         highlighted: raised
                         enabled: tab.available

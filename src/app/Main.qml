@@ -33,22 +33,31 @@ ApplicationWindow {
         anchors.bottomMargin: 5
         spacing: 5
 
-        RowLayout {
+        // The 12-column row: the left panel spans 2 columns, the content area 10.
+        Item {
             id: mainLayout
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 10
+
+            readonly property real gap: 10
+            readonly property real column: (width - gap) / 12
 
             LeftPanel {
-                Layout.preferredWidth: (mainLayout.width - mainLayout.spacing) * 2 / 12
-                Layout.fillHeight: true
+                id: leftPanel
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: mainLayout.column * 2
                 backdrop: window.panelColour
             }
 
             ContentArea {
                 objectName: "content_area"
-                Layout.preferredWidth: (mainLayout.width - mainLayout.spacing) * 10 / 12
-                Layout.fillHeight: true
+                anchors.left: leftPanel.right
+                anchors.leftMargin: mainLayout.gap
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
                 backdrop: window.panelColour
             }
         }

@@ -69,6 +69,8 @@ class AppController : public QObject {
   void shutdown();
 
   StatusSink& status() { return *status_sink_; }
+  // Background threads still at work: pollers, polls, QR fetches, quotes.
+  std::size_t running_threads() const { return threads_.running(); }
   std::shared_ptr<LoginScope> scope() const { return scope_; }
 
  signals:

@@ -1,5 +1,7 @@
 #include "app/worker_threads.h"
 
+#include <algorithm>
+
 namespace loomhaven {
 
 void WorkerThreads::start(std::function<void()> work) {
@@ -29,9 +31,10 @@ void WorkerThreads::join_all() {
   }
 }
 
-std::size_t WorkerThreads::size() const {
+std::size_t WorkerThreads::running() const {
   const std::lock_guard lock(mutex_);
-  return workers_.size();
+  return static_cast<std::size_t>(std::count_if(workers_.begin(), workers_.end(),
+                                                [](const Worker& w) { return !w.done->load(); }));
 }
 
 void WorkerThreads::reap_locked() {

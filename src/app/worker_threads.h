@@ -23,8 +23,8 @@ class WorkerThreads {
   void start(std::function<void()> work);
   // Waits for every thread; the caller has asked them to end first.
   void join_all();
-  // Threads started and not yet joined (ended ones included until the next start).
-  std::size_t size() const;
+  // Threads whose work has not ended yet.
+  std::size_t running() const;
 
  private:
   struct Worker {

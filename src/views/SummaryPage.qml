@@ -24,16 +24,19 @@ Item {
         anchors.fill: parent
         spacing: 20
 
-        RowLayout {
+        Item {
             id: firstRow
             Layout.fillWidth: true
             Layout.preferredHeight: 300
-            spacing: 20
+            readonly property real column: (width - 20) / 12
 
             Pane {
+                id: greetingCard
                 objectName: "greeting_card"
-                Layout.preferredWidth: (firstRow.width - firstRow.spacing) * 4 / 12
-                Layout.fillHeight: true
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: firstRow.column * 4
                 Material.elevation: 2
                 Material.background: page.cardColour
                 padding: 20
@@ -68,8 +71,11 @@ Item {
 
             Pane {
                 objectName: "interaction_card"
-                Layout.preferredWidth: (firstRow.width - firstRow.spacing) * 8 / 12
-                Layout.fillHeight: true
+                anchors.left: greetingCard.right
+                anchors.leftMargin: 20
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
                 Material.elevation: 2
                 Material.background: page.cardColour
                 padding: 20
@@ -105,16 +111,19 @@ Item {
             }
         }
 
-        RowLayout {
+        Item {
             id: secondRow
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 20
+            readonly property real column: (width - 20) / 12
 
             ColumnLayout {
+                id: firstPost
                 objectName: "first_post"
-                Layout.preferredWidth: (secondRow.width - secondRow.spacing) * 8 / 12
-                Layout.fillHeight: true
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: secondRow.column * 8
                 spacing: 10
 
                 Label {
@@ -167,8 +176,11 @@ Item {
 
             Pane {
                 objectName: "ranking_card"
-                Layout.preferredWidth: (secondRow.width - secondRow.spacing) * 4 / 12
-                Layout.fillHeight: true
+                anchors.left: firstPost.right
+                anchors.leftMargin: 20
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
                 Material.elevation: 2
                 Material.background: page.cardColour
                 padding: 10

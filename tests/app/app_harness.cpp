@@ -1,0 +1,92 @@
+#include "app_harness.h"
+
+#include <QtTest/QtTest>
+
+namespace loomhaven::testing {
+
+bool GateSleeper::sleep_for(std::chrono::milliseconds duration, const Cancellation& cancel) {
+  {
+    std::unique_lock lock(mutex_);
+    asked_.push_back(duration);
+    if (closed_) {
+      ++blocked_;
+      // Cancellation has its own condition; poll it while the gate holds the wait.
+      while (closed_ && !cancel.cancelled()) {
+        changed_.wait_for(lock, std::chrono::milliseconds(5));
+      }
+      --blocked_;
+    }
+  }
+  return cancel.wait_for(std::chrono::milliseconds(1));
+}
+
+void GateSleeper::close() {
+  const std::lock_guard lock(mutex_);
+  closed_ = true;
+}
+
+void GateSleeper::open() {
+  {
+    const std::lock_guard lock(mutex_);
+    closed_ = false;
+  }
+  changed_.notify_all();
+}
+
+int GateSleeper::blocked() const {
+  const std::lock_guard lock(mutex_);
+  return blocked_;
+}
+
+std::vector<std::chrono::milliseconds> GateSleeper::asked() const {
+  const std::lock_guard lock(mutex_);
+  return asked_;
+}
+
+fakeqzone::Options quick_account(int items, int qr_success_after) {
+  fakeqzone::Options options;
+  options.items = items;
+  options.qr_success_after = qr_success_after;
+  return options;
+}
+
+AppHarness::AppHarness(fakeqzone::Options options)
+    : fake_(options),
+      folder_(dir_.path()),
+      storage_(dir_.filePath(QStringLiteral("settings.ini"))) {
+  fake_.start();
+  AppServices services(http_, Endpoints::all_at(fake_.origin()), system_clock(), sleeper_,
+                       storage_);
+  const std::string folder = folder_.toStdString();
+  services.platform = [folder] { return PlatformInfo{"Linux", folder, folder}; };
+  services.open_url = [this](const QUrl& url) {
+    const std::lock_guard lock(opened_mutex_);
+    opened_.push_back(url);
+  };
+  services.poll_period = std::chrono::milliseconds(2000);
+  services.debug = false;
+  app_ = std::make_unique<AppController>(std::move(services), QStringLiteral("# 公告"));
+}
+
+AppHarness::~AppHarness() {
+  sleeper_.open();
+  app_.reset();
+  fake_.stop();
+}
+
+std::vector<QUrl> AppHarness::opened() const {
+  const std::lock_guard lock(opened_mutex_);
+  return opened_;
+}
+
+bool AppHarness::log_in_and_harvest() {
+  app_->changeRoute(QStringLiteral("GetContent"));
+  // Unlocking and the summary arrive together at the end of the harvest.
+  return QTest::qWaitFor(
+      [this] {
+        return !app_->navigation()->locked() && app_->pageKind() == QStringLiteral("summary");
+      },
+      60000);
+}
+
+}  // namespace loomhaven::testing

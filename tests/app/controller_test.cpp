@@ -1,0 +1,296 @@
+// The window's logic against the service double: routes, logout, the login's threads, and
+// what happens to a login's work when the user logs out, navigates away or closes.
+#include <QElapsedTimer>
+#include <QtTest/QtTest>
+
+#include "app/app_controller.h"
+#include "app_harness.h"
+#include "app_test_registry.h"
+#include "views/list_placeholder_model.h"
+#include "views/login_page_model.h"
+#include "views/summary_model.h"
+
+namespace loomhaven {
+
+using testing::AppHarness;
+using testing::quick_account;
+
+namespace {
+
+std::size_t requests_ending(fakeqzone::FakeQzone& fake, std::string_view tail) {
+  std::size_t count = 0;
+  for (const auto& request : fake.requests()) {
+    if (request.path.ends_with(tail)) ++count;
+  }
+  return count;
+}
+
+LoginPageModel* login_page(AppController& app) { return qobject_cast<LoginPageModel*>(app.page()); }
+
+}  // namespace
+
+class ControllerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void starts_locked_with_the_author_in_the_box() {
+    AppHarness h(quick_account(0));
+    AppController& app = h.app();
+    QCOMPARE(app.title(), QStringLiteral("Loomhaven v1.0.2 Powered by Pellwick"));
+    QVERIFY(app.page() == nullptr);
+    QVERIFY(app.navigation()->locked());
+    QCOMPARE(app.userInfo()->name(), QStringLiteral("Pellwick"));
+    QCOMPARE(app.userInfo()->avatarUrl(), QString::fromStdString(h.fake().origin() + "/logo.png"));
+
+    app.started();
+    QTRY_VERIFY(app.statusLine()->text().endsWith(QStringLiteral("- [SUCCESS] 开始运行...")));
+    QCOMPARE(app.statusLine()->colour(), QColor(0x4C, 0xAF, 0x50));
+
+    // Locked buttons do nothing, whoever asks.
+    app.changeRoute(QStringLiteral("User"));
+    app.changeRoute(QStringLiteral("Pictures"));
+    QVERIFY(app.page() == nullptr);
+  }
+
+  void a_login_harvests_and_unlocks() {
+    AppHarness h(quick_account(120));
+    AppController& app = h.app();
+    QVERIFY(h.log_in_and_harvest());
+
+    QCOMPARE(app.userInfo()->name(), QStringLiteral("小明"));
+    QCOMPARE(app.userInfo()->avatarUrl(),
+             QString::fromStdString(h.fake().origin() + "/g?b=qq&nk=123456789&s=100"));
+    QCOMPARE(h.storage().number("123456789_message_count"), std::optional<long long>(119));
+    QCOMPARE(h.state().output_folder(), (h.folder() + "/123456789").toStdString());
+    QVERIFY(QDir(h.folder() + "/123456789").exists());
+    QCOMPARE(h.state().all_messages.size(), std::size_t{120});
+    QTRY_VERIFY(app.statusLine()->text().contains(QStringLiteral("[SUCCESS] 获取成功！")) ||
+                app.statusLine()->text().contains(QStringLiteral("[INFO]")));
+
+    // Unlocked pages are built anew on every press, from the lists as they are now.
+    app.changeRoute(QStringLiteral("User"));
+    auto* first = qobject_cast<ListPlaceholderModel*>(app.page());
+    QVERIFY(first != nullptr);
+    QCOMPARE(first->title(), QStringLiteral("说说列表"));
+    QCOMPARE(first->count(), int(h.state().user_says.size()));
+    QVERIFY(first->count() > 0);
+    QPointer<QObject> first_page(first);
+    {
+      const std::lock_guard lock(h.state().mutex);
+      h.state().user_says.pop_back();
+    }
+    app.changeRoute(QStringLiteral("User"));
+    auto* second = qobject_cast<ListPlaceholderModel*>(app.page());
+    QVERIFY(second != nullptr && second != first_page.data());
+    QCOMPARE(second->count(), int(h.state().user_says.size()));
+    QTRY_VERIFY(first_page.isNull());
+
+    app.changeRoute(QStringLiteral("Friends"));
+    auto* friends = qobject_cast<ListPlaceholderModel*>(app.page());
+    QVERIFY(friends != nullptr);
+    QCOMPARE(friends->title(), QStringLiteral("好友列表"));
+    QCOMPARE(friends->count(), int(h.state().friends.size()));
+  }
+
+  void logged_in_get_content_shows_the_summary_without_a_new_code() {
+    AppHarness h(quick_account(30));
+    AppController& app = h.app();
+    QVERIFY(h.log_in_and_harvest());
+    const std::size_t codes = requests_ending(h.fake(), "/ptqrshow");
+    const std::size_t polls = requests_ending(h.fake(), "/ptqrlogin");
+
+    app.changeRoute(QStringLiteral("GetContent"));
+    auto* summary = qobject_cast<SummaryModel*>(app.page());
+    QVERIFY(summary != nullptr);
+    QCOMPARE(summary->posts(), int(h.state().user_says.size()));
+    QTRY_VERIFY(summary->quoteText().startsWith(QStringLiteral("一言: ")));
+    QCOMPARE(requests_ending(h.fake(), "/ptqrshow"), codes);
+    QCOMPARE(requests_ending(h.fake(), "/ptqrlogin"), polls);
+  }
+
+  void logout_asks_first_then_starts_over() {
+    AppHarness h(quick_account(30));
+    AppController& app = h.app();
+    QVERIFY(h.log_in_and_harvest());
+    QObject* summary = app.page();
+    const std::string folder = h.state().output_folder();
+    const std::weak_ptr<LoginScope> old_scope = app.scope();
+
+    app.changeRoute(QStringLiteral("Logout"));
+    QVERIFY(app.logoutDialogOpen());
+    QCOMPARE(app.page(), summary);
+
+    app.handleClose(QStringLiteral("No"));
+    QVERIFY(!app.logoutDialogOpen());
+    QCOMPARE(app.page(), summary);
+    QVERIFY(!app.navigation()->locked());
+    QCOMPARE(app.userInfo()->name(), QStringLiteral("小明"));
+    QVERIFY(app.scope()->session.has_user_cookies());
+
+    app.changeRoute(QStringLiteral("Logout"));
+    app.handleClose(QStringLiteral("Yes"));
+    QVERIFY(!app.logoutDialogOpen());
+    QVERIFY(login_page(app) != nullptr);
+    QVERIFY(app.navigation()->locked());
+    QCOMPARE(app.userInfo()->name(), QStringLiteral("Pellwick"));
+    QCOMPARE(app.userInfo()->avatarUrl(), QString::fromStdString(h.fake().origin() + "/logo.png"));
+    QVERIFY(!app.scope()->session.has_user_cookies());
+    QVERIFY(h.state().all_messages.empty() && h.state().friends.empty());
+    QVERIFY(h.state().login_user() == nullptr);
+    // The output folder belongs to the process, not to the login.
+    QCOMPARE(h.state().output_folder(), folder);
+    // The old login let go of everything once its threads ended.
+    QTRY_VERIFY(old_scope.expired());
+    // The new page has its own code.
+    QTRY_VERIFY(!login_page(app)->qrSource().isEmpty());
+  }
+
+  void logout_during_a_harvest_leaves_the_next_login_untouched() {
+    AppHarness h(quick_account(400));
+    AppController& app = h.app();
+    app.changeRoute(QStringLiteral("GetContent"));
+    LoginPageModel* page = login_page(app);
+    QVERIFY(page != nullptr);
+    // Hold the harvest at its next wait, once it has started.
+    QTRY_VERIFY_WITH_TIMEOUT(page->progressView(), 20000);
+    h.sleeper().close();
+    QTRY_VERIFY(h.sleeper().blocked() > 0);
+    const std::weak_ptr<LoginScope> old_scope = app.scope();
+    const std::weak_ptr<SessionState> old_state = app.scope()->state;
+
+    app.changeRoute(QStringLiteral("Logout"));
+    app.handleClose(QStringLiteral("Yes"));
+    LoginPageModel* fresh = login_page(app);
+    QVERIFY(fresh != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(old_scope.expired(), 20000);
+    QVERIFY(old_state.expired());
+
+    // Nothing of the old harvest reached the new login: no lists, no unlock, no summary.
+    QTest::qWait(50);
+    QVERIFY(app.navigation()->locked());
+    QCOMPARE(app.page(), static_cast<QObject*>(fresh));
+    QVERIFY(!fresh->progressView());
+    QCOMPARE(app.userInfo()->name(), QStringLiteral("Pellwick"));
+    const StateSnapshot now = app.scope()->state->snapshot();
+    QVERIFY(now.all_messages.empty() && now.friends.empty() && now.user_says.empty());
+    QVERIFY(!app.statusLine()->text().contains(QStringLiteral("获取成功")));
+    QVERIFY(!app.statusLine()->text().contains(QStringLiteral("获取失败")));
+  }
+
+  void summary_opened_during_the_harvest_is_replaced_by_the_final_one() {
+    AppHarness h(quick_account(250));
+    AppController& app = h.app();
+    app.changeRoute(QStringLiteral("GetContent"));
+    LoginPageModel* page = login_page(app);
+    QTRY_VERIFY_WITH_TIMEOUT(page->progressView(), 20000);
+    h.sleeper().close();
+    QTRY_VERIFY(h.sleeper().blocked() > 0);
+
+    app.changeRoute(QStringLiteral("GetContent"));
+    auto* during = qobject_cast<SummaryModel*>(app.page());
+    QVERIFY(during != nullptr);
+    QCOMPARE(during->posts(), 0);
+    QPointer<SummaryModel> during_page(during);
+
+    h.sleeper().open();
+    QTRY_VERIFY_WITH_TIMEOUT(!app.navigation()->locked(), 60000);
+    QTRY_VERIFY(during_page.isNull());
+    auto* after = qobject_cast<SummaryModel*>(app.page());
+    QVERIFY(after != nullptr);
+    QCOMPARE(after->posts(), int(h.state().user_says.size()));
+    QVERIFY(after->posts() > 0);
+  }
+
+  void a_replaced_login_page_stops_polling() {
+    AppHarness h(quick_account(0, 1000000));
+    AppController& app = h.app();
+    app.changeRoute(QStringLiteral("GetContent"));
+    QTRY_VERIFY(requests_ending(h.fake(), "/ptqrlogin") >= 1);
+    QCOMPARE(app.running_threads(), std::size_t{1});
+
+    app.changeRoute(QStringLiteral("GetContent"));
+    QVERIFY(login_page(app) != nullptr);
+    // Only the new page's poller is left, and it goes on polling.
+    QTRY_COMPARE(app.running_threads(), std::size_t{1});
+    const std::size_t polls = requests_ending(h.fake(), "/ptqrlogin");
+    QTRY_VERIFY(requests_ending(h.fake(), "/ptqrlogin") > polls);
+  }
+
+  void update_status_completes_the_login_once_off_the_ui_thread() {
+    AppHarness h(quick_account(20, 1));
+    AppController& app = h.app();
+    // The poller's first wait holds it after its first poll ("waiting").
+    h.sleeper().close();
+    app.changeRoute(QStringLiteral("GetContent"));
+    LoginPageModel* page = login_page(app);
+    QTRY_VERIFY(h.sleeper().blocked() == 1);
+    QCOMPARE(requests_ending(h.fake(), "/ptqrlogin"), std::size_t{1});
+
+    // Two presses: the first poll completes the login; the harvest it starts waits at the gate.
+    page->updateStatus();
+    page->updateStatus();
+    QTRY_VERIFY(app.scope()->session.has_user_cookies());
+    QTRY_COMPARE(page->statusText(), QStringLiteral("二维码状态：已登录"));
+    QTRY_VERIFY(page->progressView());
+    h.sleeper().open();
+    QTRY_VERIFY_WITH_TIMEOUT(!app.navigation()->locked(), 60000);
+    QCOMPARE(requests_ending(h.fake(), "/check_sig"), std::size_t{1});
+    QCOMPARE(requests_ending(h.fake(), "fcg_get_vipinfo_mobile"), std::size_t{1});
+    QCOMPARE(h.state().all_messages.size(), std::size_t{20});
+  }
+
+  void refresh_fetches_a_new_code_and_resets_the_state() {
+    AppHarness h(quick_account(0, 1000000));
+    AppController& app = h.app();
+    app.changeRoute(QStringLiteral("GetContent"));
+    LoginPageModel* page = login_page(app);
+    QTRY_VERIFY(!page->qrSource().isEmpty());
+    QTRY_COMPARE(page->statusText(), QStringLiteral("二维码状态：未失效"));
+    const std::size_t codes = requests_ending(h.fake(), "/ptqrshow");
+
+    page->refreshQrCode();
+    QTRY_COMPARE(requests_ending(h.fake(), "/ptqrshow"), codes + 1);
+    QTRY_COMPARE(page->statusText(), QStringLiteral("二维码状态：等待扫描"));
+  }
+
+  void closing_during_a_stalled_request_ends_promptly() {
+    AppHarness h(quick_account(50));
+    AppController& app = h.app();
+    // Every feed answer hangs far beyond the client's limits.
+    h.fake().set_fault_delay(std::chrono::seconds(30));
+    h.fake().set_feed_fault(fakeqzone::FeedFault::slow_headers);
+    app.changeRoute(QStringLiteral("GetContent"));
+    QTRY_VERIFY_WITH_TIMEOUT(login_page(app)->progressView(), 20000);
+    QTRY_VERIFY(requests_ending(h.fake(), "feeds2_html_pav_all") >= 1);
+
+    QElapsedTimer timer;
+    timer.start();
+    app.shutdown();
+    // Well under the 10-second read limit: the request was aborted, not waited out.
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(app.running_threads(), std::size_t{0});
+  }
+
+  void links_open_only_when_they_are_web_addresses() {
+    AppHarness h(quick_account(0));
+    AppController& app = h.app();
+    app.openLink(QStringLiteral("https://example.org/a?b=c"));
+    app.openLink(QStringLiteral("http://example.org/"));
+    app.openLink(QStringLiteral("file:///etc/passwd"));
+    app.openLink(QStringLiteral("javascript:alert(1)"));
+    app.openLink(QStringLiteral("smb://host/share"));
+    app.openLink(QStringLiteral("https:///no-host"));
+    app.openAuthorPage();
+    const std::vector<QUrl> opened = h.opened();
+    QCOMPARE(opened.size(), std::size_t{3});
+    QCOMPARE(opened[0].toString(), QStringLiteral("https://example.org/a?b=c"));
+    QCOMPARE(opened[1].toString(), QStringLiteral("http://example.org/"));
+    QCOMPARE(opened[2].toString(), QString::fromStdString(h.fake().origin() + "/"));
+  }
+};
+
+LOOMHAVEN_APP_SUITE(ControllerTest);
+
+}  // namespace loomhaven
+
+#include "controller_test.moc"

@@ -1,0 +1,151 @@
+// The navigation's buttons, their locked and unlocked states, and the route table.
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+#include "app/navigation_model.h"
+#include "app/route_table.h"
+#include "app_test_registry.h"
+
+namespace loomhaven {
+
+class NavigationTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void buttons_in_order() {
+    NavigationModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QStringList labels{"获取内容", "说说列表",         "留言列表",
+                             "好友列表", "转发列表",         "其他列表",
+                             "照片墙",   "退出当前账号登录", "Powered by Pellwick"};
+    const QStringList tags{"GetContent", "User",     "Leave",  "Friends", "Forward",
+                           "Other",      "Pictures", "Logout", "Github"};
+    QCOMPARE(model.rowCount(), 9);
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QModelIndex index = model.index(row);
+      QCOMPARE(model.data(index, NavigationModel::LabelRole).toString(), labels[row]);
+      QCOMPARE(model.data(index, NavigationModel::TagRole).toString(), tags[row]);
+      // Only the author's link is a text button.
+      QCOMPARE(model.data(index, NavigationModel::RaisedRole).toBool(), tags[row] != "Github");
+    }
+  }
+
+  void locked_and_unlocked_per_tag_data() {
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("enabled_when_locked");
+    QTest::newRow("GetContent") << "GetContent" << true;
+    QTest::newRow("User") << "User" << false;
+    QTest::newRow("Leave") << "Leave" << false;
+    QTest::newRow("Friends") << "Friends" << false;
+    QTest::newRow("Forward") << "Forward" << false;
+    QTest::newRow("Other") << "Other" << false;
+    QTest::newRow("Pictures") << "Pictures" << false;
+    QTest::newRow("Logout") << "Logout" << true;
+    QTest::newRow("Github") << "Github" << true;
+  }
+
+  void locked_and_unlocked_per_tag() {
+    QFETCH(QString, tag);
+    QFETCH(bool, enabled_when_locked);
+    NavigationModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto role_of_tag = [&] {
+      for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.data(model.index(row), NavigationModel::TagRole).toString() == tag) {
+          return model.data(model.index(row), NavigationModel::EnabledRole).toBool();
+        }
+      }
+      return !enabled_when_locked;  // a missing tag fails below
+    };
+
+    QVERIFY(model.locked());
+    QCOMPARE(model.isEnabled(tag), enabled_when_locked);
+    QCOMPARE(role_of_tag(), enabled_when_locked);
+
+    model.unlock();
+    QVERIFY(model.isEnabled(tag));
+    QVERIFY(role_of_tag());
+
+    model.lock();
+    QCOMPARE(model.isEnabled(tag), enabled_when_locked);
+    QCOMPARE(role_of_tag(), enabled_when_locked);
+  }
+
+  void a_change_of_state_tells_the_view() {
+    NavigationModel model;
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy locked(&model, &NavigationModel::lockedChanged);
+    model.unlock();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), 8);
+    QCOMPARE(locked.count(), 1);
+    model.unlock();  // no change, no signal
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!model.isEnabled("NoSuchTag"));
+  }
+
+  void route_table_data() {
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("page_size");
+    QTest::newRow("GetContent") << "GetContent" << int(RouteKind::get_content) << "获取内容" << 0;
+    QTest::newRow("User") << "User" << int(RouteKind::list) << "说说列表" << 2;
+    QTest::newRow("Leave") << "Leave" << int(RouteKind::list) << "留言列表" << 1;
+    QTest::newRow("Friends") << "Friends" << int(RouteKind::list) << "好友列表" << 4;
+    QTest::newRow("Forward") << "Forward" << int(RouteKind::list) << "转发列表" << 2;
+    QTest::newRow("Other") << "Other" << int(RouteKind::list) << "其他列表" << 2;
+    QTest::newRow("Pictures") << "Pictures" << int(RouteKind::pictures) << "照片墙" << 0;
+    QTest::newRow("Logout") << "Logout" << int(RouteKind::logout) << "退出当前账号登录" << 0;
+  }
+
+  void route_table() {
+    QFETCH(QString, tag);
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    QFETCH(int, page_size);
+    const Route* route = find_route(tag.toStdString());
+    QVERIFY(route != nullptr);
+    QCOMPARE(int(route->kind), kind);
+    QCOMPARE(QString::fromUtf8(route->title.data(), qsizetype(route->title.size())), title);
+    QCOMPARE(route->page_size, page_size);
+  }
+
+  void no_route_for_the_text_button_or_unknown_tags() {
+    QVERIFY(find_route("Github") == nullptr);
+    QVERIFY(find_route("") == nullptr);
+    QVERIFY(find_route("user") == nullptr);
+  }
+
+  void record_counts_come_from_the_snapshot_given() {
+    StateSnapshot snapshot;
+    const auto message = [](std::optional<std::string> picture) {
+      auto m = std::make_shared<Message>();
+      m->content = "x";
+      m->images = std::move(picture);
+      return m;
+    };
+    snapshot.user_says = {message({}), message({})};
+    snapshot.leaves = {message({})};
+    snapshot.forward = {message({}), message({}), message({})};
+    snapshot.friends = {std::make_shared<User>("1", "a"), std::make_shared<User>("2", "b")};
+    snapshot.all_messages = {message("http://p/1"), message({}), message(""),
+                             message("http://p/2")};
+
+    QCOMPARE(record_count(*find_route("User"), snapshot), std::size_t{2});
+    QCOMPARE(record_count(*find_route("Leave"), snapshot), std::size_t{1});
+    QCOMPARE(record_count(*find_route("Friends"), snapshot), std::size_t{2});
+    QCOMPARE(record_count(*find_route("Forward"), snapshot), std::size_t{3});
+    QCOMPARE(record_count(*find_route("Other"), snapshot), std::size_t{0});
+    // The wall shows the messages that have a picture.
+    QCOMPARE(record_count(*find_route("Pictures"), snapshot), std::size_t{2});
+  }
+};
+
+LOOMHAVEN_APP_SUITE(NavigationTest);
+
+}  // namespace loomhaven
+
+#include "navigation_test.moc"

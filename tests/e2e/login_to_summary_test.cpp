@@ -1,0 +1,175 @@
+// End to end: the window's logic logs in against the service double, harvests a whole
+// account with zero-length waits, and shows a summary whose values match what the double
+// generated, worked out here from the double's own item list.
+#include <QDate>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+#include <map>
+
+#include "app/app_controller.h"
+#include "app/settings_storage.h"
+#include "fakeqzone/fake_qzone.h"
+#include "service/curl_http_client.h"
+#include "support/recording_sinks.h"
+#include "views/login_page_model.h"
+#include "views/summary_model.h"
+
+namespace loomhaven {
+
+namespace {
+
+constexpr int account_items = 250;
+const std::string nick = "小明";
+
+bool contains(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string without(std::string text, const std::string& part) {
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
+    text.erase(at, part.size());
+  }
+  return text;
+}
+
+// "2023年5月4日 12:34" or, for the current year of the feed, "5月4日 12:34"; a year-less
+// date is read in the year of the reader's clock.
+std::string as_date_time_text(const std::string& feed_time) {
+  static const QRegularExpression pattern(
+      QStringLiteral("^(?:(\\d+)年)?(\\d+)月(\\d+)日 (\\d+):(\\d+)$"));
+  const QRegularExpressionMatch m = pattern.match(QString::fromStdString(feed_time));
+  if (!m.hasMatch()) return "unreadable: " + feed_time;
+  const int year = m.captured(1).isEmpty() ? QDate::currentDate().year() : m.captured(1).toInt();
+  return QStringLiteral("%1-%2-%3 %4:%5:00")
+      .arg(year, 4, 10, QChar('0'))
+      .arg(m.captured(2).toInt(), 2, 10, QChar('0'))
+      .arg(m.captured(3).toInt(), 2, 10, QChar('0'))
+      .arg(m.captured(4).toInt(), 2, 10, QChar('0'))
+      .arg(m.captured(5).toInt(), 2, 10, QChar('0'))
+      .toStdString();
+}
+
+struct Expected {
+  int posts = 0;
+  int leaves = 0;
+  int people = 0;
+  std::string earliest_time;
+  std::string earliest_content;
+  std::vector<std::string> ranking;  // "@{name} 交互{n}次", most first, first met on ties
+};
+
+Expected expected_from(const fakeqzone::FakeQzone& fake) {
+  Expected e;
+  std::vector<std::string> people;
+  std::vector<std::pair<std::string, int>> counts;  // "name|uin" in order first met
+  int earliest_post = -1;
+  for (int i = 0; i < account_items; ++i) {  // item 0 is the newest
+    const fakeqzone::FakeQzone::Item item = fake.item(i);
+    if (item.has_author) {
+      if (std::find(people.begin(), people.end(), item.author_uin) == people.end()) {
+        people.push_back(item.author_uin);
+      }
+      const std::string key = item.author_name + "|" + item.author_uin;
+      auto it = std::find_if(counts.begin(), counts.end(), [&](auto& c) { return c.first == key; });
+      if (it == counts.end()) {
+        counts.emplace_back(key, 1);
+      } else {
+        ++it->second;
+      }
+    }
+    if (contains(item.content, "留言")) {
+      ++e.leaves;
+    } else if (!contains(item.content, "转发") && contains(item.content, nick)) {
+      ++e.posts;
+      earliest_post = i;
+    }
+  }
+  e.people = static_cast<int>(people.size());
+  if (earliest_post >= 0) {
+    const auto item = fake.item(earliest_post);
+    e.earliest_time = as_date_time_text(item.time_text);
+    e.earliest_content = without(without(item.content, nick + " ："), nick);
+  }
+  std::stable_sort(counts.begin(), counts.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  for (std::size_t k = 0; k < counts.size() && k < 10; ++k) {
+    const std::string name = counts[k].first.substr(0, counts[k].first.find('|'));
+    e.ranking.push_back("@" + name + " 交互" + std::to_string(counts[k].second) + "次");
+  }
+  return e;
+}
+
+}  // namespace
+
+class LoginToSummaryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void login_harvest_and_summary() {
+    fakeqzone::Options options;
+    options.items = account_items;
+    options.qr_success_after = 3;
+    options.nick = nick;
+    fakeqzone::FakeQzone fake(options);
+    fake.start();
+
+    QTemporaryDir dir;
+    CurlHttpClient http;
+    testing::CountingSleeper sleeper;
+    SettingsClientStorage storage(dir.filePath(QStringLiteral("settings.ini")));
+    AppServices services(http, Endpoints::all_at(fake.origin()), system_clock(), sleeper, storage);
+    const std::string folder = dir.path().toStdString();
+    services.platform = [folder] { return PlatformInfo{"Linux", folder, folder}; };
+    services.debug = false;
+    AppController app(std::move(services), QStringLiteral("公告"));
+
+    app.changeRoute(QStringLiteral("GetContent"));
+    auto* page = qobject_cast<LoginPageModel*>(app.page());
+    QVERIFY(page != nullptr);
+    QTRY_VERIFY(!page->qrSource().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!app.navigation()->locked(), 120000);
+    QTRY_COMPARE(app.pageKind(), QStringLiteral("summary"));
+    auto* summary = qobject_cast<SummaryModel*>(app.page());
+    QVERIFY(summary != nullptr);
+
+    const Expected expected = expected_from(fake);
+    QVERIFY(expected.posts > 0 && expected.leaves > 0 && expected.ranking.size() == 10);
+    QCOMPARE(summary->username(), QString::fromStdString(nick));
+    QCOMPARE(summary->posts(), expected.posts);
+    QCOMPARE(summary->leaves(), expected.leaves);
+    QCOMPARE(summary->people(), expected.people);
+    QCOMPARE(summary->earliestTime().toStdString(), expected.earliest_time);
+    QCOMPARE(summary->earliestContent().toStdString(), expected.earliest_content);
+    const std::string top =
+        expected.ranking.front().substr(1, expected.ranking.front().find(" 交互") - 1);
+    QCOMPARE(summary->topPerson().toStdString(), top);
+    RankingModel* ranking = summary->ranking();
+    QCOMPARE(ranking->rowCount(), 10);
+    for (int row = 0; row < 10; ++row) {
+      const QModelIndex index = ranking->index(row);
+      QCOMPARE(ranking->data(index, RankingModel::PositionRole).toString(),
+               QString::number(row + 1) + ".");
+      QCOMPARE(ranking->data(index, RankingModel::LabelRole).toString().toStdString(),
+               expected.ranking[static_cast<std::size_t>(row)]);
+    }
+    QTRY_COMPARE(summary->quoteText(),
+                 QStringLiteral("一言: 人生若只如初见，何事秋风悲画扇。\n出自: 木兰词"));
+
+    // What the harvest left behind: the probe's count and the output folder.
+    QCOMPARE(storage.number("123456789_message_count"),
+             std::optional<long long>(account_items - 1));
+    QVERIFY(QDir(dir.filePath(QStringLiteral("123456789"))).exists());
+    // The paced requests asked for their 2-second waits; none was spent for real.
+    const auto waits = sleeper.waits();
+    QVERIFY(std::count(waits.begin(), waits.end(), std::chrono::milliseconds(2000)) >= 3);
+    QTRY_VERIFY(app.statusLine()->text().contains(QStringLiteral("[INFO]")) ||
+                app.statusLine()->text().contains(QStringLiteral("获取成功！")));
+    app.shutdown();
+  }
+};
+
+}  // namespace loomhaven
+
+QTEST_MAIN(loomhaven::LoginToSummaryTest)
+#include "login_to_summary_test.moc"
