@@ -37,12 +37,6 @@ class Descriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
-  // Closing can report a failed delayed write; the caller must see it.
-  int close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
 
  private:
   int fd_;
@@ -98,25 +92,41 @@ void PendingFile::commit() {
   sync_folder(target_.parent_path());
 }
 
-void write_file_atomically(const std::filesystem::path& path, std::string_view content) {
-  PendingFile pending(path);
-  {
-    Descriptor file(::open(pending.temp_path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (file.get() < 0) throw FileError(errno, path);
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-      const ssize_t written = ::write(file.get(), data, left);
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        throw FileError(errno, path);
-      }
-      data += written;
-      left -= static_cast<std::size_t>(written);
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : pending_(std::move(target)) {
+  fd_ = ::open(pending_.temp_path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd_ < 0) throw FileError(errno, pending_.target());
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void AtomicFileWriter::write(std::string_view text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd_, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(errno, pending_.target());
     }
-    if (file.close() != 0) throw FileError(errno, path);
+    data += written;
+    left -= static_cast<std::size_t>(written);
   }
-  pending.commit();
+}
+
+void AtomicFileWriter::commit() {
+  // Closing can report a failed delayed write; the file must not replace the target then.
+  const int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0) throw FileError(errno, pending_.target());
+  pending_.commit();
+}
+
+void write_file_atomically(const std::filesystem::path& path, std::string_view content) {
+  AtomicFileWriter file(path);
+  file.write(content);
+  file.commit();
 }
 
 }  // namespace loomhaven

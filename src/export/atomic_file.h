@@ -46,6 +46,23 @@ class PendingFile {
   bool committed_ = false;
 };
 
+// A file written piece by piece into a PendingFile: nothing replaces the target until
+// commit(), and a writer destroyed without commit leaves the target as it was.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::filesystem::path target);  // throws FileError
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter();
+
+  void write(std::string_view text);  // throws FileError
+  void commit();                      // throws FileError
+
+ private:
+  PendingFile pending_;
+  int fd_ = -1;
+};
+
 // Writes `content` to `path` whole or not at all. Throws FileError.
 void write_file_atomically(const std::filesystem::path& path, std::string_view content);
 

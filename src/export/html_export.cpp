@@ -45,6 +45,14 @@ std::size_t prepare_cards(const std::vector<ExportRecord>& records, const std::s
                           std::string_view separator, HttpClient& http, StatusSink& status,
                           const Cancellation* cancel, std::vector<Card>& cards,
                           std::vector<std::string>& references) {
+  // One listing of the folder instead of one look-up per picture; presence alone decides,
+  // so an existing file is never fetched again, whatever its size or content.
+  std::unordered_set<std::string> on_disk;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    on_disk.insert(it->path().filename().string());
+  }
   std::unordered_set<std::string> looked_at;
   std::size_t missing = 0;
   cards.reserve(records.size());
@@ -58,14 +66,9 @@ std::size_t prepare_cards(const std::vector<ExportRecord>& records, const std::s
       continue;
     }
     const std::string digest = string_to_md5(*m.images);
-    if (looked_at.insert(digest).second) {
-      std::error_code ec;
-      // Presence alone decides: an existing file is never fetched again.
-      const bool on_disk = std::filesystem::exists(folder + "/" + digest + ".jpg", ec);
-      if (!on_disk) {
-        const bool cancelled = cancel != nullptr && cancel->cancelled();
-        if (cancelled || !save_image(http, status, *m.images, folder, digest, cancel)) ++missing;
-      }
+    if (looked_at.insert(digest).second && !on_disk.contains(digest + ".jpg")) {
+      const bool cancelled = cancel != nullptr && cancel->cancelled();
+      if (cancelled || !save_image(http, status, *m.images, folder, digest, cancel)) ++missing;
     }
     references.push_back(reference_for(digest, separator));
     cards.push_back({&m, references.back()});
@@ -91,7 +94,11 @@ void export_html(const std::vector<ExportRecord>& records, const ExportTarget& t
         prepare_cards(records, folder, target.separator, http, status, cancel, cards, references);
 
     const std::string path = export_path(target, "html");
-    write_file_atomically(path, build_html_page(cards, endpoints, target.eol));
+    AtomicFileWriter file(path);
+    TextOut out(target.eol, file);
+    write_html_page(cards, endpoints, out);
+    out.take();
+    file.commit();
     status.log("导出成功 请查看 " + path, status::success);
     if (missing > 0) {
       status.log("有 " + std::to_string(missing) + " 张图片未能保存，再次导出时会重新下载",

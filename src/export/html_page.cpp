@@ -176,9 +176,17 @@ std::string escape_html(std::string_view text) {
   return out;
 }
 
+void write_html_page(const std::vector<Card>& cards, const Endpoints& endpoints, TextOut& out) {
+  out.append(page_start);
+  for (const Card& card : cards) {
+    append_card(out.buffer(), card, endpoints);
+    out.piece_done();
+  }
+  out.append(page_end);
+}
+
 std::string build_html_page(const std::vector<Card>& cards, const Endpoints& endpoints,
                             std::string_view eol) {
-  std::string out;
   // Room for the layout and every value twice over (escapes), touched only as used.
   std::size_t room = page_start.size() + page_end.size() + 1024 * cards.size();
   for (const Card& card : cards) {
@@ -188,11 +196,9 @@ std::string build_html_page(const std::vector<Card>& cards, const Endpoints& end
                  (m.content ? m.content->size() : 0) +
                  (m.comment && m.comment->content ? m.comment->content->size() : 0));
   }
-  out.reserve(room);
-  out += page_start;
-  for (const Card& card : cards) append_card(out, card, endpoints);
-  out += page_end;
-  return with_eol(std::move(out), eol);
+  TextOut out(eol, room);
+  write_html_page(cards, endpoints, out);
+  return out.take();
 }
 
 std::string build_html_page(const std::vector<Message>& copies, const Endpoints& endpoints,

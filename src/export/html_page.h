@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/text_out.h"
 #include "model/endpoints.h"
 #include "model/records.h"
 
@@ -24,6 +25,7 @@ struct Card {
 
 // The whole page, one card per entry, in order. A card whose author has no avatar
 // address, or no author at all, shows the placeholder avatar.
+void write_html_page(const std::vector<Card>& cards, const Endpoints& endpoints, TextOut& out);
 std::string build_html_page(const std::vector<Card>& cards, const Endpoints& endpoints,
                             std::string_view eol);
 // The same for messages whose `images` already hold what the page shows.

@@ -1,9 +1,11 @@
 #include "export/json_export.h"
 
+#include <algorithm>
 #include <exception>
 #include <nlohmann/json.hpp>
 
 #include "export/atomic_file.h"
+#include "export/text_out.h"
 
 namespace loomhaven {
 
@@ -39,26 +41,34 @@ ordered_json object_for(const Message& message) {
 }  // namespace
 
 // Each object is dumped on its own, one level in, rather than one tree of the whole list:
-// the text is the same, and a list of 100,000 messages never exists as a JSON tree next
-// to its text. The serializer is the one behind dump(), writing straight into the text.
-std::string build_json(const std::vector<ExportRecord>& records, std::string_view eol) {
-  std::string out;
-  out.reserve(text_room(records, 160));
-  out += "[\n";
+// the text is the same, and a list of 100,000 messages never exists as a JSON tree. The
+// serializer is the one behind dump(), writing straight into the output.
+void write_json(const std::vector<ExportRecord>& records, TextOut& out) {
+  if (std::all_of(records.begin(), records.end(), is_missing)) {
+    out.append("[]");
+    return;
+  }
+  out.append("[\n");
   // Invalid UTF-8 from outside becomes U+FFFD instead of failing the whole export.
   nlohmann::detail::serializer<ordered_json> serializer(
-      nlohmann::detail::output_adapter<char>(out), ' ', ordered_json::error_handler_t::replace);
+      nlohmann::detail::output_adapter<char>(out.buffer()), ' ',
+      ordered_json::error_handler_t::replace);
   bool first = true;
   for (const auto& record : records) {
     if (is_missing(record)) continue;
     const ordered_json o = std::visit([](const auto& r) { return object_for(*r); }, record);
-    out += first ? "    " : ",\n    ";
+    out.append(first ? "    " : ",\n    ");
     first = false;
     serializer.dump(o, true, false, 4, 4);
+    out.piece_done();
   }
-  if (first) return "[]";
-  out += "\n]";
-  return with_eol(std::move(out), eol);
+  out.append("\n]");
+}
+
+std::string build_json(const std::vector<ExportRecord>& records, std::string_view eol) {
+  TextOut out(eol, text_room(records, 160));
+  write_json(records, out);
+  return out.take();
 }
 
 void export_json(const std::vector<ExportRecord>& records, const ExportTarget& target,
@@ -66,7 +76,11 @@ void export_json(const std::vector<ExportRecord>& records, const ExportTarget& t
   if (!require_output_folder(target, status)) return;
   try {
     const std::string path = export_path(target, "json");
-    write_file_atomically(path, build_json(records, target.eol));
+    AtomicFileWriter file(path);
+    TextOut out(target.eol, file);
+    write_json(records, out);
+    out.take();
+    file.commit();
     status.log("导出成功 请查看 " + path, status::success);
   } catch (const std::exception& e) {
     status.log(e.what(), status::error);

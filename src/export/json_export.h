@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "export/export_records.h"
+#include "export/text_out.h"
 #include "model/status.h"
 
 namespace loomhaven {
 
 // The file's whole text: "[]" for an empty list, no line ending after the last "]".
+void write_json(const std::vector<ExportRecord>& records, TextOut& out);
 std::string build_json(const std::vector<ExportRecord>& records, std::string_view eol);
 
 // Writes "{uin}_{title}_data.json" into the output folder and reports the outcome.

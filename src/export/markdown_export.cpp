@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "export/atomic_file.h"
+#include "export/text_out.h"
 
 namespace loomhaven {
 
@@ -13,29 +14,30 @@ namespace {
 // by one empty line, and a record's end by three.
 class Elements {
  public:
-  explicit Elements(std::string& out) : out_(out) {}
+  explicit Elements(TextOut& out) : out_(out) {}
 
   void line(std::string_view a, std::string_view b = {}, std::string_view c = {},
             std::string_view d = {}, std::string_view e = {}) {
     separate();
-    out_ += a;
-    out_ += b;
-    out_ += c;
-    out_ += d;
-    out_ += e;
-    out_ += '\n';
+    out_.append(a);
+    out_.append(b);
+    out_.append(c);
+    out_.append(d);
+    out_.append(e);
+    out_.append('\n');
   }
   void close_record() {
     separate();
-    out_ += '\n';
+    out_.append('\n');
+    out_.piece_done();
   }
 
  private:
   void separate() {
-    if (!empty_) out_ += '\n';
+    if (!empty_) out_.append('\n');
     empty_ = false;
   }
-  std::string& out_;
+  TextOut& out_;
   bool empty_ = true;
 };
 
@@ -64,10 +66,8 @@ void add_message(Elements& md, const Message& message) {
 
 }  // namespace
 
-std::string build_markdown(const std::vector<ExportRecord>& records, std::string_view title,
-                           std::string_view eol) {
-  std::string out;
-  out.reserve(text_room(records, 200) + title.size());
+void write_markdown(const std::vector<ExportRecord>& records, std::string_view title,
+                    TextOut& out) {
   Elements md(out);
   md.line("# ", title);
   for (const auto& record : records) {
@@ -78,7 +78,13 @@ std::string build_markdown(const std::vector<ExportRecord>& records, std::string
       add_message(md, *std::get<MessagePtr>(record));
     }
   }
-  return with_eol(std::move(out), eol);
+}
+
+std::string build_markdown(const std::vector<ExportRecord>& records, std::string_view title,
+                           std::string_view eol) {
+  TextOut out(eol, text_room(records, 200) + title.size());
+  write_markdown(records, title, out);
+  return out.take();
 }
 
 void export_markdown(const std::vector<ExportRecord>& records, const ExportTarget& target,
@@ -86,7 +92,11 @@ void export_markdown(const std::vector<ExportRecord>& records, const ExportTarge
   if (!require_output_folder(target, status)) return;
   try {
     const std::string path = export_path(target, "md");
-    write_file_atomically(path, build_markdown(records, target.title, target.eol));
+    AtomicFileWriter file(path);
+    TextOut out(target.eol, file);
+    write_markdown(records, target.title, out);
+    out.take();
+    file.commit();
     status.log("导出成功 请查看 " + path, status::success);
   } catch (const std::exception& e) {
     status.log(e.what(), status::error);

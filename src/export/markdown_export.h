@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "export/export_records.h"
+#include "export/text_out.h"
 #include "model/status.h"
 
 namespace loomhaven {
 
 // The file's whole text; values are written as they are, with no Markdown escaping.
+void write_markdown(const std::vector<ExportRecord>& records, std::string_view title, TextOut& out);
 std::string build_markdown(const std::vector<ExportRecord>& records, std::string_view title,
                            std::string_view eol);
 
