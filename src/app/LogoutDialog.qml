@@ -20,11 +20,13 @@ Dialog {
         alignment: Qt.AlignRight
         Button {
             text: "Yes"
+            font.capitalization: Font.MixedCase
             flat: true
             onClicked: App.handleClose(text)
         }
         Button {
             text: "No"
+            font.capitalization: Font.MixedCase
             flat: true
             onClicked: App.handleClose(text)
         }

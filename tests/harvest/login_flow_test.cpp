@@ -1,0 +1,281 @@
+// The login poller's loop and the after-login sequence, against a scripted service.
+#include "harvest/login_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "support/recording_sinks.h"
+#include "support/scripted_http.h"
+
+namespace loomhaven {
+namespace {
+
+using testing::CountingSleeper;
+using testing::FixedClock;
+using testing::RecordingStatus;
+using testing::ScriptedHttp;
+
+const Endpoints endpoints = Endpoints::all_at("http://127.0.0.1:9");
+
+class TextView final : public QrStatusView {
+ public:
+  explicit TextView(std::string text) : text_(std::move(text)) {}
+  std::string status_text() const override {
+    const std::lock_guard lock(mutex_);
+    return text_;
+  }
+  void set_status_text(const std::string& text) override {
+    const std::lock_guard lock(mutex_);
+    text_ = text;
+  }
+  void refresh() override {}
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;
+};
+
+class RecordingPage final : public LoginPageView, public HarvestView, public UserBox {
+ public:
+  HarvestView& show_login_content() override {
+    events.push_back("progress view");
+    return *this;
+  }
+  void set_progress_text(const std::string& text) override { events.push_back(text); }
+  void set_progress(double) override {}
+  void clear_page() override { events.push_back("clear"); }
+  void unlock_tabs() override { events.push_back("unlock"); }
+  void show_summary() override { events.push_back("summary"); }
+  void set_avatar(const std::string& url) override { events.push_back("avatar " + url); }
+  void set_name(const std::string& name) override { events.push_back("name " + name); }
+  void refresh() override {}
+  std::vector<std::string> events;
+};
+
+class MemoryStorage final : public ClientStorage {
+ public:
+  void set_number(const std::string& key, long long value) override { numbers[key] = value; }
+  std::map<std::string, long long> numbers;
+};
+
+bool path_ends(const HttpRequest& r, std::string_view tail) {
+  const std::string path = r.url.substr(0, r.url.find('?'));
+  return path.ends_with(tail);
+}
+
+// A service whose profile says "Bob" and whose feed is empty.
+HttpResponse empty_account(const HttpRequest& r) {
+  if (path_ends(r, "fcg_get_vipinfo_mobile")) {
+    return ScriptedHttp::ok(R"(_Callback({"code":0,"data":{"nick":"Bob"}});)", "gbk");
+  }
+  if (path_ends(r, "feeds2_html_pav_all")) return ScriptedHttp::ok("_Callback({});");
+  throw HttpError("unexpected request " + r.url);
+}
+
+struct Fixture {
+  ScriptedHttp http;
+  PageSession session;
+  SessionState state;
+  RecordingStatus status;
+  FixedClock clock{*DateTime::make(2024, 5, 1, 9, 30, 0)};
+  CountingSleeper sleeper;
+  Cancellation cancel;
+  ServiceContext ctx{http, session, state, status, endpoints, clock, sleeper, cancel, false};
+};
+
+class LoginFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("login_flow_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  PlatformInfo platform() const { return {"Linux", folder_, folder_}; }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(LoginFlowTest, AfterLoginRunsItsStepsInOrderOncePerLogin) {
+  Fixture f;
+  f.http.set_handler(empty_account);
+  f.session.store_user_cookies_once({{"uin", "o0012345"}, {"p_skey", "key"}});
+  RecordingPage page;
+  MemoryStorage storage;
+  AfterLoginGuard guard;
+
+  ASSERT_TRUE(run_after_login(f.ctx, guard, {page, page, storage, platform()}));
+  EXPECT_EQ(page.events.front(), "avatar http://127.0.0.1:9/g?b=qq&nk=12345&s=100");
+  const auto at = [&](const std::string& e) {
+    return std::find(page.events.begin(), page.events.end(), e) - page.events.begin();
+  };
+  EXPECT_LT(at("name Bob"), at("progress view"));
+  EXPECT_LT(at("progress view"), at("unlock"));
+  EXPECT_LT(at("unlock"), at("summary"));
+  EXPECT_EQ(at("summary"), static_cast<long>(page.events.size()) - 1);
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "12345"));
+  EXPECT_EQ(f.state.output_folder(), (folder_ / "12345").string());
+  EXPECT_EQ(storage.numbers.at("12345_message_count"), -1);
+
+  // A second poll that also saw the login succeed starts nothing.
+  const std::size_t requests = f.http.count();
+  RecordingPage second;
+  EXPECT_FALSE(run_after_login(f.ctx, guard, {second, second, storage, platform()}));
+  EXPECT_TRUE(second.events.empty());
+  EXPECT_EQ(f.http.count(), requests);
+}
+
+TEST_F(LoginFlowTest, AFailedProfileEndsTheSequenceWithOneReport) {
+  Fixture f;
+  f.http.set_handler(empty_account);
+  f.session.store_user_cookies_once({{"uin", "o0012345"}});  // no p_skey
+  RecordingPage page;
+  MemoryStorage storage;
+  AfterLoginGuard guard;
+
+  EXPECT_TRUE(run_after_login(f.ctx, guard, {page, page, storage, platform()}));
+  const auto errors = f.status.messages(status::error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].starts_with("登录过程问题：")) << errors[0];
+  EXPECT_GT(errors[0].size(), std::string_view("登录过程问题：").size());
+  EXPECT_TRUE(page.events.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "12345"));
+  EXPECT_EQ(f.http.count(), 0u);
+}
+
+TEST_F(LoginFlowTest, AnEndedLoginFailsQuietly) {
+  Fixture f;
+  f.http.set_handler([](const HttpRequest&) -> HttpResponse { throw HttpError("aborted"); });
+  f.session.store_user_cookies_once({{"uin", "o0012345"}, {"p_skey", "key"}});
+  f.cancel.cancel();
+  RecordingPage page;
+  MemoryStorage storage;
+  AfterLoginGuard guard;
+  run_after_login(f.ctx, guard, {page, page, storage, platform()});
+  EXPECT_TRUE(f.status.messages(status::error).empty());
+  EXPECT_TRUE(page.events.empty() || page.events.back().rfind("avatar", 0) == 0);
+}
+
+struct PollerCase {
+  const char* name;
+  std::vector<std::string> answers;  // one poll answer per cycle
+  std::size_t polls;                 // polls made before the poller stopped
+  std::string final_text;
+};
+
+class PollerTest : public ::testing::TestWithParam<PollerCase> {};
+
+TEST_P(PollerTest, PollsEachCycleUntilAFinalText) {
+  const PollerCase& c = GetParam();
+  Fixture f;
+  std::size_t next = 0;
+  f.http.set_handler([&](const HttpRequest& r) {
+    EXPECT_TRUE(path_ends(r, "/ptqrlogin")) << r.url;
+    return ScriptedHttp::ok(next < c.answers.size() ? c.answers[next++]
+                                                    : "ptuiCB('66','0','','0','二维码未失效。')");
+  });
+  f.session.set_qrsig("abc");
+  TextView view("二维码状态：等待扫描");
+  int logins = 0;
+  run_login_poller(f.ctx, view, [&] { ++logins; });
+
+  EXPECT_EQ(f.http.count(), c.polls);
+  EXPECT_EQ(view.status_text(), c.final_text);
+  EXPECT_EQ(logins, 0);
+  // Each cycle reports the text it found, then polls, then waits its period.
+  const auto infos = f.status.messages(status::info);
+  ASSERT_EQ(infos.size(), c.polls);
+  EXPECT_EQ(infos.front(), "二维码状态：等待扫描");
+  EXPECT_EQ(f.sleeper.waits(),
+            std::vector<std::chrono::milliseconds>(c.polls, std::chrono::seconds(2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PollerTest,
+    ::testing::Values(PollerCase{"expired",
+                                 {"ptuiCB('66','0','','0','二维码未失效。')",
+                                  "ptuiCB('67','0','','0','二维码认证中。')",
+                                  "ptuiCB('65','0','','0','二维码已失效。')"},
+                                 3,
+                                 "二维码状态：已失效"},
+                      PollerCase{"refused",
+                                 {"ptuiCB('68','0','','0','本次登录已被拒绝')"},
+                                 1,
+                                 "二维码状态：已拒绝"},
+                      PollerCase{"unknown answers keep the text",
+                                 {"???", "ptuiCB('65','0','','0','二维码已失效。')"},
+                                 2,
+                                 "二维码状态：已失效"}),
+    [](const auto& param_info) {
+      std::string name = param_info.param.name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+TEST(LoginPoller, ACompletedLoginRunsTheSequenceOnThePollersThread) {
+  Fixture f;
+  f.http.set_handler([](const HttpRequest& r) {
+    if (path_ends(r, "/ptqrlogin")) {
+      HttpResponse answer = ScriptedHttp::ok(
+          "ptuiCB('0','0','http://x/check_sig?ptsigx=SIG&s_url=y','0','登录成功！', 'Bob')");
+      answer.cookies = {{"uin", "o0012345"}, {"superkey", "k"}};
+      return answer;
+    }
+    HttpResponse check = ScriptedHttp::ok("", "", 302);
+    check.cookies = {{"uin", "o0012345"}, {"p_skey", "key"}};
+    return check;
+  });
+  f.session.set_qrsig("abc");
+  TextView view("二维码状态：等待扫描");
+  std::thread::id ran_on;
+  run_login_poller(f.ctx, view, [&] { ran_on = std::this_thread::get_id(); });
+  EXPECT_TRUE(ran_on == std::this_thread::get_id());
+  EXPECT_EQ(view.status_text(), "二维码状态：已登录");
+  EXPECT_TRUE(f.session.has_user_cookies());
+  // The poller ends at the check after the sequence: one poll, one check, one wait.
+  EXPECT_EQ(f.http.count(), 2u);
+  EXPECT_EQ(f.sleeper.waits().size(), 1u);
+}
+
+TEST(LoginPoller, WithoutACodeItWaitsInsteadOfPolling) {
+  Fixture f;
+  f.http.set_handler(
+      [](const HttpRequest&) -> HttpResponse { throw HttpError("no request expected"); });
+  TextView view("二维码状态：等待扫描");
+  // Three cycles, then the page goes away.
+  class StopAfter final : public Sleeper {
+   public:
+    explicit StopAfter(Cancellation& c) : cancel_(c) {}
+    bool sleep_for(std::chrono::milliseconds, const Cancellation&) override {
+      if (++cycles == 3) cancel_.cancel();
+      return !cancel_.cancelled();
+    }
+    int cycles = 0;
+
+   private:
+    Cancellation& cancel_;
+  } sleeper(f.cancel);
+  ServiceContext ctx{f.http,  f.session, f.state,  f.status, endpoints,
+                     f.clock, sleeper,   f.cancel, false};
+  run_login_poller(ctx, view, [] {});
+  EXPECT_EQ(sleeper.cycles, 3);
+  EXPECT_EQ(f.http.count(), 0u);
+  EXPECT_EQ(f.status.messages(status::info).size(), 3u);
+}
+
+TEST(LoginPoller, FinalWordsAreWholeWords) {
+  EXPECT_TRUE(is_final_qr_status("二维码状态：已登录"));
+  EXPECT_TRUE(is_final_qr_status("二维码状态：已拒绝"));
+  EXPECT_TRUE(is_final_qr_status("二维码状态：已失效"));
+  EXPECT_FALSE(is_final_qr_status("二维码状态：未失效"));
+  EXPECT_FALSE(is_final_qr_status("二维码状态：认证中"));
+  EXPECT_FALSE(is_final_qr_status("二维码状态：等待扫描"));
+}
+
+}  // namespace
+}  // namespace loomhaven
