@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Loomhaven
-import QtQuick.Controls
-import QtQuick.Layouts
 import Loomhaven.Views
 
 // The content area: the announcement at start, then whatever page the navigation built.

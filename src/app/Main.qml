@@ -4,7 +4,6 @@ import Loomhaven
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Loomhaven.Views
 
 // The window: the left panel (user box and navigation) and the content area side by side
 // in a 12-column row, the status line under them, and the logout dialog.

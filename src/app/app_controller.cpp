@@ -231,15 +231,20 @@ ServiceContext AppController::context(LoginScope& scope, const Cancellation& can
 void AppController::run_in_background(std::shared_ptr<const LoginScope> scope,
                                       std::function<void()> work) {
   if (shutting_down_) return;
-  threads_.start([this, scope = std::move(scope), work = std::move(work)] {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      if (!scope->ended()) status_sink_->log(e.what(), status::error);
-    } catch (...) {
-      if (!scope->ended()) status_sink_->log("未知错误", status::error);
-    }
-  });
+  try {
+    threads_.start([this, scope = std::move(scope), work = std::move(work)] {
+      try {
+        work();
+      } catch (const std::exception& e) {
+        if (!scope->ended()) status_sink_->log(e.what(), status::error);
+      } catch (...) {
+        if (!scope->ended()) status_sink_->log("未知错误", status::error);
+      }
+    });
+  } catch (const std::exception& e) {
+    // No thread could be started: the press does nothing, and says so.
+    status_sink_->log(e.what(), status::error);
+  }
 }
 
 void AppController::set_logout_dialog_open(bool open) {

@@ -32,9 +32,9 @@ class AppController : public QObject {
   QML_SINGLETON
   Q_PROPERTY(QString title READ title CONSTANT)
   Q_PROPERTY(QString announcement READ announcement CONSTANT)
-  Q_PROPERTY(NavigationModel* navigation READ navigation CONSTANT)
-  Q_PROPERTY(StatusLine* statusLine READ statusLine CONSTANT)
-  Q_PROPERTY(UserInfo* userInfo READ userInfo CONSTANT)
+  Q_PROPERTY(loomhaven::NavigationModel* navigation READ navigation CONSTANT)
+  Q_PROPERTY(loomhaven::StatusLine* statusLine READ statusLine CONSTANT)
+  Q_PROPERTY(loomhaven::UserInfo* userInfo READ userInfo CONSTANT)
   Q_PROPERTY(QObject* page READ page NOTIFY pageChanged)
   Q_PROPERTY(QString pageKind READ pageKind NOTIFY pageChanged)
   Q_PROPERTY(bool logoutDialogOpen READ logoutDialogOpen NOTIFY logoutDialogOpenChanged)

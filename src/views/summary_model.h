@@ -26,7 +26,7 @@ class SummaryModel : public QObject {
   Q_PROPERTY(QString topPerson READ topPerson CONSTANT)
   // Lines 2 to 6 of the interaction card: maps of "text", "value" and "tail".
   Q_PROPERTY(QVariantList lines READ lines CONSTANT)
-  Q_PROPERTY(RankingModel* ranking READ ranking CONSTANT)
+  Q_PROPERTY(loomhaven::RankingModel* ranking READ ranking CONSTANT)
   Q_PROPERTY(QString quoteText READ quoteText NOTIFY quoteTextChanged)
 
  public:

@@ -64,8 +64,7 @@ class ControllerTest : public QObject {
     QCOMPARE(h.state().output_folder(), (h.folder() + "/123456789").toStdString());
     QVERIFY(QDir(h.folder() + "/123456789").exists());
     QCOMPARE(h.state().all_messages.size(), std::size_t{120});
-    QTRY_VERIFY(app.statusLine()->text().contains(QStringLiteral("[SUCCESS] 获取成功！")) ||
-                app.statusLine()->text().contains(QStringLiteral("[INFO]")));
+    QTRY_VERIFY(app.statusLine()->text().endsWith(QStringLiteral("[SUCCESS] 获取成功！")));
 
     // Unlocked pages are built anew on every press, from the lists as they are now.
     app.changeRoute(QStringLiteral("User"));
@@ -246,11 +245,23 @@ class ControllerTest : public QObject {
     LoginPageModel* page = login_page(app);
     QTRY_VERIFY(!page->qrSource().isEmpty());
     QTRY_COMPARE(page->statusText(), QStringLiteral("二维码状态：未失效"));
+    // Hold the poller in its wait, so that only the refresh changes the page.
+    h.sleeper().close();
+    QTRY_COMPARE(h.sleeper().blocked(), 1);
     const std::size_t codes = requests_ending(h.fake(), "/ptqrshow");
+    const std::optional<std::string> old_code = app.scope()->session.qrsig();
 
     page->refreshQrCode();
     QTRY_COMPARE(requests_ending(h.fake(), "/ptqrshow"), codes + 1);
     QTRY_COMPARE(page->statusText(), QStringLiteral("二维码状态：等待扫描"));
+    const std::optional<std::string> new_code = app.scope()->session.qrsig();
+    QVERIFY(new_code.has_value() && new_code != old_code);
+
+    // The running poller goes on with the new code.
+    h.sleeper().open();
+    QTRY_COMPARE(page->statusText(), QStringLiteral("二维码状态：未失效"));
+    const auto polls = h.fake().requests_to("/ptqrlogin");
+    QCOMPARE(polls.back().cookies.at("qrsig"), *new_code);
   }
 
   void closing_during_a_stalled_request_ends_promptly() {

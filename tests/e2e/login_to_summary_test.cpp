@@ -163,8 +163,7 @@ class LoginToSummaryTest : public QObject {
     // The paced requests asked for their 2-second waits; none was spent for real.
     const auto waits = sleeper.waits();
     QVERIFY(std::count(waits.begin(), waits.end(), std::chrono::milliseconds(2000)) >= 3);
-    QTRY_VERIFY(app.statusLine()->text().contains(QStringLiteral("[INFO]")) ||
-                app.statusLine()->text().contains(QStringLiteral("获取成功！")));
+    QTRY_VERIFY(app.statusLine()->text().endsWith(QStringLiteral("[SUCCESS] 获取成功！")));
     app.shutdown();
   }
 };
