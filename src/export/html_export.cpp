@@ -94,11 +94,8 @@ void export_html(const std::vector<ExportRecord>& records, const ExportTarget& t
         prepare_cards(records, folder, target.separator, http, status, cancel, cards, references);
 
     const std::string path = export_path(target, "html");
-    AtomicFileWriter file(path);
-    TextOut out(target.eol, file);
-    write_html_page(cards, endpoints, out);
-    out.take();
-    file.commit();
+    write_text_file(path, target.eol,
+                    [&](TextOut& out) { write_html_page(cards, endpoints, out); });
     status.log("导出成功 请查看 " + path, status::success);
     if (missing > 0) {
       status.log("有 " + std::to_string(missing) + " 张图片未能保存，再次导出时会重新下载",

@@ -76,11 +76,7 @@ void export_json(const std::vector<ExportRecord>& records, const ExportTarget& t
   if (!require_output_folder(target, status)) return;
   try {
     const std::string path = export_path(target, "json");
-    AtomicFileWriter file(path);
-    TextOut out(target.eol, file);
-    write_json(records, out);
-    out.take();
-    file.commit();
+    write_text_file(path, target.eol, [&](TextOut& out) { write_json(records, out); });
     status.log("导出成功 请查看 " + path, status::success);
   } catch (const std::exception& e) {
     status.log(e.what(), status::error);

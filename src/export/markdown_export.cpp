@@ -92,11 +92,8 @@ void export_markdown(const std::vector<ExportRecord>& records, const ExportTarge
   if (!require_output_folder(target, status)) return;
   try {
     const std::string path = export_path(target, "md");
-    AtomicFileWriter file(path);
-    TextOut out(target.eol, file);
-    write_markdown(records, target.title, out);
-    out.take();
-    file.commit();
+    write_text_file(path, target.eol,
+                    [&](TextOut& out) { write_markdown(records, target.title, out); });
     status.log("导出成功 请查看 " + path, status::success);
   } catch (const std::exception& e) {
     status.log(e.what(), status::error);

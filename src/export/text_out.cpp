@@ -27,4 +27,13 @@ std::string TextOut::take() {
   return with_eol(std::move(buffer_), eol_);
 }
 
+void write_text_file(const std::string& path, std::string_view eol,
+                     const std::function<void(TextOut&)>& write) {
+  AtomicFileWriter file(path);
+  TextOut out(eol, file);
+  write(out);
+  out.take();
+  file.commit();
+}
+
 }  // namespace loomhaven

@@ -3,6 +3,7 @@
 // Fresh memory is costly to touch; one small buffer used over and over is not.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,10 @@ class TextOut {
   AtomicFileWriter* file_ = nullptr;
   std::string buffer_;
 };
+
+// Streams one text export into `path` through a temporary file that replaces the old
+// file only once `write` has finished. Throws when anything fails; the old file stays.
+void write_text_file(const std::string& path, std::string_view eol,
+                     const std::function<void(TextOut&)>& write);
 
 }  // namespace loomhaven
