@@ -38,10 +38,14 @@ std::optional<std::vector<Format>> parse_formats(std::string_view list, std::str
 
 std::string_view extension_of(Format format) {
   switch (format) {
-    case Format::json: return "json";
-    case Format::xlsx: return "xlsx";
-    case Format::md: return "md";
-    case Format::html: return "html";
+    case Format::json:
+      return "json";
+    case Format::xlsx:
+      return "xlsx";
+    case Format::md:
+      return "md";
+    case Format::html:
+      return "html";
   }
   return "json";
 }

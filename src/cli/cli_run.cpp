@@ -11,6 +11,7 @@
 #include "model/page_session.h"
 #include "model/session_state.h"
 #include "service/base64.h"
+#include "service/qr_status_text.h"
 #include "service/service_context.h"
 
 namespace loomhaven::cli {
@@ -65,8 +66,8 @@ int run_export(const Options& options, Environment& env) {
   PageSession session;
   SessionState state;
   TerminalStatus status(env.err, env.clock);
-  ServiceContext ctx{env.http,   session,      state,          status, env.endpoints,
-                     env.clock,  env.sleeper,  env.stop_harvest};
+  ServiceContext ctx{env.http,      session,   state,       status,
+                     env.endpoints, env.clock, env.sleeper, env.stop_harvest};
   ctx.connect_timeout = env.connect_timeout;
   ctx.read_timeout = env.read_timeout;
 
@@ -84,7 +85,7 @@ int run_export(const Options& options, Environment& env) {
     platform = with_base_folder(platform, *options.output);
   }
 
-  TerminalQrStatus qr_view("二维码状态：等待扫描");
+  QrStatusText qr_view;
   TerminalUserBox user_box(env.err);
   TerminalHarvest harvest(env.err, state);
   AfterLoginGuard guard;

@@ -25,16 +25,6 @@ std::string TerminalStatus::last_error() const {
   return last_error_;
 }
 
-std::string TerminalQrStatus::status_text() const {
-  const std::lock_guard lock(mutex_);
-  return text_;
-}
-
-void TerminalQrStatus::set_status_text(const std::string& text) {
-  const std::lock_guard lock(mutex_);
-  text_ = text;
-}
-
 void TerminalUserBox::set_name(const std::string& name) { terminal_.line("已登录：" + name); }
 
 TerminalHarvest::TerminalHarvest(Terminal& terminal, const SessionState& state)

@@ -38,18 +38,6 @@ class TerminalStatus final : public StatusSink {
   std::atomic<bool> harvest_succeeded_{false};
 };
 
-class TerminalQrStatus final : public QrStatusView {
- public:
-  explicit TerminalQrStatus(std::string initial) : text_(std::move(initial)) {}
-  std::string status_text() const override;
-  void set_status_text(const std::string& text) override;
-  void refresh() override {}
-
- private:
-  mutable std::mutex mutex_;
-  std::string text_;
-};
-
 class TerminalUserBox final : public UserBox {
  public:
   explicit TerminalUserBox(Terminal& terminal) : terminal_(terminal) {}

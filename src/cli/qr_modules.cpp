@@ -68,8 +68,7 @@ std::optional<QrModules> read_qr_modules(std::string_view png_bytes) {
   const double width_modules = (max_x - min_x + 1) / module;
   const double height_modules = (max_y - min_y + 1) / module;
   const int size = static_cast<int>(std::lround(width_modules));
-  if (size < 21 || size > 177 || (size - 17) % 4 != 0 ||
-      std::lround(height_modules) != size) {
+  if (size < 21 || size > 177 || (size - 17) % 4 != 0 || std::lround(height_modules) != size) {
     return std::nullopt;
   }
 

@@ -10,8 +10,8 @@
 namespace loomhaven::cli {
 
 struct QrModules {
-  int size = 0;                 // modules per side, quiet zone not included
-  std::vector<bool> dark;       // size * size, row by row
+  int size = 0;            // modules per side, quiet zone not included
+  std::vector<bool> dark;  // size * size, row by row
 
   bool at(int row, int column) const {
     if (row < 0 || column < 0 || row >= size || column >= size) return false;

@@ -1,5 +1,6 @@
 // The login poller's loop and the after-login sequence, against a scripted service.
 #include "harvest/login_flow.h"
+#include "service/qr_status_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,6 @@ using testing::RecordingStatus;
 using testing::ScriptedHttp;
 
 const Endpoints endpoints = Endpoints::all_at("http://127.0.0.1:9");
-
-class TextView final : public QrStatusView {
- public:
-  explicit TextView(std::string text) : text_(std::move(text)) {}
-  std::string status_text() const override {
-    const std::lock_guard lock(mutex_);
-    return text_;
-  }
-  void set_status_text(const std::string& text) override {
-    const std::lock_guard lock(mutex_);
-    text_ = text;
-  }
-  void refresh() override {}
-
- private:
-  mutable std::mutex mutex_;
-  std::string text_;
-};
 
 class RecordingPage final : public LoginPageView, public HarvestView, public UserBox {
  public:
@@ -180,7 +163,7 @@ TEST_P(PollerTest, PollsEachCycleUntilAFinalText) {
                                                     : "ptuiCB('66','0','','0','二维码未失效。')");
   });
   f.session.set_qrsig("abc");
-  TextView view("二维码状态：等待扫描");
+  QrStatusText view;
   int logins = 0;
   run_login_poller(f.ctx, view, [&] { ++logins; });
 
@@ -231,7 +214,7 @@ TEST(LoginPoller, ACompletedLoginRunsTheSequenceOnThePollersThread) {
     return check;
   });
   f.session.set_qrsig("abc");
-  TextView view("二维码状态：等待扫描");
+  QrStatusText view;
   std::thread::id ran_on;
   run_login_poller(f.ctx, view, [&] { ran_on = std::this_thread::get_id(); });
   EXPECT_TRUE(ran_on == std::this_thread::get_id());
@@ -246,7 +229,7 @@ TEST(LoginPoller, WithoutACodeItWaitsInsteadOfPolling) {
   Fixture f;
   f.http.set_handler(
       [](const HttpRequest&) -> HttpResponse { throw HttpError("no request expected"); });
-  TextView view("二维码状态：等待扫描");
+  QrStatusText view;
   // Three cycles, then the page goes away.
   class StopAfter final : public Sleeper {
    public:

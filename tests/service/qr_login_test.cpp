@@ -1,4 +1,5 @@
 #include "service/qr_login.h"
+#include "service/qr_status_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,6 @@ namespace {
 using testing::ScriptedHttp;
 using testing::ServiceFixture;
 using testing::split_url;
-
-class StatusText final : public QrStatusView {
- public:
-  std::string status_text() const override {
-    const std::lock_guard lock(mutex_);
-    return text_;
-  }
-  void set_status_text(const std::string& text) override {
-    const std::lock_guard lock(mutex_);
-    text_ = text;
-  }
-  void refresh() override { refreshes_.fetch_add(1); }
-  int refreshes() const { return refreshes_.load(); }
-
- private:
-  mutable std::mutex mutex_;
-  std::string text_ = "二维码状态：等待扫描";
-  std::atomic<int> refreshes_{0};
-};
 
 constexpr const char* login_text =
     "ptuiCB('0','0','https://svc.test/check_sig?pttype=1&uin=o0000012345&service=ptqrlogin"
@@ -125,7 +107,7 @@ TEST(QrPoll, SendsTheFixedQueryWithTheCodeAsOnlyCookie) {
   f.session.set_qrsig("abc");
   f.http.set_handler(
       [](const HttpRequest&) { return answer("ptuiCB('66','0','','0','二维码未失效。')"); });
-  StatusText view;
+  QrStatusText view;
   EXPECT_FALSE(update_qr_code_status(f.ctx, view));
   ASSERT_EQ(f.http.count(), 1u);
   const HttpRequest r = f.http.requests()[0];
@@ -181,7 +163,7 @@ TEST(QrPoll, TheFirstPhraseOfTheTableDecides) {
     ServiceFixture f;
     f.session.set_qrsig("abc");
     f.http.set_handler(login_service(answer(c.body, poll_cookies), answer("", login_cookies)));
-    StatusText view;
+    QrStatusText view;
     EXPECT_FALSE(update_qr_code_status(f.ctx, view)) << c.body;
     EXPECT_EQ(view.status_text(), c.status) << c.body;
     EXPECT_EQ(view.refreshes(), c.refreshes) << c.body;
@@ -204,7 +186,7 @@ TEST(QrPoll, TwoPollsDifferOnlyInTheirTime) {
                      clock,  f.sleeper, f.cancel, false};
   f.session.set_qrsig("abc");
   f.http.set_handler([](const HttpRequest&) { return answer("二维码认证中"); });
-  StatusText view;
+  QrStatusText view;
   update_qr_code_status(ctx, view);
   update_qr_code_status(ctx, view);
   const auto a = split_url(f.http.requests()[0].url).query;
@@ -227,7 +209,7 @@ TEST(QrLogin, CompletionChecksTheSignatureAndStoresItsCookies) {
   f.session.set_qrsig("QRSIG-VALUE");
   f.http.set_handler(
       login_service(answer(login_text, poll_cookies), answer("", login_cookies, 302)));
-  StatusText view;
+  QrStatusText view;
   EXPECT_TRUE(update_qr_code_status(f.ctx, view));
   EXPECT_EQ(view.status_text(), "二维码状态：已登录");
   EXPECT_EQ(view.refreshes(), 0);
@@ -264,7 +246,7 @@ TEST(QrLogin, TheFirstSignatureFollowedByAnAmpersandOnItsLineIsUsed) {
     ServiceFixture f;
     f.session.set_qrsig("abc");
     f.http.set_handler(login_service(answer(c.text, poll_cookies), answer("", login_cookies)));
-    StatusText view;
+    QrStatusText view;
     EXPECT_TRUE(update_qr_code_status(f.ctx, view)) << c.text;
     ASSERT_EQ(f.http.count(), 2u);
     const auto query = split_url(f.http.requests()[1].url).query;
@@ -300,7 +282,7 @@ TEST(QrLogin, FailedCompletionsReportAndStoreNothing) {
     ServiceFixture f;
     f.session.set_qrsig("abc");
     f.http.set_handler(login_service(answer(c.poll_text, c.poll_set), c.check));
-    StatusText view;
+    QrStatusText view;
     EXPECT_FALSE(update_qr_code_status(f.ctx, view)) << c.name;
     EXPECT_EQ(view.status_text(), "二维码状态：已登录") << c.name;
     EXPECT_EQ(view.refreshes(), 0) << c.name;
@@ -318,7 +300,7 @@ TEST(QrLogin, AFailedCompletionCanBeCompletedByALaterPoll) {
   ServiceFixture f;
   f.session.set_qrsig("abc");
   f.http.set_handler(login_service(answer(login_text, poll_cookies), answer("", {{"uin", "o1"}})));
-  StatusText view;
+  QrStatusText view;
   EXPECT_FALSE(update_qr_code_status(f.ctx, view));
   f.http.set_handler(login_service(answer(login_text, poll_cookies), answer("", login_cookies)));
   EXPECT_TRUE(update_qr_code_status(f.ctx, view));
@@ -329,7 +311,7 @@ TEST(QrLogin, ALaterPollNeverCompletesASecondTime) {
   ServiceFixture f;
   f.session.set_qrsig("abc");
   f.http.set_handler(login_service(answer(login_text, poll_cookies), answer("", login_cookies)));
-  StatusText view;
+  QrStatusText view;
   EXPECT_TRUE(update_qr_code_status(f.ctx, view));
   f.http.set_handler(login_service(answer(login_text, poll_cookies),
                                    answer("", {{"uin", "o9"}, {"p_skey", "OTHER"}})));
@@ -350,7 +332,7 @@ TEST(QrLogin, TwoOverlappingPollsCompleteOnce) {
     while (!release) std::this_thread::yield();
     return answer("", login_cookies);
   });
-  StatusText view;
+  QrStatusText view;
   bool first = false;
   std::thread poller([&] { first = update_qr_code_status(f.ctx, view); });
   while (!check_started) std::this_thread::yield();
@@ -367,7 +349,7 @@ TEST(QrLogin, TwoOverlappingPollsCompleteOnce) {
 
 TEST(QrPoll, WithoutACodeNothingIsSent) {
   ServiceFixture f;
-  StatusText view;
+  QrStatusText view;
   EXPECT_FALSE(update_qr_code_status(f.ctx, view));
   EXPECT_EQ(f.http.count(), 0u);
   const auto errors = f.status.messages("ERROR");
@@ -380,7 +362,7 @@ TEST(QrPoll, AFailedPollReportsAndKeepsTheStatus) {
   ServiceFixture f;
   f.session.set_qrsig("abc");
   f.http.set_handler([](const HttpRequest&) -> HttpResponse { throw HttpError("timed out"); });
-  StatusText view;
+  QrStatusText view;
   EXPECT_FALSE(update_qr_code_status(f.ctx, view));
   EXPECT_TRUE(f.status.contains("二维码状态问题：timed out", "ERROR"));
   EXPECT_EQ(view.status_text(), "二维码状态：等待扫描");
@@ -391,7 +373,7 @@ TEST(QrPoll, ACancelledLoginPollsNoMore) {
   ServiceFixture f;
   f.session.set_qrsig("abc");
   f.cancel.cancel();
-  StatusText view;
+  QrStatusText view;
   EXPECT_FALSE(update_qr_code_status(f.ctx, view));
   EXPECT_EQ(f.http.count(), 0u);
   EXPECT_TRUE(f.status.reports().empty());
