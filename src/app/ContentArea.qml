@@ -26,6 +26,8 @@ Rectangle {
             component = summaryPage
         else if (App.pageKind === "list")
             component = listPage
+        else if (App.pageKind === "pictures")
+            component = picturesPage
         if (component && model)
             current = component.createObject(holder, { model: model })
     }
@@ -37,7 +39,8 @@ Rectangle {
 
     Component { id: loginPage; LoginPage { anchors.fill: parent } }
     Component { id: summaryPage; SummaryPage { anchors.fill: parent } }
-    Component { id: listPage; ListPlaceholderPage { anchors.fill: parent } }
+    Component { id: listPage; ListPage { anchors.fill: parent } }
+    Component { id: picturesPage; PictureWallPage { anchors.fill: parent; backdrop: area.backdrop } }
 
     Item {
         id: holder

@@ -9,7 +9,6 @@
 #include "app/announcement.h"
 #include "app/login_page_link.h"
 #include "service/quote.h"
-#include "views/list_placeholder_model.h"
 #include "views/login_page_model.h"
 #include "views/summary_model.h"
 #include "views/summary_values.h"
@@ -26,7 +25,6 @@ QString text_of(std::string_view text) {
 
 const QString login_kind = QStringLiteral("login");
 const QString summary_kind = QStringLiteral("summary");
-const QString list_kind = QStringLiteral("list");
 
 }  // namespace
 
@@ -71,8 +69,10 @@ void AppController::changeRoute(const QString& tag) {
         set_page(create_get_content_page());
         return;
       case RouteKind::list:
-      case RouteKind::pictures:
         set_page(make_list_page(*route));
+        return;
+      case RouteKind::pictures:
+        set_page(make_pictures_page());
         return;
     }
   } catch (const std::exception& e) {
@@ -160,12 +160,6 @@ AppController::BuiltPage AppController::make_summary_page() {
   return BuiltPage{model, summary_kind, nullptr};
 }
 
-AppController::BuiltPage AppController::make_list_page(const Route& route) {
-  const std::size_t count = record_count(route, scope_->state->snapshot());
-  auto* model = new ListPlaceholderModel(text_of(route.title), static_cast<int>(count), this);
-  return BuiltPage{model, list_kind, nullptr};
-}
-
 void AppController::set_page(BuiltPage built) {
   // A login page that is replaced stops polling; a harvest it started goes on.
   if (page_stop_) page_stop_->cancel();
@@ -228,9 +222,9 @@ ServiceContext AppController::context(LoginScope& scope, const Cancellation& can
                         services_.debug};
 }
 
-void AppController::run_in_background(std::shared_ptr<const LoginScope> scope,
+bool AppController::run_in_background(std::shared_ptr<const LoginScope> scope,
                                       std::function<void()> work) {
-  if (shutting_down_) return;
+  if (shutting_down_) return false;
   try {
     threads_.start([this, scope = std::move(scope), work = std::move(work)] {
       try {
@@ -241,9 +235,11 @@ void AppController::run_in_background(std::shared_ptr<const LoginScope> scope,
         if (!scope->ended()) status_sink_->log("未知错误", status::error);
       }
     });
+    return true;
   } catch (const std::exception& e) {
     // No thread could be started: the press does nothing, and says so.
     status_sink_->log(e.what(), status::error);
+    return false;
   }
 }
 

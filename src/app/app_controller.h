@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 #include "app/app_services.h"
 #include "app/login_scope.h"
@@ -23,8 +24,11 @@ class QJSEngine;
 
 namespace loomhaven {
 
+class ImageActions;
 class LoginPageLink;
 class LoginPageModel;
+class PaginatedContainer;
+enum class ExportFormat;
 
 class AppController : public QObject {
   Q_OBJECT
@@ -87,7 +91,12 @@ class AppController : public QObject {
   BuiltPage create_get_content_page();
   BuiltPage make_login_page();
   BuiltPage make_summary_page();
+  // List pages and the picture wall, with their exports and picture saves run off the
+  // UI thread (view_pages.cpp).
   BuiltPage make_list_page(const Route& route);
+  BuiltPage make_pictures_page();
+  void connect_image_actions(ImageActions& actions);
+  void start_export(PaginatedContainer& view, ExportFormat format);
   void set_page(BuiltPage built);
 
   void start_poller(std::shared_ptr<LoginScope> scope, std::shared_ptr<LoginPageLink> link,
@@ -100,8 +109,8 @@ class AppController : public QObject {
 
   ServiceContext context(LoginScope& scope, const Cancellation& cancel);
   // Runs `work` on a worker thread; a failure it lets through is reported unless its login
-  // has ended meanwhile.
-  void run_in_background(std::shared_ptr<const LoginScope> scope, std::function<void()> work);
+  // has ended meanwhile. False when no thread could be started (that is reported too).
+  bool run_in_background(std::shared_ptr<const LoginScope> scope, std::function<void()> work);
   void set_logout_dialog_open(bool open);
 
   AppServices services_;
@@ -116,6 +125,8 @@ class AppController : public QObject {
   std::shared_ptr<Cancellation> page_stop_;
   bool logout_dialog_open_ = false;
   bool shutting_down_ = false;
+  // Exports run one after another, whichever page started them.
+  std::mutex export_order_;
   // Last member: destroyed first, after shutdown() has joined every thread.
   WorkerThreads threads_;
 };

@@ -26,27 +26,23 @@ const Route* find_route(std::string_view tag) {
   return found == routes.end() ? nullptr : &*found;
 }
 
-std::size_t record_count(const Route& route, const StateSnapshot& snapshot) {
-  if (route.kind == RouteKind::pictures) {
-    return static_cast<std::size_t>(
-        std::count_if(snapshot.all_messages.begin(), snapshot.all_messages.end(),
-                      [](const MessagePtr& m) { return m && m->images && !m->images->empty(); }));
-  }
+std::vector<ExportRecord> route_records(const Route& route, const StateSnapshot& snapshot) {
+  if (route.kind != RouteKind::list) return {};
   switch (route.source) {
     case ListSource::user_says:
-      return snapshot.user_says.size();
+      return to_export_records(snapshot.user_says);
     case ListSource::leaves:
-      return snapshot.leaves.size();
+      return to_export_records(snapshot.leaves);
     case ListSource::friends:
-      return snapshot.friends.size();
+      return to_export_records(snapshot.friends);
     case ListSource::forward:
-      return snapshot.forward.size();
+      return to_export_records(snapshot.forward);
     case ListSource::other:
-      return snapshot.other.size();
+      return to_export_records(snapshot.other);
     case ListSource::none:
       break;
   }
-  return 0;
+  return {};
 }
 
 }  // namespace loomhaven

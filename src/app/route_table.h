@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "export/export_records.h"
 #include "model/session_state.h"
 
 namespace loomhaven {
@@ -23,7 +24,7 @@ struct Route {
 // Nothing for a tag that no page answers to.
 const Route* find_route(std::string_view tag);
 
-// How many records the page of a list or picture route shows in this snapshot.
-std::size_t record_count(const Route& route, const StateSnapshot& snapshot);
+// The list a list route shows, read from this snapshot; nothing for any other route.
+std::vector<ExportRecord> route_records(const Route& route, const StateSnapshot& snapshot);
 
 }  // namespace loomhaven

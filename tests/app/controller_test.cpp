@@ -6,8 +6,8 @@
 #include "app/app_controller.h"
 #include "app_harness.h"
 #include "app_test_registry.h"
-#include "views/list_placeholder_model.h"
 #include "views/login_page_model.h"
+#include "views/paginated_container.h"
 #include "views/summary_model.h"
 
 namespace loomhaven {
@@ -68,27 +68,27 @@ class ControllerTest : public QObject {
 
     // Unlocked pages are built anew on every press, from the lists as they are now.
     app.changeRoute(QStringLiteral("User"));
-    auto* first = qobject_cast<ListPlaceholderModel*>(app.page());
+    auto* first = qobject_cast<PaginatedContainer*>(app.page());
     QVERIFY(first != nullptr);
     QCOMPARE(first->title(), QStringLiteral("说说列表"));
-    QCOMPARE(first->count(), int(h.state().user_says.size()));
-    QVERIFY(first->count() > 0);
+    QCOMPARE(first->records()->size(), h.state().user_says.size());
+    QVERIFY(!first->records()->empty());
     QPointer<QObject> first_page(first);
     {
       const std::lock_guard lock(h.state().mutex);
       h.state().user_says.pop_back();
     }
     app.changeRoute(QStringLiteral("User"));
-    auto* second = qobject_cast<ListPlaceholderModel*>(app.page());
+    auto* second = qobject_cast<PaginatedContainer*>(app.page());
     QVERIFY(second != nullptr && second != first_page.data());
-    QCOMPARE(second->count(), int(h.state().user_says.size()));
+    QCOMPARE(second->records()->size(), h.state().user_says.size());
     QTRY_VERIFY(first_page.isNull());
 
     app.changeRoute(QStringLiteral("Friends"));
-    auto* friends = qobject_cast<ListPlaceholderModel*>(app.page());
+    auto* friends = qobject_cast<PaginatedContainer*>(app.page());
     QVERIFY(friends != nullptr);
     QCOMPARE(friends->title(), QStringLiteral("好友列表"));
-    QCOMPARE(friends->count(), int(h.state().friends.size()));
+    QCOMPARE(friends->records()->size(), h.state().friends.size());
   }
 
   void logged_in_get_content_shows_the_summary_without_a_new_code() {

@@ -119,28 +119,36 @@ class NavigationTest : public QObject {
     QVERIFY(find_route("user") == nullptr);
   }
 
-  void record_counts_come_from_the_snapshot_given() {
+  void each_list_route_reads_its_own_list_from_the_snapshot() {
     StateSnapshot snapshot;
-    const auto message = [](std::optional<std::string> picture) {
+    const auto message = [](std::string content) {
       auto m = std::make_shared<Message>();
-      m->content = "x";
-      m->images = std::move(picture);
+      m->content = std::move(content);
       return m;
     };
-    snapshot.user_says = {message({}), message({})};
-    snapshot.leaves = {message({})};
-    snapshot.forward = {message({}), message({}), message({})};
+    snapshot.user_says = {message("s1"), message("s2")};
+    snapshot.leaves = {message("l1")};
+    snapshot.forward = {message("f1"), nullptr, message("f2")};
+    snapshot.other = {};
     snapshot.friends = {std::make_shared<User>("1", "a"), std::make_shared<User>("2", "b")};
-    snapshot.all_messages = {message("http://p/1"), message({}), message(""),
-                             message("http://p/2")};
+    snapshot.all_messages = {message("a1")};
 
-    QCOMPARE(record_count(*find_route("User"), snapshot), std::size_t{2});
-    QCOMPARE(record_count(*find_route("Leave"), snapshot), std::size_t{1});
-    QCOMPARE(record_count(*find_route("Friends"), snapshot), std::size_t{2});
-    QCOMPARE(record_count(*find_route("Forward"), snapshot), std::size_t{3});
-    QCOMPARE(record_count(*find_route("Other"), snapshot), std::size_t{0});
-    // The wall shows the messages that have a picture.
-    QCOMPARE(record_count(*find_route("Pictures"), snapshot), std::size_t{2});
+    const auto contents = [&](const char* tag) {
+      QStringList out;
+      for (const ExportRecord& r : route_records(*find_route(tag), snapshot)) {
+        if (const auto* m = std::get_if<MessagePtr>(&r))
+          out << QString::fromStdString(*(*m)->content);
+        if (const auto* u = std::get_if<UserPtr>(&r)) out << QString::fromStdString((*u)->uin);
+      }
+      return out;
+    };
+    QCOMPARE(contents("User"), (QStringList{"s1", "s2"}));
+    QCOMPARE(contents("Leave"), (QStringList{"l1"}));
+    QCOMPARE(contents("Forward"), (QStringList{"f1", "f2"}));  // an empty pointer is no record
+    QCOMPARE(contents("Other"), QStringList{});
+    QCOMPARE(contents("Friends"), (QStringList{"1", "2"}));
+    QVERIFY(route_records(*find_route("Pictures"), snapshot).empty());
+    QVERIFY(route_records(*find_route("GetContent"), snapshot).empty());
   }
 };
 

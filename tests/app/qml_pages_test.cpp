@@ -7,10 +7,15 @@
 #include <QRegularExpression>
 #include <QtTest/QtTest>
 
+#include "app/route_table.h"
 #include "app_harness.h"
 #include "app_test_registry.h"
-#include "views/list_placeholder_model.h"
+#include "qml_helpers.h"
+#include "record_fixtures.h"
+#include "support/recording_sinks.h"
 #include "views/login_page_model.h"
+#include "views/paginated_container.h"
+#include "views/picture_wall_model.h"
 #include "views/summary_model.h"
 
 namespace loomhaven {
@@ -18,57 +23,10 @@ namespace loomhaven {
 using testing::AppHarness;
 using testing::quick_account;
 
-namespace {
-
-// Looks through the object tree and, since delegates made by a Repeater have a visual
-// parent only, through the visual tree as well.
-QObject* find_named(QObject* root, const QString& name) {
-  if (!root) return nullptr;
-  if (root->objectName() == name) return root;
-  if (QObject* found = root->findChild<QObject*>(name, Qt::FindChildrenRecursively)) return found;
-  QQuickItem* item = qobject_cast<QQuickItem*>(root);
-  if (auto* window = qobject_cast<QQuickWindow*>(root)) item = window->contentItem();
-  if (item) {
-    for (QQuickItem* child : item->childItems()) {
-      if (QObject* found = find_named(child, name)) return found;
-    }
-  }
-  return nullptr;
-}
-
-QString text_of(QObject* object) {
-  return object ? object->property("text").toString() : QString{};
-}
-
-bool press(QObject* root, const QString& name) {
-  QObject* button = find_named(root, name);
-  return button && button->property("enabled").toBool() &&
-         QMetaObject::invokeMethod(button, "clicked");
-}
-
-// Shows one page file over a model in a window of its own and lets its pictures load.
-class PageWindow {
- public:
-  PageWindow(QQmlEngine& engine, const QString& file, QObject* model) {
-    window_.resize(1000, 640);
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Views/") + file));
-    item_.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-        {{QStringLiteral("model"), QVariant::fromValue(model)}})));
-    if (!item_) qWarning() << component.errorString();
-    if (item_) {
-      item_->setParentItem(window_.contentItem());
-      item_->setSize(QSizeF(1000, 640));
-    }
-    window_.show();
-  }
-  QQuickItem* item() const { return item_.get(); }
-
- private:
-  QQuickWindow window_;
-  std::unique_ptr<QQuickItem> item_;
-};
-
-}  // namespace
+using testing::find_named;
+using testing::PageWindow;
+using testing::press;
+using testing::text_of;
 
 class QmlPagesTest : public QObject {
   Q_OBJECT
@@ -113,8 +71,53 @@ class QmlPagesTest : public QObject {
     h.app().handleClose(QStringLiteral("No"));
     QTRY_VERIFY(!dialog->property("visible").toBool());
 
+    // Every list page and the wall, over what the harvest left.
+    const StateSnapshot state = h.state().snapshot();
+    const std::vector<std::pair<const char*, std::size_t>> lists{{"User", state.user_says.size()},
+                                                                 {"Leave", state.leaves.size()},
+                                                                 {"Friends", state.friends.size()},
+                                                                 {"Forward", state.forward.size()},
+                                                                 {"Other", state.other.size()}};
+    for (const auto& [tag, size] : lists) {
+      QVERIFY2(press(window, tag), tag);
+      const Route* route = find_route(tag);
+      QTRY_COMPARE(text_of(find_named(window, "list_title")),
+                   QString::fromUtf8(route->title.data(), qsizetype(route->title.size())));
+      const auto pages = (size + std::size_t(route->page_size) - 1) / std::size_t(route->page_size);
+      QTRY_COMPARE(text_of(find_named(window, "page_info")),
+                   QStringLiteral("Page 1 of %1").arg(pages));
+      QTest::qWait(50);
+    }
+    // An export chosen in the menu of a list page writes its file.
+    QVERIFY(press(window, "User"));
+    QTRY_COMPARE(text_of(find_named(window, "list_title")), QStringLiteral("说说列表"));
+    // The page it replaced goes at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(press(window, "export_button"));
+    const QPointer<QObject> menu = find_named(window, "export_menu");
+    QVERIFY(menu != nullptr);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QCOMPARE(menu->property("count").toInt(), 4);
+    QQuickItem* json_item = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, json_item), Q_ARG(int, 0));
+    QVERIFY(json_item != nullptr);
+    QCOMPARE(text_of(json_item), QStringLiteral("导出为JSON"));
+    QMetaObject::invokeMethod(json_item, "triggered");
+    const QString json = h.folder() + QStringLiteral("/123456789/123456789_说说列表_data.json");
+    QTRY_VERIFY(QFile::exists(json));
+    QTRY_VERIFY(find_named(window, "export_button")->property("enabled").toBool());
+    QMetaObject::invokeMethod(menu, "close");
+    QVERIFY(press(window, "Friends"));
+    QTRY_COMPARE(text_of(find_named(window, "list_title")), QStringLiteral("好友列表"));
+    const auto menu_items = [&] {
+      QObject* found = find_named(window, "export_menu");
+      return found ? found->property("count").toInt() : -1;
+    };
+    QTRY_COMPARE(menu_items(), 3);
     QVERIFY(press(window, "Pictures"));
-    QTRY_VERIFY(text_of(find_named(window, "record_count")).startsWith("共 "));
+    QTRY_VERIFY(find_named(window, "picture_grid") != nullptr);
+    QTRY_VERIFY(find_named(window, "picture_grid")->property("count").toInt() > 0);
+    QTest::qWait(100);
     QVERIFY(press(window, "Logout"));
     h.app().handleClose(QStringLiteral("Yes"));
     QTRY_VERIFY(find_named(window, "qr_status") != nullptr);
@@ -161,11 +164,51 @@ class QmlPagesTest : public QObject {
     PageWindow empty_view(engine, QStringLiteral("SummaryPage.qml"), &empty);
     QVERIFY(empty_view.item() != nullptr);
 
-    ListPlaceholderModel list(QStringLiteral("说说列表"), 3);
-    PageWindow list_view(engine, QStringLiteral("ListPlaceholderPage.qml"), &list);
-    QVERIFY(list_view.item() != nullptr);
-    QCOMPARE(text_of(find_named(list_view.item(), "record_count")), QStringLiteral("共 3 条记录"));
-    QTest::qWait(50);
+    testing::RecordingStatus status;
+    const std::string picture = h.fake().origin() + "/pic/1.jpg";
+    const std::string long_text(500, 'w');
+    PaginatedContainer messages(testing::message_records({{"有图有评论", picture, 1, true, "评论"},
+                                                          {long_text + " 无图", std::nullopt, 2},
+                                                          {"无作者", picture, 3, false},
+                                                          {"空评论", std::nullopt, 4, true, ""},
+                                                          {"第五条", picture, 5}},
+                                                         endpoints),
+                                7, QStringLiteral("其他列表"), status,
+                                endpoints.placeholder_avatar);
+    PageWindow messages_view(engine, QStringLiteral("ListPage.qml"), &messages);
+    QVERIFY(messages_view.item() != nullptr);
+    QCOMPARE(text_of(find_named(messages_view.item(), "page_info")), QStringLiteral("Page 1 of 1"));
+    QTRY_COMPARE(testing::find_all_named(messages_view.item(), "message_card").size(), 5);
+    QCOMPARE(testing::find_all_named(messages_view.item(), "picture").size(), 3);
+    QTest::qWait(200);
+
+    PaginatedContainer people(testing::user_records(5, endpoints), 4, QStringLiteral("好友列表"),
+                              status, endpoints.placeholder_avatar);
+    PageWindow people_view(engine, QStringLiteral("ListPage.qml"), &people);
+    QTRY_COMPARE(testing::find_all_named(people_view.item(), "user_card").size(), 4);
+    QVERIFY(press(people_view.item(), "next_page"));
+    QTRY_COMPARE(testing::find_all_named(people_view.item(), "user_card").size(), 1);
+    QCOMPARE(text_of(find_named(people_view.item(), "page_info")), QStringLiteral("Page 2 of 2"));
+
+    PaginatedContainer nothing(testing::message_records({}), 2, QStringLiteral("转发列表"), status,
+                               endpoints.placeholder_avatar);
+    PageWindow nothing_view(engine, QStringLiteral("ListPage.qml"), &nothing);
+    QVERIFY(find_named(nothing_view.item(), "no_more_data")->property("visible").toBool());
+    QCOMPARE(text_of(find_named(nothing_view.item(), "page_info")), QStringLiteral("Page 1 of 0"));
+
+    std::vector<MessagePtr> all;
+    for (int i = 0; i < 30; ++i) {
+      all.push_back(testing::make_message(
+          {"m", h.fake().origin() + "/pic/" + std::to_string(i) + ".jpg", i % 60}, endpoints));
+    }
+    PictureWallModel wall(all);
+    PageWindow wall_view(engine, QStringLiteral("PictureWallPage.qml"), &wall);
+    QVERIFY(wall_view.item() != nullptr);
+    QVERIFY(!find_named(wall_view.item(), "no_pictures")->property("visible").toBool());
+    QTest::qWait(200);
+    PictureWallModel no_pictures(std::vector<MessagePtr>{testing::make_message({"m"}, endpoints)});
+    PageWindow no_pictures_view(engine, QStringLiteral("PictureWallPage.qml"), &no_pictures);
+    QVERIFY(find_named(no_pictures_view.item(), "no_pictures")->property("visible").toBool());
   }
 };
 

@@ -1,0 +1,121 @@
+#include "views/paginated_container.h"
+
+#include <array>
+
+#include "views/paging.h"
+
+namespace loomhaven {
+
+namespace {
+
+struct ExportItem {
+  const char* label;
+  ExportFormat format;
+};
+
+constexpr std::array<ExportItem, 4> export_menu{{
+    {"导出为JSON", ExportFormat::json},
+    {"导出为Excel", ExportFormat::excel},
+    {"导出为Markdown", ExportFormat::markdown},
+    {"导出为HTML", ExportFormat::html},
+}};
+
+}  // namespace
+
+PaginatedContainer::PaginatedContainer(Records data, int items_per_page, QString title,
+                                       StatusSink& status, std::string placeholder_avatar,
+                                       QObject* parent)
+    : QObject(parent),
+      data_(data ? std::move(data) : std::make_shared<const std::vector<ExportRecord>>()),
+      items_per_page_(std::max(items_per_page, 1)),
+      title_(std::move(title)),
+      status_(status),
+      placeholder_avatar_(std::move(placeholder_avatar)),
+      total_pages_(paging::total_pages(data_->size(), items_per_page_)),
+      users_(new UserCardModel(this)),
+      messages_(new MessageCardModel(this)),
+      image_actions_(new ImageActions(this)) {}
+
+QStringList PaginatedContainer::exportItems() const {
+  QStringList items;
+  for (const ExportItem& item : export_menu) {
+    if (item.format != ExportFormat::html || offers_html()) items << QString::fromUtf8(item.label);
+  }
+  return items;
+}
+
+bool PaginatedContainer::offers_html() const {
+  return !data_->empty() && std::holds_alternative<MessagePtr>(data_->front());
+}
+
+void PaginatedContainer::nextPage() {
+  if (current_page_ >= total_pages_) return;
+  ++current_page_;
+  update_page_info();
+}
+
+void PaginatedContainer::previousPage() {
+  if (current_page_ <= 1) return;
+  --current_page_;
+  update_page_info();
+}
+
+void PaginatedContainer::jumpToPage(const QString& text) {
+  const std::optional<long long> page = paging::read_page_number(text);
+  if (!page || *page < 1 || *page > total_pages_) {
+    status_.log(invalid_page_text, status::error);
+    return;
+  }
+  current_page_ = static_cast<int>(*page);
+  update_page_info();
+}
+
+void PaginatedContainer::exportAt(int index) {
+  if (exporting_ || !on_export) return;
+  const QStringList items = exportItems();
+  if (index < 0 || index >= items.size()) return;
+  const QString label = items[index];
+  for (const ExportItem& item : export_menu) {
+    if (label != QString::fromUtf8(item.label)) continue;
+    exporting_ = true;
+    emit exportingChanged();
+    on_export(item.format);
+    return;
+  }
+}
+
+void PaginatedContainer::export_finished() {
+  if (!exporting_) return;
+  exporting_ = false;
+  emit exportingChanged();
+}
+
+void PaginatedContainer::update_page_info() {
+  load_page_data();
+  page_text_ = QStringLiteral("Page %1 of %2").arg(current_page_).arg(total_pages_);
+  // Equalities, as the buttons are specified: on an empty list (page 1 of 0) ">" stays
+  // enabled, and pressing it does nothing.
+  previous_enabled_ = current_page_ != 1;
+  next_enabled_ = current_page_ != total_pages_;
+  emit pageChanged();
+}
+
+void PaginatedContainer::load_page_data() {
+  const paging::Slice slice = paging::page_slice(current_page_, items_per_page_, data_->size());
+  std::vector<UserCardRow> user_rows;
+  std::vector<MessageCardRow> message_rows;
+  for (std::size_t i = slice.begin; i < slice.end; ++i) {
+    const ExportRecord& record = (*data_)[i];
+    if (const auto* user = std::get_if<UserPtr>(&record); user != nullptr && *user) {
+      user_rows.push_back(user_card_row(**user));
+    } else if (const auto* message = std::get_if<MessagePtr>(&record);
+               message != nullptr && *message) {
+      message_rows.push_back(message_card_row(**message, placeholder_avatar_));
+    }
+  }
+  page_empty_ = user_rows.empty() && message_rows.empty();
+  users_->set_rows(std::move(user_rows));
+  messages_->set_rows(std::move(message_rows));
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,108 @@
+// One result list shown as pages of cards: the page arithmetic, the cards of the page
+// shown, the paging buttons' states, the jump field's check, and the export menu's items.
+// Lives on the UI thread; the exports it offers are run by the application.
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/export_records.h"
+#include "model/status.h"
+#include "views/image_actions.h"
+#include "views/message_card_model.h"
+#include "views/user_card_model.h"
+
+namespace loomhaven {
+
+enum class ExportFormat { json, excel, markdown, html };
+
+class PaginatedContainer : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("List pages are made by the application")
+  Q_PROPERTY(QString title READ title CONSTANT)
+  Q_PROPERTY(int itemsPerPage READ itemsPerPage CONSTANT)
+  Q_PROPERTY(int totalPages READ totalPages CONSTANT)
+  Q_PROPERTY(int currentPage READ currentPage NOTIFY pageChanged)
+  Q_PROPERTY(QString pageText READ pageText NOTIFY pageChanged)
+  Q_PROPERTY(bool previousEnabled READ previousEnabled NOTIFY pageChanged)
+  Q_PROPERTY(bool nextEnabled READ nextEnabled NOTIFY pageChanged)
+  Q_PROPERTY(bool pageEmpty READ pageEmpty NOTIFY pageChanged)
+  Q_PROPERTY(loomhaven::UserCardModel* users READ users CONSTANT)
+  Q_PROPERTY(loomhaven::MessageCardModel* messages READ messages CONSTANT)
+  Q_PROPERTY(loomhaven::ImageActions* imageActions READ imageActions CONSTANT)
+  Q_PROPERTY(QStringList exportItems READ exportItems CONSTANT)
+  Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
+
+ public:
+  static constexpr std::string_view invalid_page_text = "请输入有效的页码。";
+
+  using Records = std::shared_ptr<const std::vector<ExportRecord>>;
+
+  // `data` is the list as the navigation found it; the harvest no longer writes the
+  // records once the list pages can be opened. No card is built yet.
+  PaginatedContainer(Records data, int items_per_page, QString title, StatusSink& status,
+                     std::string placeholder_avatar, QObject* parent = nullptr);
+
+  QString title() const { return title_; }
+  int itemsPerPage() const { return items_per_page_; }
+  int totalPages() const { return total_pages_; }
+  int currentPage() const { return current_page_; }
+  QString pageText() const { return page_text_; }
+  bool previousEnabled() const { return previous_enabled_; }
+  bool nextEnabled() const { return next_enabled_; }
+  bool pageEmpty() const { return page_empty_; }
+  UserCardModel* users() const { return users_; }
+  MessageCardModel* messages() const { return messages_; }
+  ImageActions* imageActions() const { return image_actions_; }
+  QStringList exportItems() const;
+  bool exporting() const { return exporting_; }
+  const Records& records() const { return data_; }
+
+  // The page is attached to the window: the first display of page 1.
+  Q_INVOKABLE void didMount() { update_page_info(); }
+  Q_INVOKABLE void nextPage();
+  Q_INVOKABLE void previousPage();
+  // Refuses anything but a page number from 1 to totalPages with "请输入有效的页码。".
+  Q_INVOKABLE void jumpToPage(const QString& text);
+  // The export menu's item at `index` of exportItems. Ignored while an export of this
+  // page runs: the menu is disabled then.
+  Q_INVOKABLE void exportAt(int index);
+
+  // Runs one export; the application sets it and calls export_finished when it is done.
+  std::function<void(ExportFormat)> on_export;
+  void export_finished();
+
+ signals:
+  void pageChanged();
+  void exportingChanged();
+
+ private:
+  void update_page_info();
+  void load_page_data();
+  bool offers_html() const;
+
+  Records data_;
+  int items_per_page_;
+  QString title_;
+  StatusSink& status_;
+  std::string placeholder_avatar_;
+  int current_page_ = 1;
+  int total_pages_;
+  QString page_text_;
+  bool previous_enabled_ = true;
+  bool next_enabled_ = true;
+  bool page_empty_ = false;
+  bool exporting_ = false;
+  UserCardModel* users_;
+  MessageCardModel* messages_;
+  ImageActions* image_actions_;
+};
+
+}  // namespace loomhaven

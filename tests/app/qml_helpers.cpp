@@ -1,0 +1,55 @@
+#include "qml_helpers.h"
+
+#include <QQmlComponent>
+#include <QtTest/QtTest>
+
+namespace loomhaven::testing {
+
+QObject* find_named(QObject* root, const QString& name) {
+  if (!root) return nullptr;
+  if (root->objectName() == name) return root;
+  if (QObject* found = root->findChild<QObject*>(name, Qt::FindChildrenRecursively)) return found;
+  QQuickItem* item = qobject_cast<QQuickItem*>(root);
+  if (auto* window = qobject_cast<QQuickWindow*>(root)) item = window->contentItem();
+  if (item) {
+    for (QQuickItem* child : item->childItems()) {
+      if (QObject* found = find_named(child, name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+QList<QQuickItem*> find_all_named(QQuickItem* root, const QString& name) {
+  QList<QQuickItem*> found;
+  if (!root) return found;
+  if (root->objectName() == name && root->isVisible()) found << root;
+  for (QQuickItem* child : root->childItems()) found << find_all_named(child, name);
+  return found;
+}
+
+QString text_of(QObject* object) {
+  return object ? object->property("text").toString() : QString{};
+}
+
+bool press(QObject* root, const QString& name) {
+  QObject* button = find_named(root, name);
+  return button && button->property("enabled").toBool() &&
+         QMetaObject::invokeMethod(button, "clicked");
+}
+
+PageWindow::PageWindow(QQmlEngine& engine, const QString& file, QObject* model, QVariantMap extra,
+                       QSize size) {
+  window_.resize(size);
+  QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Views/") + file));
+  extra.insert(QStringLiteral("model"), QVariant::fromValue(model));
+  item_.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(extra)));
+  if (!item_) qWarning() << component.errorString();
+  if (item_) {
+    // The engine finds the item's engine through its context; the window shows it.
+    item_->setParentItem(window_.contentItem());
+    item_->setSize(QSizeF(size));
+  }
+  window_.show();
+}
+
+}  // namespace loomhaven::testing

@@ -1,0 +1,32 @@
+#include "record_fixtures.h"
+
+namespace loomhaven::testing {
+
+MessagePtr make_message(const MessageSpec& spec, const Endpoints& endpoints) {
+  auto m = std::make_shared<Message>();
+  if (spec.has_author) m->user = std::make_shared<User>("20001", "作者", endpoints);
+  m->time = DateTime::make(2019, 3, 4, 12, 34, spec.second);
+  m->content = spec.content;
+  m->images = spec.picture;
+  if (spec.comment) m->comment = std::make_shared<Comment>(Comment{nullptr, {}, spec.comment});
+  return m;
+}
+
+std::shared_ptr<const std::vector<ExportRecord>> message_records(
+    const std::vector<MessageSpec>& specs, const Endpoints& endpoints) {
+  std::vector<MessagePtr> messages;
+  for (const MessageSpec& spec : specs) messages.push_back(make_message(spec, endpoints));
+  return std::make_shared<const std::vector<ExportRecord>>(to_export_records(messages));
+}
+
+std::shared_ptr<const std::vector<ExportRecord>> user_records(int count,
+                                                              const Endpoints& endpoints) {
+  std::vector<UserPtr> users;
+  for (int i = 1; i <= count; ++i) {
+    users.push_back(
+        std::make_shared<User>(std::to_string(10000 + i), "友" + std::to_string(i), endpoints));
+  }
+  return std::make_shared<const std::vector<ExportRecord>>(to_export_records(users));
+}
+
+}  // namespace loomhaven::testing

@@ -1,0 +1,31 @@
+// Small records for the view tests: messages and people with just the fields a test sets.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/export_records.h"
+#include "model/records.h"
+
+namespace loomhaven::testing {
+
+struct MessageSpec {
+  std::string content;
+  std::optional<std::string> picture = std::nullopt;
+  int second = 0;  // of 2019-03-04 12:34:xx
+  bool has_author = true;
+  std::optional<std::string> comment = std::nullopt;
+};
+
+// Authors' avatars and links point at `endpoints`: a page that shows them loads them there.
+MessagePtr make_message(const MessageSpec& spec,
+                        const Endpoints& endpoints = Endpoints::from_build());
+std::shared_ptr<const std::vector<ExportRecord>> message_records(
+    const std::vector<MessageSpec>& specs, const Endpoints& endpoints = Endpoints::from_build());
+// People numbered 10001, 10002, ... named 友1, 友2, ...
+std::shared_ptr<const std::vector<ExportRecord>> user_records(
+    int count, const Endpoints& endpoints = Endpoints::from_build());
+
+}  // namespace loomhaven::testing
