@@ -1,11 +1,18 @@
 // End to end: the window's logic logs in against the service double, harvests a whole
 // account with zero-length waits, and shows a summary whose values match what the double
-// generated, worked out here from the double's own item list.
+// generated, worked out here from the double's own item list. Then every list is opened
+// and exported in every format, and the files are read back.
 #include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <map>
+#include <set>
 
 #include "app/app_controller.h"
 #include "app/settings_storage.h"
@@ -13,6 +20,8 @@
 #include "service/curl_http_client.h"
 #include "support/recording_sinks.h"
 #include "views/login_page_model.h"
+#include "views/paginated_container.h"
+#include "views/picture_wall_model.h"
 #include "views/summary_model.h"
 
 namespace loomhaven {
@@ -100,6 +109,39 @@ Expected expected_from(const fakeqzone::FakeQzone& fake) {
   return e;
 }
 
+QByteArray read_all(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray{};
+}
+
+int occurrences(const QString& text, const QString& part) {
+  return static_cast<int>(text.count(part));
+}
+
+// Rows of the workbook's first sheet as an independent reader (openpyxl) sees them.
+QJsonArray workbook_rows(const QString& path) {
+  // The system's Python: the one the install script gives openpyxl to.
+  QProcess python;
+  python.start(QFile::exists(QStringLiteral("/usr/bin/python3"))
+                   ? QStringLiteral("/usr/bin/python3")
+                   : QStringLiteral("python3"),
+               {QStringLiteral(LOOMHAVEN_SOURCE_DIR "/tests/export/read_xlsx.py"), path});
+  if (!python.waitForFinished(60000) || python.exitCode() != 0) return {};
+  return QJsonDocument::fromJson(python.readAllStandardOutput())
+      .object()
+      .value(QStringLiteral("rows"))
+      .toArray();
+}
+
+// The first record's distinctive text: a message's content, a person's number.
+QString first_key(const std::vector<ExportRecord>& records) {
+  if (records.empty()) return {};
+  if (const auto* m = std::get_if<MessagePtr>(&records.front())) {
+    return QString::fromStdString((*m)->content.value_or(""));
+  }
+  return QString::fromStdString(std::get<UserPtr>(records.front())->uin);
+}
+
 }  // namespace
 
 class LoginToSummaryTest : public QObject {
@@ -164,6 +206,69 @@ class LoginToSummaryTest : public QObject {
     const auto waits = sleeper.waits();
     QVERIFY(std::count(waits.begin(), waits.end(), std::chrono::milliseconds(2000)) >= 3);
     QTRY_VERIFY(app.statusLine()->text().endsWith(QStringLiteral("[SUCCESS] 获取成功！")));
+
+    // Every list opened and exported in every format its menu offers.
+    const QString out = dir.filePath(QStringLiteral("123456789")) + "/123456789_";
+    for (const char* tag : {"User", "Leave", "Friends", "Forward", "Other"}) {
+      app.changeRoute(QString::fromUtf8(tag));
+      auto* view = qobject_cast<PaginatedContainer*>(app.page());
+      QVERIFY2(view != nullptr, tag);
+      view->didMount();
+      const std::vector<ExportRecord>& records = *view->records();
+      const bool people = tag == std::string_view{"Friends"};
+      QVERIFY2(!records.empty(), tag);
+      QCOMPARE(view->exportItems().size(), people ? 3 : 4);
+      for (int item = 0; item < view->exportItems().size(); ++item) {
+        view->exportAt(item);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->exporting(), 60000);
+      }
+      const QString base = out + view->title() + "_data.";
+      const auto size = static_cast<qsizetype>(records.size());
+
+      const QJsonArray json = QJsonDocument::fromJson(read_all(base + "json")).array();
+      QCOMPARE(json.size(), size);
+      QCOMPARE(json.first().toObject().value(people ? "uin" : "content").toString(),
+               first_key(records));
+
+      const QJsonArray rows = workbook_rows(base + "xlsx");
+      QCOMPARE(rows.size(), size + 1);  // with the header row
+      QCOMPARE(rows.at(0).toArray().at(0).toObject().value("v").toString(), QStringLiteral("Type"));
+      QCOMPARE(rows.at(1).toArray().at(0).toObject().value("v").toString(),
+               people ? QStringLiteral("User") : QStringLiteral("Message"));
+
+      const QString markdown = QString::fromUtf8(read_all(base + "md"));
+      QVERIFY(markdown.startsWith("# " + view->title() + "\n"));
+      QCOMPARE(occurrences(markdown, people ? "\n## 用户: " : "\n## 消息来自: "), int(size));
+
+      if (!people) {
+        const QString html = QString::fromUtf8(read_all(base + "html"));
+        QCOMPARE(occurrences(html, QStringLiteral("<div class=\"card\">")), int(size));
+        QCOMPARE(occurrences(html, QStringLiteral("http://127.0.0.1")) -
+                     occurrences(html, QStringLiteral("/g?b=qq&amp;nk=")) -
+                     occurrences(html, QStringLiteral("/50\"")),
+                 0);  // every post picture refers to its saved copy
+      } else {
+        QVERIFY(!QFile::exists(base + "html"));
+      }
+    }
+    // Every post picture of the lists was saved beside the pages, once per address.
+    std::set<std::string> pictures;
+    for (const MessagePtr& m : app.scope()->state->snapshot().all_messages) {
+      if (m->images && m->images->starts_with("http")) pictures.insert(*m->images);
+    }
+    QVERIFY(!pictures.empty());
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("123456789/images"))).entryList(QDir::Files).size(),
+             static_cast<qsizetype>(pictures.size()));
+
+    // The wall: one tile per message with a web picture, equal addresses kept apart.
+    app.changeRoute(QStringLiteral("Pictures"));
+    auto* wall = qobject_cast<PictureWallModel*>(app.page());
+    QVERIFY(wall != nullptr);
+    const auto all = app.scope()->state->snapshot().all_messages;
+    QCOMPARE(wall->rowCount(),
+             static_cast<int>(std::count_if(all.begin(), all.end(), [](const MessagePtr& m) {
+               return m->images && m->images->starts_with("http://");
+             })));
     app.shutdown();
   }
 };
