@@ -30,7 +30,7 @@ AbstractButton {
 
     // The menu is made on demand: the picture wall may hold thousands of faces.
     function openMenu() {
-        const menu = menuComponent.createObject(face)
+        const menu = menuComponent.createObject(face) as Menu
         menu.popup()
         return menu
     }
