@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -54,41 +55,53 @@ std::vector<MessagePtr> messages(int count, const Endpoints& endpoints, const st
   return all;
 }
 
-// Waits for the next frame the window puts on screen; false after 10 seconds.
-bool wait_for_frame(QQuickWindow& window) {
+// Times of the next frame: when the render thread starts drawing it (the scene is built and
+// synchronised) and when it is on screen.
+struct FrameTimes {
+  double drawing_ms = -1;
+  double shown_ms = -1;
+};
+
+// Waits for the next frame the window puts on screen; shown_ms stays negative after 10 s.
+FrameTimes wait_for_frame(QQuickWindow& window, const QElapsedTimer& since) {
   QEventLoop loop;
-  bool swapped = false;
-  const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-    swapped = true;
+  FrameTimes times;
+  std::atomic<qint64> drawing{-1};
+  const auto started = QObject::connect(
+      &window, &QQuickWindow::beforeRendering, &window,
+      [&] {
+        qint64 none = -1;
+        drawing.compare_exchange_strong(none, since.nsecsElapsed());
+      },
+      Qt::DirectConnection);
+  const auto swapped = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+    times.shown_ms = static_cast<double>(since.nsecsElapsed()) / 1e6;
     loop.quit();
   });
   QTimer::singleShot(10000, &loop, &QEventLoop::quit);
   window.update();
   loop.exec();
-  QObject::disconnect(connection);
-  return swapped;
+  QObject::disconnect(started);
+  QObject::disconnect(swapped);
+  times.drawing_ms = static_cast<double>(drawing.load()) / 1e6;
+  return times;
 }
 
-struct Shown {
-  std::unique_ptr<QQuickWindow> window;
-  std::unique_ptr<QQuickItem> page;
-};
-
-Shown show_page(QQmlEngine& engine, const char* file, QObject* model) {
-  Shown shown{std::make_unique<QQuickWindow>(), nullptr};
-  shown.window->resize(1000, 700);
+// One page file over its model, in the window that is already on screen (as the window's
+// content area is when the navigation places a page).
+std::unique_ptr<QQuickItem> place_page(QQmlEngine& engine, QQuickWindow& window, const char* file,
+                                       QObject* model) {
   QQmlComponent component(
       &engine, QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Views/") + QString::fromUtf8(file)));
-  shown.page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+  std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
       {{QStringLiteral("model"), QVariant::fromValue(model)}})));
-  if (!shown.page) {
+  if (!page) {
     std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-    return shown;
+    return page;
   }
-  shown.page->setParentItem(shown.window->contentItem());
-  shown.page->setSize(QSizeF(1000, 700));
-  shown.window->show();
-  return shown;
+  page->setParentItem(window.contentItem());
+  page->setSize(window.size());
+  return page;
 }
 
 long peak_kib() {
@@ -112,43 +125,64 @@ int main(int argc, char* argv[]) {
   QuietStatus status;
   std::printf("platform %s, Qt %s\n", qPrintable(QGuiApplication::platformName()), qVersion());
 
+  // The window and its graphics context exist before any page, as in the application.
+  QQuickWindow window;
+  window.resize(1000, 700);
+  window.show();
+  QElapsedTimer timer;
+  timer.start();
+  if (wait_for_frame(window, timer).shown_ms < 0) return 1;
+  std::printf("empty window: first frame after %.1f ms (graphics set-up, not counted below)\n",
+              ms(timer));
+
   {
     const std::vector<MessagePtr> all = messages(20000, endpoints, fake.origin());
-    QElapsedTimer timer;
-    timer.start();
+    timer.restart();
     PictureWallModel wall(all);
-    Shown shown = show_page(engine, "PictureWallPage.qml", &wall);
-    if (!shown.page || !wait_for_frame(*shown.window)) return 1;
-    std::printf("picture wall, %d pictures: first frame after %.1f ms (target < 300 ms)\n",
-                wall.rowCount(), ms(timer));
+    const auto page = place_page(engine, window, "PictureWallPage.qml", &wall);
+    const FrameTimes frame = wait_for_frame(window, timer);
+    if (!page || frame.shown_ms < 0) return 1;
+    std::printf(
+        "picture wall, %d pictures: drawing starts after %.1f ms, on screen after %.1f ms "
+        "(target < 300 ms)\n",
+        wall.rowCount(), frame.drawing_ms, frame.shown_ms);
   }
 
   {
     std::vector<MessagePtr> all = messages(100000, endpoints, fake.origin());
     auto records = std::make_shared<const std::vector<ExportRecord>>(to_export_records(all));
     all.clear();
-    QElapsedTimer timer;
-    timer.start();
+    timer.restart();
     PaginatedContainer view(records, 2, QStringLiteral("说说列表"), status,
                             endpoints.placeholder_avatar);
-    Shown shown = show_page(engine, "ListPage.qml", &view);
-    if (!shown.page || !wait_for_frame(*shown.window)) return 1;
-    std::printf("list page, %zu messages: first frame after %.1f ms\n", records->size(), ms(timer));
+    const auto page = place_page(engine, window, "ListPage.qml", &view);
+    const FrameTimes first = wait_for_frame(window, timer);
+    if (!page || first.shown_ms < 0) return 1;
+    std::printf("list page, %zu messages: drawing starts after %.1f ms, on screen after %.1f ms\n",
+                records->size(), first.drawing_ms, first.shown_ms);
 
-    std::vector<double> changes;
+    std::vector<double> built;
+    std::vector<double> shown;
     for (int i = 0; i < 100; ++i) {
       timer.restart();
       view.nextPage();
-      if (!wait_for_frame(*shown.window)) return 1;
-      changes.push_back(ms(timer));
+      const FrameTimes frame = wait_for_frame(window, timer);
+      if (frame.shown_ms < 0) return 1;
+      built.push_back(frame.drawing_ms);
+      shown.push_back(frame.shown_ms);
     }
-    std::sort(changes.begin(), changes.end());
-    double sum = 0;
-    for (double c : changes) sum += c;
-    std::printf(
-        "page change (to its frame), 100 pages: mean %.2f ms, median %.2f ms, max %.2f ms "
-        "(target < 30 ms); now %s\n",
-        sum / 100.0, changes[50], changes.back(), qPrintable(view.pageText()));
+    const auto report = [](const char* what, std::vector<double> values) {
+      std::sort(values.begin(), values.end());
+      double sum = 0;
+      for (double v : values) sum += v;
+      std::printf("  %s: mean %.2f ms, median %.2f ms, max %.2f ms\n", what,
+                  sum / static_cast<double>(values.size()), values[values.size() / 2],
+                  values.back());
+    };
+    std::printf("page change, 100 pages forward (target < 30 ms), now %s:\n",
+                qPrintable(view.pageText()));
+    report("until drawing starts", built);
+    report("until on screen", shown);
   }
   std::printf("peak resident memory: %.1f MiB\n", static_cast<double>(peak_kib()) / 1024.0);
   return 0;
