@@ -27,6 +27,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: circle.fallbackText
+            textFormat: Text.PlainText
         }
     }
 

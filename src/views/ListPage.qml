@@ -29,6 +29,7 @@ Item {
             Label {
                 objectName: "list_title"
                 text: page.model.title
+                textFormat: Text.PlainText
                 font.pixelSize: 20
                 font.bold: true
             }
@@ -45,10 +46,16 @@ Item {
                 font.pixelSize: 24
                 text: "\uEA0C"
                 hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
-                ToolTip.text: "导出为"
                 onClicked: exportMenu.open()
+
+                // Right-aligned under the button, which stands at the window's edge.
+                ToolTip {
+                    x: exportButton.width - width
+                    y: exportButton.height + 4
+                    delay: 500
+                    visible: exportButton.hovered && !exportMenu.visible
+                    text: "导出为"
+                }
 
                 Menu {
                     id: exportMenu

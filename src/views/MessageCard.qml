@@ -48,18 +48,21 @@ Pane {
             Label {
                 Layout.maximumWidth: 300
                 text: card.username
+                textFormat: Text.PlainText
                 font.pixelSize: 18
                 font.bold: true
                 elide: Text.ElideRight
             }
             Label {
                 text: card.timeText
+                textFormat: Text.PlainText
                 font.pixelSize: 14
             }
             Label {
                 objectName: "message_content"
                 Layout.preferredWidth: 300
                 text: card.content
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 wrapMode: Text.Wrap
             }
@@ -78,6 +81,7 @@ Pane {
                 visible: card.hasComment
                 Layout.preferredWidth: 300
                 text: card.comment
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: "#1976D2"
                 wrapMode: Text.Wrap

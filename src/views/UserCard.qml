@@ -42,6 +42,7 @@ Pane {
             Label {
                 Layout.fillWidth: true
                 text: card.username
+                textFormat: Text.PlainText
                 font.pixelSize: 18
                 font.bold: true
                 elide: Text.ElideRight
@@ -49,12 +50,14 @@ Pane {
             Label {
                 Layout.fillWidth: true
                 text: card.uinText
+                textFormat: Text.PlainText
                 font.pixelSize: 14
                 elide: Text.ElideRight
             }
             Label {
                 Layout.fillWidth: true
                 text: card.link
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: "#2196F3"
                 elide: Text.ElideRight

@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 
 #include "export/html_export.h"
 
@@ -32,7 +33,9 @@ void ImageActions::showLarge(const QString& picture, QQuickItem* over) {
                           QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Views/BigPictureDialog.qml")));
   QQuickItem* host = over->window()->contentItem();
   QObject* dialog = component.createWithInitialProperties(
-      {{QStringLiteral("source"), picture}, {QStringLiteral("parent"), QVariant::fromValue(host)}},
+      {{QStringLiteral("source"), picture},
+       {QStringLiteral("parent"), QVariant::fromValue(host)},
+       {QStringLiteral("maximumWidth"), std::max(host->width() - 100.0, 100.0)}},
       engine->rootContext());
   if (dialog == nullptr) {
     qWarning() << component.errorString();

@@ -141,15 +141,13 @@ class PictureActionsTest : public QObject {
     QCOMPARE(big->height(), 500.0);
     QCOMPARE(big->width(), 500.0);  // the served pictures are square
 
-    // Each choice opens a dialog of its own; a press outside closes it (the window under
-    // Xvfb shows that; an offscreen window delivers no press to the overlay), and a closed
-    // dialog is gone.
-    constexpr int close_on_press_outside = 0x1;  // Popup.CloseOnPressOutside
-    QVERIFY((dialog->property("closePolicy").toInt() & close_on_press_outside) != 0);
+    // Each choice opens a dialog of its own; a press outside closes it, and a closed dialog
+    // is gone.
     QVERIFY(choose(tile_at(grid, 4), 2));
     QTRY_COMPARE(open_dialogs(view.window()).size(), 2);
     const QPointer<QObject> first(dialog);
-    for (QObject* open : open_dialogs(view.window())) QMetaObject::invokeMethod(open, "close");
+    QTest::qWait(300);  // past the opening transitions
+    QTest::mouseClick(&view.window(), Qt::LeftButton, {}, QPoint(3, 3));
     QTRY_COMPARE(open_dialogs(view.window()).size(), 0);
     QTRY_VERIFY(first.isNull());
   }

@@ -167,7 +167,7 @@ class QmlPagesTest : public QObject {
     testing::RecordingStatus status;
     const std::string picture = h.fake().origin() + "/pic/1.jpg";
     const std::string long_text(500, 'w');
-    PaginatedContainer messages(testing::message_records({{"有图有评论", picture, 1, true, "评论"},
+    PaginatedContainer messages(testing::message_records({{"<b>有图</b>有评论", picture, 1, true, "<img src=x>评论"},
                                                           {long_text + " 无图", std::nullopt, 2},
                                                           {"无作者", picture, 3, false},
                                                           {"空评论", std::nullopt, 4, true, ""},
@@ -179,6 +179,12 @@ class QmlPagesTest : public QObject {
     QVERIFY(messages_view.item() != nullptr);
     QCOMPARE(text_of(find_named(messages_view.item(), "page_info")), QStringLiteral("Page 1 of 1"));
     QTRY_COMPARE(testing::find_all_named(messages_view.item(), "message_card").size(), 5);
+    // Texts from the service are shown as written, never read as markup.
+    for (const char* name : {"message_content", "message_comment"}) {
+      for (QQuickItem* label : testing::find_all_named(messages_view.item(), name)) {
+        QCOMPARE(label->property("textFormat").toInt(), 0 /* Text.PlainText */);
+      }
+    }
     QCOMPARE(testing::find_all_named(messages_view.item(), "picture").size(), 3);
     QTest::qWait(200);
 
