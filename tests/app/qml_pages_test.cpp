@@ -167,14 +167,14 @@ class QmlPagesTest : public QObject {
     testing::RecordingStatus status;
     const std::string picture = h.fake().origin() + "/pic/1.jpg";
     const std::string long_text(500, 'w');
-    PaginatedContainer messages(testing::message_records({{"<b>有图</b>有评论", picture, 1, true, "<img src=x>评论"},
-                                                          {long_text + " 无图", std::nullopt, 2},
-                                                          {"无作者", picture, 3, false},
-                                                          {"空评论", std::nullopt, 4, true, ""},
-                                                          {"第五条", picture, 5}},
-                                                         endpoints),
-                                7, QStringLiteral("其他列表"), status,
-                                endpoints.placeholder_avatar);
+    PaginatedContainer messages(
+        testing::message_records({{"<b>有图</b>有评论", picture, 1, true, "<img src=x>评论"},
+                                  {long_text + " 无图", std::nullopt, 2},
+                                  {"无作者", picture, 3, false},
+                                  {"空评论", std::nullopt, 4, true, ""},
+                                  {"第五条", picture, 5}},
+                                 endpoints),
+        7, QStringLiteral("其他列表"), status, endpoints.placeholder_avatar);
     PageWindow messages_view(engine, QStringLiteral("ListPage.qml"), &messages);
     QVERIFY(messages_view.item() != nullptr);
     QCOMPARE(text_of(find_named(messages_view.item(), "page_info")), QStringLiteral("Page 1 of 1"));
