@@ -11,7 +11,7 @@
 #include "service/quote.h"
 #include "views/login_page_model.h"
 #include "views/summary_model.h"
-#include "views/summary_values.h"
+#include "harvest/summary_values.h"
 
 namespace loomhaven {
 

@@ -124,7 +124,7 @@ int run_export(const Options& options, Environment& env) {
   }
 
   export_lists(state, options.formats, env.http, env.endpoints, status, &env.stop_downloads);
-  const std::string summary = summary_text(state.snapshot());
+  const std::string summary = summary_text(state.snapshot(), env.endpoints);
   std::fwrite(summary.data(), 1, summary.size(), env.out);
   std::fflush(env.out);
 

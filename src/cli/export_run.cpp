@@ -7,6 +7,7 @@
 #include "export/html_export.h"
 #include "export/json_export.h"
 #include "export/markdown_export.h"
+#include "harvest/summary_values.h"
 
 namespace loomhaven::cli {
 
@@ -49,29 +50,19 @@ void export_lists(const SessionState& state, const std::vector<Format>& formats,
   }
 }
 
-std::string summary_text(const StateSnapshot& s) {
+std::string summary_text(const StateSnapshot& s, const Endpoints& endpoints) {
+  const SummaryValues values = summarise(s, endpoints);
   std::string text;
-  text += "说说列表: " + std::to_string(s.user_says.size()) + "\n";
-  text += "留言列表: " + std::to_string(s.leaves.size()) + "\n";
-  text += "好友列表: " + std::to_string(s.friends.size()) + "\n";
+  text += "说说列表: " + std::to_string(values.posts) + "\n";
+  text += "留言列表: " + std::to_string(values.leaves) + "\n";
+  text += "好友列表: " + std::to_string(values.people) + "\n";
   text += "转发列表: " + std::to_string(s.forward.size()) + "\n";
   text += "其他列表: " + std::to_string(s.other.size()) + "\n";
-  const MessagePtr earliest = s.user_says.empty() ? nullptr : s.user_says.back();
-  text += "最早的说说: ";
-  if (earliest) {
-    text += earliest->time ? earliest->time->to_text() : std::string{"无"};
-    text += "  ";
-    text += earliest->content.value_or("");
-  } else {
-    text += "无";
-  }
+  text += "最早的说说: " + values.earliest_time;
+  if (!s.user_says.empty()) text += "  " + values.earliest_content;
   text += "\n好友交互排行榜:\n";
-  if (s.most_interactive_user.empty()) text += "  无\n";
-  int position = 1;
-  for (const RankingEntry& entry : s.most_interactive_user) {
-    text += "  " + std::to_string(position++) + ". @" + entry.username + " (" + entry.uin +
-            ") 交互" + std::to_string(entry.count) + "次\n";
-  }
+  if (values.ranking.empty()) text += "  无\n";
+  for (const RankingRow& row : values.ranking) text += "  " + row.position + " " + row.label + "\n";
   return text;
 }
 

@@ -20,6 +20,6 @@ void export_lists(const SessionState& state, const std::vector<Format>& formats,
                   const Endpoints& endpoints, StatusSink& status, const Cancellation* cancel);
 
 // The counts of each list, the earliest post and the ranking, as plain text.
-std::string summary_text(const StateSnapshot& snapshot);
+std::string summary_text(const StateSnapshot& snapshot, const Endpoints& endpoints);
 
 }  // namespace loomhaven::cli

@@ -30,10 +30,6 @@ std::string picture_reference(std::string_view address, std::string_view separat
   return reference_for(string_to_md5(address), separator);
 }
 
-bool is_remote_picture(std::string_view address) {
-  return address.starts_with("http://") || address.starts_with("https://");
-}
-
 namespace {
 
 // One card per message, in list order. A remote picture is shown from its local file,

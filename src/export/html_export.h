@@ -16,8 +16,6 @@ namespace loomhaven {
 // The file name of a picture in the picture folder, and how the page refers to it.
 std::string picture_file_name(std::string_view address);
 std::string picture_reference(std::string_view address, std::string_view separator);
-// Only these addresses are fetched; any other value is written to the page unchanged.
-bool is_remote_picture(std::string_view address);
 
 // Saves the messages' pictures that are not on disk yet, then writes
 // "{uin}_{title}_data.html" and reports. People in the list are skipped. The live records

@@ -13,6 +13,10 @@ User::User(std::string uin_text, std::string name, const Endpoints& endpoints)
 User::User(std::int64_t uin_number, std::string name, const Endpoints& endpoints)
     : User(std::to_string(uin_number), std::move(name), endpoints) {}
 
+bool is_remote_picture(std::string_view address) {
+  return address.starts_with("http://") || address.starts_with("https://");
+}
+
 Message deep_copy(const Message& message) {
   Message copy = message;
   if (message.user) copy.user = std::make_shared<User>(*message.user);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/date_time.h"
 #include "model/endpoints.h"
@@ -18,7 +19,8 @@ struct User {
   std::string username;
   std::string link;
 
-  User(std::string uin_text, std::string name, const Endpoints& endpoints = Endpoints::from_build());
+  User(std::string uin_text, std::string name,
+       const Endpoints& endpoints = Endpoints::from_build());
   User(std::int64_t uin_number, std::string name,
        const Endpoints& endpoints = Endpoints::from_build());
 };
@@ -41,6 +43,11 @@ struct Message {
 using UserPtr = std::shared_ptr<User>;
 using CommentPtr = std::shared_ptr<Comment>;
 using MessagePtr = std::shared_ptr<Message>;
+
+// A picture address that may be shown, copied, saved or fetched: http or https only, so
+// that a local path in a feed value never reaches the file system. Any other value is
+// kept as text.
+bool is_remote_picture(std::string_view address);
 
 // A copy of a message with its own author and comment records (the HTML export changes
 // its copy, never the live records).

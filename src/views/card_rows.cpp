@@ -1,6 +1,6 @@
 #include "views/card_rows.h"
 
-#include "export/html_export.h"
+#include "model/records.h"
 #include "export/md5.h"
 
 namespace loomhaven {

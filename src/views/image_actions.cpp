@@ -8,7 +8,7 @@
 #include <QQuickWindow>
 #include <algorithm>
 
-#include "export/html_export.h"
+#include "model/records.h"
 
 namespace loomhaven {
 

@@ -5,7 +5,7 @@
 #include <QAbstractListModel>
 #include <vector>
 
-#include "views/summary_values.h"
+#include "harvest/summary_values.h"
 
 namespace loomhaven {
 

@@ -8,7 +8,7 @@
 #include <QVariantList>
 
 #include "views/ranking_model.h"
-#include "views/summary_values.h"
+#include "harvest/summary_values.h"
 
 namespace loomhaven {
 

@@ -5,7 +5,7 @@
 
 #include "app_test_registry.h"
 #include "views/summary_model.h"
-#include "views/summary_values.h"
+#include "harvest/summary_values.h"
 
 namespace loomhaven {
 

@@ -1,4 +1,4 @@
-#include "views/summary_values.h"
+#include "harvest/summary_values.h"
 
 namespace loomhaven {
 
