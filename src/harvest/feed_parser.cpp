@@ -101,8 +101,8 @@ std::optional<std::string> picture_address(const GumboNode* anchor) {
 
 }  // namespace
 
-void parse_feed_page(std::string_view html, SessionState& state, const Clock& clock,
-                     const Endpoints& endpoints, const MessageAppended& on_appended) {
+void for_each_feed_item(std::string_view html, const Clock& clock, const Endpoints& endpoints,
+                        const std::function<void(FeedItem)>& on_item) {
   // Gumbo reads invalid bytes as U+FFFD too; doing it first keeps every text we store
   // valid whatever gumbo does with attribute values.
   std::string sanitized;
@@ -112,7 +112,8 @@ void parse_feed_page(std::string_view html, SessionState& state, const Clock& cl
   }
   const html::Document document(html);
   for (const GumboNode* item : html::all_descendants(document.root(), item_query)) {
-    auto message = std::make_shared<Message>();
+    FeedItem parsed{std::make_shared<Message>(), std::nullopt, std::nullopt};
+    Message& message = *parsed.message;
     auto comment = std::make_shared<Comment>();
     const ItemParts parts = find_parts(item);
 
@@ -120,31 +121,49 @@ void parse_feed_page(std::string_view html, SessionState& state, const Clock& cl
       auto user =
           std::make_shared<User>(author_uin(parts.author), html::text_of(parts.author), endpoints);
       comment->user = user;
-      message->user = user;
-      const std::lock_guard lock(state.mutex);
-      state.friends.push_back(std::move(user));
+      message.user = std::move(user);
     }
-    if (parts.state != nullptr) message->type = html::text_of(parts.state);
+    if (parts.state != nullptr) message.type = html::text_of(parts.state);
     if (parts.comment != nullptr) {
       if (const GumboNode* time = html::first_descendant(parts.comment, state_query)) {
         comment->time = parse_time_strings(html::text_of(time), clock);
       }
       comment->content = html::text_of(parts.comment);
-      message->comment = comment;
+      message.comment = comment;
     }
-    if (parts.time != nullptr && parts.text != nullptr) {
-      message->time =
-          parse_time_strings(no_break_spaces_to_blanks(html::text_of(parts.time)), clock);
-      message->content = no_break_spaces_to_blanks(html::text_of(parts.text));
+    if (parts.time != nullptr) {
+      parsed.time_text = no_break_spaces_to_blanks(html::text_of(parts.time));
+      // parse_time_strings, with the reading kept: one look at the clock for both.
+      const DateTime now = clock.now_local();
+      parsed.time = read_time_text(*parsed.time_text, now);
+      if (parts.text != nullptr) {
+        message.time = parsed.time ? parsed.time->value : now;
+        message.content = no_break_spaces_to_blanks(html::text_of(parts.text));
+      }
     }
-    if (parts.picture != nullptr) message->images = picture_address(parts.picture);
+    if (parts.picture != nullptr) message.images = picture_address(parts.picture);
+    on_item(std::move(parsed));
+  }
+}
 
+std::vector<FeedItem> parse_feed_items(std::string_view html, const Clock& clock,
+                                       const Endpoints& endpoints) {
+  std::vector<FeedItem> items;
+  for_each_feed_item(html, clock, endpoints,
+                     [&items](FeedItem item) { items.push_back(std::move(item)); });
+  return items;
+}
+
+void parse_feed_page(std::string_view html, SessionState& state, const Clock& clock,
+                     const Endpoints& endpoints, const MessageAppended& on_appended) {
+  for_each_feed_item(html, clock, endpoints, [&](FeedItem item) {
     {
       const std::lock_guard lock(state.mutex);
-      state.all_messages.push_back(message);
+      if (item.message->user) state.friends.push_back(item.message->user);
+      state.all_messages.push_back(item.message);
     }
-    if (on_appended) on_appended(message);
-  }
+    if (on_appended) on_appended(item.message);
+  });
 }
 
 }  // namespace loomhaven

@@ -10,11 +10,23 @@ namespace {
 // arithmetic far from overflow.
 constexpr std::size_t max_relative_digits = 6;
 
+// How far a relative time may be from what it says, besides its own unit: the service's
+// clock and ours disagree, and a page is read a while after the service printed it.
+constexpr long long clock_slack_seconds = 5 * 60;
+
 struct ClockTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  // The last unit the text named: a time read to the minute covers that whole minute.
+  long long unit_seconds = 86400;
 };
+
+// A value read, and the span of true times the text allows around it.
+std::optional<ParsedTime> exact_to(std::optional<DateTime> value, long long unit_seconds) {
+  if (!value) return std::nullopt;
+  return ParsedTime{*value, TimeTolerance{0, unit_seconds - 1}};
+}
 
 // A cursor over the text; every reader either consumes what it matched or leaves the
 // position where it was.
@@ -86,15 +98,17 @@ std::optional<ClockTime> read_clock_time(Cursor& in) {
   const std::size_t start = in.position();
   const auto hour = in.number(2);
   if (!hour) return std::nullopt;
-  ClockTime time{*hour, 0, 0};
+  ClockTime time{*hour, 0, 0, 3600};
   if (take_colon(in)) {
     const auto minute = in.number(2);
     if (!minute) return std::nullopt;
     time.minute = *minute;
+    time.unit_seconds = 60;
     if (take_colon(in)) {
       const auto second = in.number(2);
       if (!second) return std::nullopt;
       time.second = *second;
+      time.unit_seconds = 1;
     }
     return time;
   }
@@ -102,9 +116,11 @@ std::optional<ClockTime> read_clock_time(Cursor& in) {
     if (const auto minute = in.number(2)) {
       if (!in.take("分")) return std::nullopt;
       time.minute = *minute;
+      time.unit_seconds = 60;
       if (const auto second = in.number(2)) {
         if (!in.take("秒")) return std::nullopt;
         time.second = *second;
+        time.unit_seconds = 1;
       }
     }
     return time;
@@ -113,8 +129,9 @@ std::optional<ClockTime> read_clock_time(Cursor& in) {
   return std::nullopt;
 }
 
-// What may follow a date: nothing (midnight) or a clock time, and then the end.
-std::optional<DateTime> finish_with_time(Cursor& in, int year, int month, int day) {
+// What may follow a date: nothing (midnight, the whole day) or a clock time, and then the
+// end.
+std::optional<ParsedTime> finish_with_time(Cursor& in, int year, int month, int day) {
   in.skip_separators();
   ClockTime time;
   if (!in.at_end()) {
@@ -124,11 +141,12 @@ std::optional<DateTime> finish_with_time(Cursor& in, int year, int month, int da
     in.skip_separators();
     if (!in.at_end()) return std::nullopt;
   }
-  return DateTime::make(year, month, day, time.hour, time.minute, time.second);
+  return exact_to(DateTime::make(year, month, day, time.hour, time.minute, time.second),
+                  time.unit_seconds);
 }
 
 // "2019年3月4日12:34" (日 or 号).
-std::optional<DateTime> read_chinese_date(Cursor in) {
+std::optional<ParsedTime> read_chinese_date(Cursor in) {
   const auto year = in.number(4);
   if (!year || !in.take("年")) return std::nullopt;
   const auto month = in.number(2);
@@ -141,7 +159,7 @@ std::optional<DateTime> read_chinese_date(Cursor in) {
 // "2019-03-04 12:34:56" and "2019/3/4". With the blanks gone the day runs into the
 // clock time ("2019-3-48:05"), so a two-digit day that leaves no valid date and time is
 // tried again as one digit.
-std::optional<DateTime> read_numeric_date(Cursor in) {
+std::optional<ParsedTime> read_numeric_date(Cursor in) {
   const auto year = in.number(4);
   if (!year) return std::nullopt;
   const std::string_view separator = in.take("-") ? "-" : (in.take("/") ? "/" : "");
@@ -159,7 +177,7 @@ std::optional<DateTime> read_numeric_date(Cursor in) {
 }
 
 // "今天 08:00", "昨天", "前天 23:59:59".
-std::optional<DateTime> read_day_word(Cursor in, const DateTime& now) {
+std::optional<ParsedTime> read_day_word(Cursor in, const DateTime& now) {
   int days_back = 0;
   if (in.take("今天")) {
     days_back = 0;
@@ -175,10 +193,12 @@ std::optional<DateTime> read_day_word(Cursor in, const DateTime& now) {
 }
 
 // "刚刚", "30秒前", "5分钟前", "2小时前", "3天前".
-std::optional<DateTime> read_relative(Cursor in, const DateTime& now) {
+std::optional<ParsedTime> read_relative(Cursor in, const DateTime& now) {
   if (in.take("刚刚")) {
     in.skip_separators();
-    return in.at_end() ? std::optional<DateTime>(now) : std::nullopt;
+    if (!in.at_end()) return std::nullopt;
+    // "Just now" is under a minute ago.
+    return ParsedTime{now, TimeTolerance{60 + clock_slack_seconds, clock_slack_seconds}};
   }
   const auto count = in.number(max_relative_digits);
   if (!count) return std::nullopt;
@@ -199,19 +219,23 @@ std::optional<DateTime> read_relative(Cursor in, const DateTime& now) {
   if (!in.at_end()) return std::nullopt;
   const DateTime then = now.plus_seconds(-unit * *count);
   // Far enough back, the year leaves the representable range: not a time.
-  return DateTime::make(then.year, then.month, then.day, then.hour, then.minute, then.second,
-                        then.microsecond);
+  const auto value = DateTime::make(then.year, then.month, then.day, then.hour, then.minute,
+                                    then.second, then.microsecond);
+  if (!value) return std::nullopt;
+  // The service may round "N units ago" either way.
+  const long long spread = unit + clock_slack_seconds;
+  return ParsedTime{*value, TimeTolerance{spread, spread}};
 }
 
 // "12:34" alone: today at that time.
-std::optional<DateTime> read_time_today(Cursor in, const DateTime& now) {
+std::optional<ParsedTime> read_time_today(Cursor in, const DateTime& now) {
   // The caller has made sure the text is not empty, so this needs a clock time.
   return finish_with_time(in, now.year, now.month, now.day);
 }
 
 }  // namespace
 
-std::optional<DateTime> parse_chinese_date_time(std::string_view text, const DateTime& now) {
+std::optional<ParsedTime> parse_chinese_time(std::string_view text, const DateTime& now) {
   Cursor in(text);
   in.skip_separators();
   if (in.at_end()) return std::nullopt;
@@ -222,17 +246,24 @@ std::optional<DateTime> parse_chinese_date_time(std::string_view text, const Dat
   return read_time_today(in, now);
 }
 
-DateTime parse_time_strings(std::string_view time_str, const Clock& clock) {
+std::optional<DateTime> parse_chinese_date_time(std::string_view text, const DateTime& now) {
+  if (auto parsed = parse_chinese_time(text, now)) return parsed->value;
+  return std::nullopt;
+}
+
+std::optional<ParsedTime> read_time_text(std::string_view time_str, const DateTime& now) {
   std::string text;
   text.reserve(time_str.size());
   for (const char c : time_str) {
     if (c != ' ') text.push_back(c);
   }
+  if (auto parsed = parse_chinese_time(text, now)) return parsed;
+  return parse_chinese_time(std::to_string(now.year) + "年" + text, now);
+}
+
+DateTime parse_time_strings(std::string_view time_str, const Clock& clock) {
   const DateTime now = clock.now_local();
-  if (auto value = parse_chinese_date_time(text, now)) return *value;
-  if (auto value = parse_chinese_date_time(std::to_string(now.year) + "年" + text, now)) {
-    return *value;
-  }
+  if (auto parsed = read_time_text(time_str, now)) return parsed->value;
   return now;
 }
 

@@ -1,0 +1,152 @@
+#include "archive/archive_open.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "archive/archive_error.h"
+#include "archive/archive_schema.h"
+
+namespace loomhaven::archive_open {
+
+namespace {
+
+constexpr std::string_view sqlite_magic{"SQLite format 3\0", 16};
+// Where SQLite keeps PRAGMA application_id in the file's first page (big-endian).
+constexpr std::size_t application_id_offset = 68;
+constexpr std::size_t header_size = 100;
+constexpr int busy_timeout_ms = 5000;
+
+std::string quoted(const std::filesystem::path& file) { return file.string(); }
+
+ArchiveError refusal(ArchiveFault fault, const std::filesystem::path& file,
+                     const std::string& detail = {}) {
+  std::string message;
+  switch (fault) {
+    case ArchiveFault::not_sqlite:
+      message = "存档文件无法识别（不是 SQLite 数据库），未做任何改动: ";
+      break;
+    case ArchiveFault::foreign:
+      message = "该文件不是本程序的存档，未做任何改动: ";
+      break;
+    case ArchiveFault::newer_schema:
+      message = "存档由更新版本的程序写入" + detail + "，请使用新版本打开；存档未做任何改动: ";
+      break;
+    case ArchiveFault::damaged:
+      message = "存档已损坏，未做任何改动: ";
+      break;
+    default:
+      message = "无法打开存档: ";
+      break;
+  }
+  message += quoted(file);
+  if (fault == ArchiveFault::damaged || fault == ArchiveFault::cannot_open) {
+    if (!detail.empty()) message += "（" + detail + "）";
+  }
+  return ArchiveError(fault, message);
+}
+
+// What the first bytes of an existing file say, before SQLite may touch it: SQLite
+// switches a file to WAL and rolls back a journal on open, which must never happen to a
+// file that is not ours.
+enum class FileKind { missing_or_empty, ours, not_sqlite, foreign };
+
+FileKind inspect(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return FileKind::missing_or_empty;
+  if (!std::filesystem::is_regular_file(file, ec)) return FileKind::not_sqlite;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw refusal(ArchiveFault::cannot_open, file, std::strerror(errno));
+  std::array<char, header_size> header{};
+  in.read(header.data(), header.size());
+  const auto got = static_cast<std::size_t>(in.gcount());
+  if (got == 0) return FileKind::missing_or_empty;
+  if (got < header.size() || std::string_view(header.data(), sqlite_magic.size()) != sqlite_magic) {
+    return FileKind::not_sqlite;
+  }
+  std::uint32_t id = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    id = (id << 8) | static_cast<unsigned char>(header[application_id_offset + i]);
+  }
+  // A new archive gets its mark in the very first write, before WAL mode, so the main
+  // file of every archive of ours carries it.
+  return id == static_cast<std::uint32_t>(archive_schema::application_id) ? FileKind::ours
+                                                                          : FileKind::foreign;
+}
+
+void create_private_file(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) throw refusal(ArchiveFault::cannot_open, file, std::strerror(errno));
+  ::close(fd);
+}
+
+std::int64_t single_number(sqlite::Database& db, std::string_view sql) {
+  auto statement = db.prepare(sql);
+  statement.step();
+  return statement.int64(0);
+}
+
+bool is_damage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+}  // namespace
+
+void make_private_folder(const std::filesystem::path& folder) {
+  if (folder.empty()) return;
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return;
+  make_private_folder(folder.parent_path());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    throw ArchiveError(ArchiveFault::cannot_open,
+                       "无法创建文件夹 " + folder.string() + ": " + std::strerror(errno));
+  }
+}
+
+std::unique_ptr<sqlite::Database> open_connection(const std::filesystem::path& file,
+                                                  const std::string& vfs) {
+  const FileKind kind = inspect(file);
+  if (kind == FileKind::not_sqlite) throw refusal(ArchiveFault::not_sqlite, file);
+  if (kind == FileKind::foreign) throw refusal(ArchiveFault::foreign, file);
+  const bool fresh = kind == FileKind::missing_or_empty;
+  if (fresh) create_private_file(file);
+
+  std::unique_ptr<sqlite::Database> db;
+  try {
+    db = std::make_unique<sqlite::Database>(file.string(), SQLITE_OPEN_READWRITE, vfs);
+    db->execute("PRAGMA busy_timeout = " + std::to_string(busy_timeout_ms));
+    if (!fresh) {
+      const auto version = single_number(*db, "PRAGMA user_version");
+      if (version > archive_schema::current_version()) {
+        throw refusal(ArchiveFault::newer_schema, file,
+                      "（格式版本 " + std::to_string(version) + "，本程序支持到 " +
+                          std::to_string(archive_schema::current_version()) + "）");
+      }
+      auto check = db->prepare("PRAGMA quick_check(1)");
+      check.step();
+      if (check.text_view(0) != "ok") throw refusal(ArchiveFault::damaged, file, check.text(0));
+    } else {
+      // The mark goes into the main file at once (rollback mode), before WAL mode keeps
+      // later writes in a side file for a while.
+      db->execute("PRAGMA application_id = " + std::to_string(archive_schema::application_id));
+    }
+    db->execute("PRAGMA journal_mode = WAL");
+    // Every committed page is on disk before the next request: a power cut loses nothing
+    // that was committed.
+    db->execute("PRAGMA synchronous = FULL");
+    db->execute("PRAGMA foreign_keys = ON");
+    archive_schema::migrate(*db);
+  } catch (const sqlite::SqliteError& e) {
+    if (is_damage(e.code())) throw refusal(ArchiveFault::damaged, file, e.what());
+    if (e.code() == SQLITE_FULL) {
+      throw ArchiveError(ArchiveFault::disk_full, "磁盘空间不足，无法打开存档: " + file.string());
+    }
+    throw refusal(ArchiveFault::cannot_open, file, e.what());
+  }
+  return db;
+}
+
+}  // namespace loomhaven::archive_open

@@ -1,0 +1,22 @@
+// Opening an archive file safely: what a file must look like before SQLite is allowed to
+// write to it, and the connection's settings once it is ours.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "archive/sqlite_db.h"
+
+namespace loomhaven::archive_open {
+
+// Makes every missing folder of `folder` with mode 0700. Throws ArchiveError.
+void make_private_folder(const std::filesystem::path& folder);
+
+// Opens (or creates, 0600) the archive file and returns a connection in WAL mode with the
+// schema up to date. Refuses with ArchiveError, before anything is written, a file that
+// is not SQLite, a database that is not ours, one of a newer schema, or a damaged one.
+std::unique_ptr<sqlite::Database> open_connection(const std::filesystem::path& file,
+                                                  const std::string& vfs);
+
+}  // namespace loomhaven::archive_open

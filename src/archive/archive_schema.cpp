@@ -1,0 +1,104 @@
+#include "archive/archive_schema.h"
+
+#include <array>
+#include <string>
+
+#include "archive/sqlite_db.h"
+
+namespace loomhaven::archive_schema {
+
+namespace {
+
+// Values that stay absent in a parsed record stay NULL here, so that a record read back
+// equals the parsed one field for field. Times are local wall-clock microseconds since
+// 1970-01-01 (the feed prints no zone). A message's rank orders the feed, newest first.
+constexpr std::string_view version_1 = R"sql(
+CREATE TABLE account (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  uin TEXT NOT NULL,
+  nickname TEXT,
+  avatar BLOB,
+  avatar_fetched_at INTEGER
+);
+CREATE TABLE runs (
+  id INTEGER PRIMARY KEY,
+  kind TEXT NOT NULL,
+  started_at INTEGER NOT NULL,
+  ended_at INTEGER,
+  outcome TEXT,
+  pages INTEGER NOT NULL DEFAULT 0,
+  new_items INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE messages (
+  id INTEGER PRIMARY KEY,
+  rank INTEGER NOT NULL,
+  identity INTEGER NOT NULL,
+  author_uin TEXT,
+  author_name TEXT,
+  type TEXT,
+  time_text TEXT,
+  time_us INTEGER,
+  time_low INTEGER,
+  time_high INTEGER,
+  content TEXT,
+  images TEXT,
+  has_comment INTEGER NOT NULL DEFAULT 0,
+  comment_time_us INTEGER,
+  comment_content TEXT,
+  first_run INTEGER NOT NULL REFERENCES runs (id),
+  last_run INTEGER NOT NULL REFERENCES runs (id)
+);
+CREATE INDEX messages_by_rank ON messages (rank);
+CREATE INDEX messages_by_identity ON messages (identity);
+CREATE TABLE people (
+  uin TEXT PRIMARY KEY,
+  username TEXT NOT NULL,
+  avatar BLOB,
+  avatar_fetched_at INTEGER
+) WITHOUT ROWID;
+CREATE TABLE walks (
+  id INTEGER PRIMARY KEY,
+  kind TEXT NOT NULL CHECK (kind IN ('full', 'update')),
+  state TEXT NOT NULL CHECK (state IN ('open', 'complete', 'abandoned')),
+  started_run INTEGER NOT NULL REFERENCES runs (id),
+  ended_run INTEGER REFERENCES runs (id),
+  next_offset INTEGER NOT NULL DEFAULT 0,
+  last_message INTEGER REFERENCES messages (id),
+  stop_message INTEGER REFERENCES messages (id),
+  stop_time_us INTEGER,
+  pages INTEGER NOT NULL DEFAULT 0,
+  new_items INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE pictures (
+  address TEXT PRIMARY KEY,
+  file TEXT NOT NULL,
+  state TEXT NOT NULL CHECK (state IN ('saved', 'failed')),
+  attempts INTEGER NOT NULL DEFAULT 1,
+  fetched_at INTEGER NOT NULL
+) WITHOUT ROWID;
+)sql";
+
+// Adding a step is adding one line here.
+constexpr std::array<std::string_view, 1> steps = {version_1};
+
+}  // namespace
+
+std::span<const std::string_view> migrations() { return steps; }
+
+int current_version() { return static_cast<int>(steps.size()); }
+
+void migrate(sqlite::Database& db) {
+  auto read_version = db.prepare("PRAGMA user_version");
+  read_version.step();
+  const auto from = read_version.int64(0);
+  read_version.reset();
+  for (auto version = from; version < current_version(); ++version) {
+    sqlite::Transaction transaction(db);
+    db.execute(steps[static_cast<std::size_t>(version)]);
+    // PRAGMA takes no bound parameters; the value is our own step number.
+    db.execute("PRAGMA user_version = " + std::to_string(version + 1));
+    transaction.commit();
+  }
+}
+
+}  // namespace loomhaven::archive_schema

@@ -1,0 +1,463 @@
+// Archive::commit_page: one page of the feed into the archive with the walk's checkpoint,
+// in one transaction.
+//
+// Order. Every record has a rank; ascending ranks are the feed from newest to oldest. A
+// page is placed by the items on it that the archive already holds (its anchors): a new
+// item goes after the item before it on the page (or, for the page's first items, after
+// the walk's last item or the top of the feed) and before the next held item. A first walk
+// leaves a wide gap between neighbours; when a gap has no room left, every rank is
+// renumbered in the same transaction.
+//
+// Identity. An item is a held record with the same author, text and picture whose time
+// span overlaps its own (the closest one in time when several do). An item whose time does
+// not read is the record with the same printed time. An item with no time at all is told
+// apart by its place only: it is a held record between the same two anchors.
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "archive/archive.h"
+#include "archive/archive_time.h"
+#include "archive/message_identity.h"
+#include "archive/sqlite_db.h"
+
+namespace loomhaven {
+
+namespace {
+
+using archive_time::to_micros;
+
+constexpr std::int64_t top_of_feed = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t end_of_feed = std::numeric_limits<std::int64_t>::max();
+
+struct Candidate {
+  std::int64_t id = 0;
+  std::int64_t rank = 0;
+  std::optional<std::string> time_text;
+  std::optional<TimeSpan> span;
+};
+
+struct PageItem {
+  const FeedItem* feed = nullptr;
+  std::int64_t key = 0;
+  std::optional<TimeSpan> span;
+  std::vector<Candidate> candidates;
+  std::optional<Candidate> match;
+  std::int64_t rank = 0;
+};
+
+bool same_fields(const sqlite::Statement& row, const Message& message) {
+  const auto uin = message.user ? std::optional<std::string>(message.user->uin) : std::nullopt;
+  return row.optional_text(2) == uin && row.optional_text(3) == message.content &&
+         row.optional_text(4) == message.images;
+}
+
+std::int64_t center(const TimeSpan& span) { return span.low + span.width() / 2; }
+
+std::int64_t distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b - a; }
+
+class PageCommit {
+ public:
+  PageCommit(Archive& archive, const PageToCommit& page)
+      : db_(archive.database()),
+        gap_(std::max<std::int64_t>(archive.options().rank_gap, 1)),
+        page_(page),
+        walk_(*archive.walk(page.walk)) {}
+
+  PageResult run() {
+    sqlite::Transaction transaction(db_);
+    read_items();
+    match_timed_items();
+    match_timeless_items();
+    PageResult result = summary();
+    if (!place_new_items()) {
+      result.anchored = false;
+      return result;  // rolled back: nothing written
+    }
+    result.reached_stop = reached_stop();
+    write(result);
+    transaction.commit();
+    return result;
+  }
+
+ private:
+  // --- reading -------------------------------------------------------------------------
+
+  void read_items() {
+    auto lookup = db_.prepare(
+        "SELECT id, rank, author_uin, content, images, time_text, time_low, time_high "
+        "FROM messages WHERE identity = ?1");
+    items_.reserve(page_.items->size());
+    for (const FeedItem& feed : *page_.items) {
+      PageItem item{&feed, identity_key(*feed.message), time_span_of(feed), {}, {}, 0};
+      lookup.bind(1, item.key);
+      while (lookup.step()) {
+        if (!same_fields(lookup, *feed.message)) continue;
+        Candidate candidate{lookup.int64(0), lookup.int64(1), lookup.optional_text(5), {}};
+        if (!lookup.is_null(6)) candidate.span = TimeSpan{lookup.int64(6), lookup.int64(7)};
+        item.candidates.push_back(std::move(candidate));
+      }
+      lookup.reset();
+      items_.push_back(std::move(item));
+    }
+  }
+
+  bool used(std::int64_t id) const { return taken_.contains(id); }
+
+  void take(PageItem& item, const Candidate& candidate) {
+    item.match = candidate;
+    taken_.insert(candidate.id);
+  }
+
+  // --- identity ------------------------------------------------------------------------
+
+  void match_timed_items() {
+    for (PageItem& item : items_) {
+      if (!item.feed->time_text) continue;
+      const Candidate* best = nullptr;
+      for (const Candidate& candidate : item.candidates) {
+        if (used(candidate.id)) continue;
+        if (item.span) {
+          if (!candidate.span || !candidate.span->overlaps(*item.span)) continue;
+          if (best == nullptr || distance(center(*candidate.span), center(*item.span)) <
+                                     distance(center(*best->span), center(*item.span))) {
+            best = &candidate;
+          }
+        } else if (!candidate.span && candidate.time_text == item.feed->time_text) {
+          if (best == nullptr || candidate.rank < best->rank) best = &candidate;
+        }
+      }
+      if (best != nullptr) take(item, *best);
+    }
+  }
+
+  // Items without any printed time: the held record of the same fields that lies between
+  // the same anchors on the page.
+  void match_timeless_items() {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      PageItem& item = items_[i];
+      if (item.feed->time_text || item.candidates.empty()) continue;
+      const auto [low, high] = window_around(i);
+      if (!low && !high) continue;
+      const Candidate* best = nullptr;
+      for (const Candidate& candidate : item.candidates) {
+        if (used(candidate.id)) continue;
+        if (low && candidate.rank <= *low) continue;
+        if (high && candidate.rank >= *high) continue;
+        if (best == nullptr || candidate.rank < best->rank) best = &candidate;
+      }
+      if (best != nullptr) take(item, *best);
+    }
+  }
+
+  // The ranks (exclusive) between which the held record of item i must lie. Without an
+  // anchor on one side, the window reaches as many records past the other anchor as there
+  // are items on that side of the page.
+  std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> window_around(std::size_t i) {
+    std::optional<std::int64_t> low;
+    std::optional<std::int64_t> high;
+    std::size_t before = i + 1;
+    std::size_t after = items_.size() - i;
+    for (std::size_t j = i; j-- > 0;) {
+      if (items_[j].match) {
+        low = items_[j].match->rank;
+        break;
+      }
+    }
+    if (!low) low = start_anchor();
+    for (std::size_t j = i + 1; j < items_.size(); ++j) {
+      if (items_[j].match) {
+        high = items_[j].match->rank;
+        break;
+      }
+    }
+    if (low && !high) {
+      const auto beyond = nth_rank_after(*low, static_cast<std::int64_t>(after));
+      high = beyond ? *beyond + 1 : end_of_feed;
+    } else if (!low && high) {
+      const auto beyond = nth_rank_before(*high, static_cast<std::int64_t>(before));
+      low = beyond ? *beyond - 1 : top_of_feed;
+    }
+    return {low, high};
+  }
+
+  // --- order ---------------------------------------------------------------------------
+
+  // The rank the page's first item follows: the walk's last item when this page continues
+  // the walk, the top of the feed for the first page; unknown for a page read again.
+  std::optional<std::int64_t> start_anchor() {
+    if (page_.offset == 0) return top_of_feed;
+    if (page_.offset == walk_.next_offset && walk_.last_message) {
+      return rank_of(*walk_.last_message);
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::int64_t> rank_of(std::int64_t id) {
+    auto statement = db_.prepare("SELECT rank FROM messages WHERE id = ?1");
+    statement.bind(1, id);
+    if (!statement.step()) return std::nullopt;
+    return statement.int64(0);
+  }
+
+  std::optional<std::int64_t> nth_rank_after(std::int64_t rank, std::int64_t n) {
+    auto statement =
+        db_.prepare("SELECT rank FROM messages WHERE rank > ?1 ORDER BY rank LIMIT 1 OFFSET ?2");
+    statement.bind(1, rank).bind(2, n - 1);
+    if (!statement.step()) return std::nullopt;
+    return statement.int64(0);
+  }
+
+  std::optional<std::int64_t> nth_rank_before(std::int64_t rank, std::int64_t n) {
+    auto statement = db_.prepare(
+        "SELECT rank FROM messages WHERE rank < ?1 ORDER BY rank DESC LIMIT 1 OFFSET ?2");
+    statement.bind(1, rank).bind(2, n - 1);
+    if (!statement.step()) return std::nullopt;
+    return statement.int64(0);
+  }
+
+  bool archive_is_empty() {
+    auto statement = db_.prepare("SELECT NOT EXISTS (SELECT 1 FROM messages)");
+    statement.step();
+    return statement.int64(0) != 0;
+  }
+
+  // Ranks for every new item; false when the page shares nothing with the archive and
+  // cannot be placed. Renumbers the archive once when a gap is too narrow.
+  bool place_new_items() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const auto placed = try_place();
+      if (placed != Placement::no_room) return placed == Placement::done;
+      renumber();
+    }
+    return false;
+  }
+
+  enum class Placement { done, unanchored, no_room };
+
+  Placement try_place() {
+    std::size_t i = 0;
+    std::optional<std::int64_t> previous = start_anchor();
+    while (i < items_.size()) {
+      if (items_[i].match) {
+        previous = items_[i].match->rank = *rank_of(items_[i].match->id);
+        ++i;
+        continue;
+      }
+      std::size_t end = i;
+      while (end < items_.size() && !items_[end].match) ++end;
+      std::optional<std::int64_t> next;
+      if (end < items_.size()) next = rank_of(items_[end].match->id);
+      const auto placed = place_run(i, end, previous, next);
+      if (placed != Placement::done) return placed;
+      previous = items_[end - 1].rank;
+      i = end;
+    }
+    return Placement::done;
+  }
+
+  // Ranks for the new items [first, end) between the ranks `low` and `high`.
+  Placement place_run(std::size_t first, std::size_t end, std::optional<std::int64_t> low,
+                      std::optional<std::int64_t> high) {
+    const auto count = static_cast<std::int64_t>(end - first);
+    if (!low && !high) {
+      if (!archive_is_empty()) return Placement::unanchored;
+      // The first page of an empty archive: ranks from the offsets.
+      for (std::size_t k = first; k < end; ++k) {
+        items_[k].rank = (page_.offset + static_cast<std::int64_t>(k)) * gap_;
+      }
+      return Placement::done;
+    }
+    if (!low) {
+      const auto before = nth_rank_before(*high, 1);
+      low = before ? *before : top_of_feed;
+    }
+    // No later anchor on the page, or one out of order: the next held record.
+    if (!high || *high <= *low) {
+      const auto after = nth_rank_after(*low, 1);
+      high = after ? *after : end_of_feed;
+    }
+    if (*low == top_of_feed && *high == end_of_feed) {
+      return place_run(first, end, std::nullopt, std::nullopt);
+    }
+    if (*low == top_of_feed) {
+      // Above everything held: stepping up from the top record.
+      for (std::size_t k = first; k < end; ++k) {
+        items_[k].rank = *high - gap_ * (count - static_cast<std::int64_t>(k - first));
+      }
+      return Placement::done;
+    }
+    if (*high == end_of_feed) {
+      for (std::size_t k = first; k < end; ++k) {
+        items_[k].rank = *low + gap_ * (static_cast<std::int64_t>(k - first) + 1);
+      }
+      return Placement::done;
+    }
+    const std::int64_t room = *high - *low;
+    if (room <= count) return Placement::no_room;
+    const std::int64_t step = room / (count + 1);
+    for (std::size_t k = first; k < end; ++k) {
+      items_[k].rank = *low + step * (static_cast<std::int64_t>(k - first) + 1);
+    }
+    return Placement::done;
+  }
+
+  // Every record spaced evenly again, in the same order, with room for this page.
+  void renumber() {
+    const auto spacing =
+        std::max<std::int64_t>(gap_, 2 * (static_cast<std::int64_t>(items_.size()) + 1));
+    db_.prepare(
+           "UPDATE messages SET rank = numbered.position * ?1 FROM "
+           "(SELECT id, row_number() OVER (ORDER BY rank, id) AS position FROM messages) "
+           "AS numbered WHERE messages.id = numbered.id")
+        .bind(1, spacing)
+        .run();
+  }
+
+  // --- result and writing --------------------------------------------------------------
+
+  PageResult summary() {
+    PageResult result;
+    for (const PageItem& item : items_) {
+      if (item.match) {
+        ++result.held_items;
+      } else {
+        ++result.new_items;
+      }
+      if (!item.feed->time) continue;
+      const DateTime& at = item.feed->time->value;
+      if (!result.newest || at > *result.newest) result.newest = at;
+      if (!result.oldest || at < *result.oldest) result.oldest = at;
+    }
+    return result;
+  }
+
+  // An update is done once it meets what the archive held when it began, with the page
+  // reaching back past the newest time held then (an old item moved to the top of the
+  // feed must not end it early).
+  bool reached_stop() {
+    if (walk_.kind != WalkKind::update || !walk_.stop_message) return false;
+    const auto stop_rank = rank_of(*walk_.stop_message);
+    if (!stop_rank) return false;
+    const bool met = std::any_of(items_.begin(), items_.end(), [&](const PageItem& item) {
+      return item.match && item.match->rank >= *stop_rank;
+    });
+    if (!met) return false;
+    if (!walk_.stop_time) return true;
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+      if (it->feed->time) return to_micros(it->feed->time->value) <= to_micros(*walk_.stop_time);
+    }
+    return true;
+  }
+
+  void write(const PageResult& result) {
+    auto insert = db_.prepare(
+        "INSERT INTO messages (rank, identity, author_uin, author_name, type, time_text, time_us, "
+        "time_low, time_high, content, images, has_comment, comment_time_us, comment_content, "
+        "first_run, last_run) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+        "?14, ?15, ?15)");
+    // The newest fetch's fields win, except a time that says less than the one held
+    // (an absolute time never turns relative again, so this keeps the better one).
+    auto refresh = db_.prepare(
+        "UPDATE messages SET author_name = ?2, type = ?3, has_comment = ?4, "
+        "comment_time_us = ?5, comment_content = ?6, last_run = ?7, "
+        "time_text = CASE WHEN ?11 THEN ?8 ELSE time_text END, "
+        "time_us = CASE WHEN ?11 THEN ?9 ELSE time_us END, "
+        "time_low = CASE WHEN ?11 THEN ?10 ELSE time_low END, "
+        "time_high = CASE WHEN ?11 THEN ?12 ELSE time_high END WHERE id = ?1");
+    auto person = db_.prepare(
+        "INSERT INTO people (uin, username) VALUES (?1, ?2) "
+        "ON CONFLICT (uin) DO UPDATE SET username = excluded.username");
+
+    std::optional<std::int64_t> last_id;
+    for (PageItem& item : items_) {
+      const Message& m = *item.feed->message;
+      const auto time_us =
+          m.time ? std::optional<std::int64_t>(to_micros(*m.time)) : std::optional<std::int64_t>();
+      const bool has_comment = m.comment != nullptr;
+      const auto comment_time = has_comment && m.comment->time
+                                    ? std::optional<std::int64_t>(to_micros(*m.comment->time))
+                                    : std::optional<std::int64_t>();
+      const auto comment_content = has_comment ? m.comment->content : std::optional<std::string>();
+      const auto low = item.span ? std::optional<std::int64_t>(item.span->low) : std::nullopt;
+      const auto high = item.span ? std::optional<std::int64_t>(item.span->high) : std::nullopt;
+      if (item.match) {
+        const bool better_or_equal_time =
+            !item.match->span || (item.span && item.span->width() <= item.match->span->width());
+        refresh.bind(1, item.match->id)
+            .bind(2, m.user ? std::optional<std::string>(m.user->username) : std::nullopt)
+            .bind(3, m.type)
+            .bind(4, has_comment ? 1 : 0)
+            .bind(5, comment_time)
+            .bind(6, comment_content)
+            .bind(7, page_.run)
+            .bind(8, item.feed->time_text)
+            .bind(9, time_us)
+            .bind(10, low)
+            .bind(11, better_or_equal_time ? 1 : 0)
+            .bind(12, high)
+            .run();
+        last_id = item.match->id;
+      } else {
+        insert.bind(1, item.rank)
+            .bind(2, item.key)
+            .bind(3, m.user ? std::optional<std::string>(m.user->uin) : std::nullopt)
+            .bind(4, m.user ? std::optional<std::string>(m.user->username) : std::nullopt)
+            .bind(5, m.type)
+            .bind(6, item.feed->time_text)
+            .bind(7, time_us)
+            .bind(8, low)
+            .bind(9, high)
+            .bind(10, m.content)
+            .bind(11, m.images)
+            .bind(12, has_comment ? 1 : 0)
+            .bind(13, comment_time)
+            .bind(14, comment_content)
+            .bind(15, page_.run)
+            .run();
+        last_id = db_.last_insert_id();
+      }
+      if (m.user) person.bind(1, m.user->uin).bind(2, m.user->username).run();
+    }
+
+    db_.prepare(
+           "UPDATE walks SET next_offset = ?2, last_message = coalesce(?3, last_message), "
+           "pages = pages + 1, new_items = new_items + ?4 WHERE id = ?1")
+        .bind(1, walk_.id)
+        .bind(2, page_.next_offset)
+        .bind(3, last_id)
+        .bind(4, result.new_items)
+        .run();
+    db_.prepare("UPDATE runs SET pages = pages + 1, new_items = new_items + ?2 WHERE id = ?1")
+        .bind(1, page_.run)
+        .bind(2, result.new_items)
+        .run();
+  }
+
+  sqlite::Database& db_;
+  std::int64_t gap_;
+  const PageToCommit& page_;
+  WalkInfo walk_;
+  std::vector<PageItem> items_;
+  std::set<std::int64_t> taken_;
+};
+
+}  // namespace
+
+PageResult Archive::commit_page(const PageToCommit& page) {
+  if (page.items == nullptr) throw std::invalid_argument("commit_page: no items");
+  if (!walk(page.walk)) throw std::invalid_argument("commit_page: no such walk");
+  try {
+    return PageCommit(*this, page).run();
+  } catch (const sqlite::SqliteError& e) {
+    if (e.code() == SQLITE_FULL) {
+      throw ArchiveError(ArchiveFault::disk_full,
+                         "磁盘空间不足：本页未写入存档，已保存的内容不受影响");
+    }
+    throw ArchiveError(
+        ArchiveFault::write_failed,
+        std::string("存档写入失败：本页未写入，已保存的内容不受影响（") + e.what() + "）");
+  }
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+
+#include "archive/archive_schema.h"
+#include "archive/sqlite_db.h"
+#include "archive_fixtures.h"
+
+namespace loomhaven {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ArchiveAt;
+using testing::file_bytes;
+using testing::TempDir;
+using testing::write_bytes;
+
+unsigned mode_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 0777;
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Runs SQL on a file through SQLite alone, as another program would.
+void with_raw_sqlite(const fs::path& file, const std::function<void(sqlite::Database&)>& work) {
+  sqlite::Database db(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  work(db);
+}
+
+std::int64_t pragma(const fs::path& file, const std::string& name) {
+  std::int64_t value = 0;
+  with_raw_sqlite(file, [&](sqlite::Database& db) {
+    auto statement = db.prepare("PRAGMA " + name);
+    statement.step();
+    value = statement.int64(0);
+  });
+  return value;
+}
+
+// An archive with a few pages of messages, closed again.
+fs::path filled_archive(const fs::path& folder) {
+  const fs::path file = Archive::file_in(folder);
+  Archive archive(file);
+  const auto run = archive.begin_run("first", DateTime{2024, 5, 20, 12, 0, 0});
+  const auto walk = archive.start_walk(WalkKind::full, run).id;
+  for (int page = 0; page < 5; ++page) {
+    const auto items = testing::numbered_items(page * 100, 100);
+    archive.commit_page(PageToCommit{walk, run, page * 100, page * 100 + 100, &items});
+  }
+  return file;
+}
+
+TEST(ArchiveOpen, CreatesAPrivateFolderAndFilesMarkedAsOurs) {
+  TempDir dir;
+  const fs::path folder = dir.path() / "base" / "12345";
+  const fs::path file = Archive::file_in(folder);
+  {
+    Archive archive(file);
+    EXPECT_EQ(mode_of(folder), 0700u);
+    EXPECT_EQ(mode_of(dir.path() / "base"), 0700u);
+    EXPECT_EQ(mode_of(file), 0600u);
+    EXPECT_EQ(mode_of(file.string() + ".lock"), 0600u);
+    EXPECT_EQ(mode_of(file.string() + "-wal"), 0600u);
+    EXPECT_EQ(archive.message_count(), 0);
+  }
+  EXPECT_EQ(pragma(file, "application_id"), archive_schema::application_id);
+  EXPECT_EQ(pragma(file, "user_version"), archive_schema::current_version());
+  std::string journal;
+  with_raw_sqlite(file, [&journal](sqlite::Database& db) {
+    auto statement = db.prepare("PRAGMA journal_mode");
+    statement.step();
+    journal = statement.text(0);
+  });
+  EXPECT_EQ(journal, "wal");
+}
+
+TEST(ArchiveOpen, KeepsEverythingAcrossReopening) {
+  TempDir dir;
+  const fs::path file = filled_archive(dir.path());
+  Archive archive(file);
+  EXPECT_EQ(archive.message_count(), 500);
+  ASSERT_EQ(archive.walks().size(), 1u);
+  EXPECT_EQ(archive.walks()[0].next_offset, 500);
+  EXPECT_EQ(archive.walks()[0].pages, 5);
+}
+
+TEST(ArchiveOpen, BringsAnUnfinishedNewArchiveUpToDate) {
+  // Marked as ours, but the process died before the first step: no tables yet.
+  TempDir dir;
+  const fs::path file = Archive::file_in(dir.path());
+  with_raw_sqlite(file, [](sqlite::Database& db) {
+    db.execute("PRAGMA application_id = " + std::to_string(archive_schema::application_id));
+  });
+  Archive archive(file);
+  EXPECT_EQ(archive.message_count(), 0);
+  EXPECT_EQ(pragma(file, "user_version"), archive_schema::current_version());
+}
+
+struct Refusal {
+  const char* name;
+  // Makes the file to open in an empty folder and returns its path.
+  std::function<fs::path(const fs::path&)> make;
+  ArchiveFault fault;
+  const char* words;  // part of the message the user reads
+};
+
+const Refusal refusals[] = {
+    {"a text file",
+     [](const fs::path& folder) {
+       write_bytes(Archive::file_in(folder), "这不是数据库\n");
+       return Archive::file_in(folder);
+     },
+     ArchiveFault::not_sqlite, "不是 SQLite 数据库"},
+    {"a picture",
+     [](const fs::path& folder) {
+       write_bytes(Archive::file_in(folder),
+                   std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, 'x'));
+       return Archive::file_in(folder);
+     },
+     ArchiveFault::not_sqlite, "不是 SQLite 数据库"},
+    {"a cut header",
+     [](const fs::path& folder) {
+       write_bytes(Archive::file_in(folder), std::string("SQLite format 3\0", 16));
+       return Archive::file_in(folder);
+     },
+     ArchiveFault::not_sqlite, "不是 SQLite 数据库"},
+    {"another program's database",
+     [](const fs::path& folder) {
+       with_raw_sqlite(Archive::file_in(folder), [](sqlite::Database& db) {
+         db.execute("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('x')");
+       });
+       return Archive::file_in(folder);
+     },
+     ArchiveFault::foreign, "不是本程序的存档"},
+    {"another program's database in WAL mode",
+     [](const fs::path& folder) {
+       with_raw_sqlite(Archive::file_in(folder), [](sqlite::Database& db) {
+         db.execute("PRAGMA journal_mode = WAL; CREATE TABLE notes (body TEXT)");
+       });
+       return Archive::file_in(folder);
+     },
+     ArchiveFault::foreign, "不是本程序的存档"},
+    {"an archive of a newer build",
+     [](const fs::path& folder) {
+       const fs::path file = filled_archive(folder);
+       with_raw_sqlite(file, [](sqlite::Database& db) {
+         db.execute("PRAGMA user_version = " +
+                    std::to_string(archive_schema::current_version() + 1));
+       });
+       return file;
+     },
+     ArchiveFault::newer_schema, "更新版本"},
+    {"a damaged archive",
+     [](const fs::path& folder) {
+       const fs::path file = filled_archive(folder);
+       std::string bytes = file_bytes(file);
+       // Past the first page (the header and schema stay readable), every page garbage.
+       for (std::size_t i = 4096; i < bytes.size(); ++i) {
+         bytes[i] = static_cast<char>(i * 7 + 3);
+       }
+       write_bytes(file, bytes);
+       return file;
+     },
+     ArchiveFault::damaged, "已损坏"},
+};
+
+TEST(ArchiveOpen, RefusesWhatIsNotAnArchiveOfOursAndLeavesItUntouched) {
+  for (const Refusal& r : refusals) {
+    TempDir dir;
+    const fs::path file = r.make(dir.path());
+    const std::string before = file_bytes(file);
+    auto names_before = names_in(dir.path());
+    try {
+      Archive archive(file);
+      ADD_FAILURE() << r.name << " was opened";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.fault(), r.fault) << r.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(r.words), std::string::npos)
+          << r.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << r.name;
+    }
+    EXPECT_EQ(file_bytes(file), before) << r.name;
+    // No journal, WAL or shared-memory file appeared beside it; only our lock file.
+    names_before.insert(fs::path(file.string() + ".lock").filename().string());
+    EXPECT_EQ(names_in(dir.path()), names_before) << r.name;
+  }
+}
+
+// Another program opening the archive: 0 opened, 10 refused as in use, 11 refused else.
+int open_in_another_process(const fs::path& file) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl(LOOMHAVEN_ARCHIVE_CHILD, LOOMHAVEN_ARCHIVE_CHILD, "open", file.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ArchiveOpen, OneProcessAtATime) {
+  TempDir dir;
+  const fs::path file = filled_archive(dir.path());
+  {
+    Archive holder(file);
+    const std::string before = file_bytes(file);
+    EXPECT_EQ(open_in_another_process(file), 10);
+    EXPECT_EQ(file_bytes(file), before);
+    // Inside this process a second connection is fine, and sees the first one's writes.
+    Archive second(file);
+    holder.set_account("12345", "小明");
+    EXPECT_EQ(second.account()->nickname, "小明");
+  }
+  EXPECT_EQ(open_in_another_process(file), 0);
+}
+
+}  // namespace
+}  // namespace loomhaven
