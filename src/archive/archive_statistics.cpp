@@ -1,0 +1,94 @@
+#include "archive/archive_statistics.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "harvest/post_processing.h"
+
+namespace loomhaven {
+
+namespace {
+
+// Post-processing reports only on the status line; figures need no status line.
+class SilentStatus final : public StatusSink {
+ protected:
+  void report(std::string_view, std::string_view) override {}
+};
+
+using MonthKey = std::pair<int, int>;
+
+void add_list(std::map<MonthKey, MonthCounts>& months, const std::vector<MessagePtr>& list,
+              std::size_t MonthCounts::*field) {
+  for (const MessagePtr& message : list) {
+    if (!message || !message->time) continue;
+    MonthCounts& counts = months[{message->time->year, message->time->month}];
+    counts.year = message->time->year;
+    counts.month = message->time->month;
+    ++(counts.*field);
+  }
+}
+
+std::vector<OpenRange> open_ranges(Archive& archive) {
+  std::vector<OpenRange> ranges;
+  const std::vector<RunInfo> runs = archive.runs();
+  for (const WalkInfo& walk : archive.open_walks()) {
+    OpenRange range{walk.kind, walk.next_offset, walk.stop_time, {}};
+    const auto run = std::find_if(runs.begin(), runs.end(),
+                                  [&walk](const RunInfo& r) { return r.id == walk.started_run; });
+    if (run != runs.end()) range.started = run->started;
+    ranges.push_back(range);
+  }
+  return ranges;
+}
+
+}  // namespace
+
+ListCounts count_lists(const StateSnapshot& lists) {
+  return ListCounts{lists.all_messages.size(), lists.user_says.size(), lists.leaves.size(),
+                    lists.forward.size(),      lists.other.size(),     lists.friends.size()};
+}
+
+std::vector<MonthCounts> count_months(const StateSnapshot& lists) {
+  std::map<MonthKey, MonthCounts> months;
+  add_list(months, lists.all_messages, &MonthCounts::all_messages);
+  add_list(months, lists.user_says, &MonthCounts::user_says);
+  add_list(months, lists.leaves, &MonthCounts::leaves);
+  add_list(months, lists.forward, &MonthCounts::forward);
+  add_list(months, lists.other, &MonthCounts::other);
+  std::vector<MonthCounts> ordered;
+  ordered.reserve(months.size());
+  for (auto& [key, counts] : months) ordered.push_back(counts);
+  return ordered;
+}
+
+ArchiveStatistics archive_statistics(Archive& archive, const Endpoints& endpoints) {
+  ArchiveStatistics stats;
+  stats.account = archive.account();
+  stats.stored_items = archive.message_count();
+  stats.last_run = archive.last_run();
+  stats.has_complete_walk = archive.has_complete_walk();
+  stats.open_ranges = open_ranges(archive);
+
+  SessionState state;
+  if (stats.account) {
+    state.set_login_user(std::make_shared<User>(
+        stats.account->uin, stats.account->nickname.value_or(std::string{}), endpoints));
+  }
+  archive.load_into(state, endpoints);
+  SilentStatus silent;
+  // Without an account there is no owner to sort by; the figures stay those of the
+  // records as held.
+  if (stats.account) clean_content(state, silent);
+  const StateSnapshot lists = state.snapshot();
+  stats.lists = count_lists(lists);
+  stats.months = count_months(lists);
+  for (const MessagePtr& message : lists.all_messages) {
+    if (!message->time || !message->content || message->content->empty()) continue;
+    if (!stats.newest || *message->time > *stats.newest) stats.newest = message->time;
+    if (!stats.oldest || *message->time < *stats.oldest) stats.oldest = message->time;
+  }
+  return stats;
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,67 @@
+// What an archive holds, in figures: for the command-line exporter's status, the start
+// page without a login and the site. The lists are counted after post-processing, as the
+// user sees them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "archive/archive.h"
+#include "model/endpoints.h"
+#include "model/session_state.h"
+
+namespace loomhaven {
+
+struct ListCounts {
+  std::size_t all_messages = 0;
+  std::size_t user_says = 0;
+  std::size_t leaves = 0;
+  std::size_t forward = 0;
+  std::size_t other = 0;
+  std::size_t friends = 0;
+  bool operator==(const ListCounts&) const = default;
+};
+
+struct MonthCounts {
+  int year = 0;
+  int month = 0;
+  std::size_t all_messages = 0;
+  std::size_t user_says = 0;
+  std::size_t leaves = 0;
+  std::size_t forward = 0;
+  std::size_t other = 0;
+  bool operator==(const MonthCounts&) const = default;
+};
+
+// A stretch of the feed that an interrupted walk has not covered yet.
+struct OpenRange {
+  WalkKind kind = WalkKind::full;
+  // The walk goes on from this offset: to the end of the feed, or for an update until it
+  // meets what the archive held when it began (the newest time then, `until`).
+  std::int64_t from_offset = 0;
+  std::optional<DateTime> until;
+  DateTime started;
+};
+
+struct ArchiveStatistics {
+  std::optional<AccountInfo> account;
+  std::int64_t stored_items = 0;  // records held, before post-processing
+  ListCounts lists;
+  std::optional<DateTime> newest;
+  std::optional<DateTime> oldest;
+  std::optional<RunInfo> last_run;
+  bool has_complete_walk = false;
+  std::vector<OpenRange> open_ranges;
+  std::vector<MonthCounts> months;  // oldest first; messages without a time are left out
+};
+
+// Reads the archive and post-processes a private copy of its messages.
+ArchiveStatistics archive_statistics(Archive& archive, const Endpoints& endpoints);
+
+// The list figures of state that is already post-processed.
+ListCounts count_lists(const StateSnapshot& lists);
+std::vector<MonthCounts> count_months(const StateSnapshot& lists);
+
+}  // namespace loomhaven

@@ -1,0 +1,147 @@
+// Reading the archive back: the records the parser made, and after post-processing the
+// lists a harvest of the same feed gives.
+#include <gtest/gtest.h>
+
+#include "archive_fixtures.h"
+#include "fakeqzone/feed_generator.h"
+#include "harvest/feed_text.h"
+#include "harvest/post_processing.h"
+#include "support/recording_sinks.h"
+
+namespace loomhaven {
+namespace {
+
+using testing::ArchiveAt;
+using testing::feed_item;
+using testing::FixedClock;
+using testing::ItemSpec;
+using testing::test_endpoints;
+
+constexpr int feed_size = 250;
+const FixedClock read_at{DateTime{2024, 6, 1, 12, 0, 0}};
+
+std::string described(const std::optional<DateTime>& time) { return time ? time->to_text() : "-"; }
+
+// Every field of a record, its author's and its comment's.
+std::string described(const Message& m) {
+  std::string text;
+  if (m.user) {
+    text += m.user->uin + "|" + m.user->username + "|" + m.user->avatar_url + "|" + m.user->link;
+  } else {
+    text += "(no author)";
+  }
+  text += "|" + m.type.value_or("-") + "|" + described(m.time) + "|" + m.content.value_or("-") +
+          "|" + m.images.value_or("-");
+  if (m.comment) {
+    text += "|comment " + described(m.comment->time) + "|" + m.comment->content.value_or("-");
+    text += m.comment->user == m.user ? "|same author" : "|other author";
+  }
+  return text;
+}
+
+std::vector<std::string> described(const std::vector<MessagePtr>& messages) {
+  std::vector<std::string> texts;
+  for (const auto& m : messages) texts.push_back(described(*m));
+  return texts;
+}
+
+// The generated feed's pages, and a page of the odd items the generator never makes.
+std::vector<std::vector<FeedItem>> feed_pages() {
+  const fakeqzone::FeedGenerator generator{7, "123456789", "小明", "http://127.0.0.1:9"};
+  std::vector<std::vector<FeedItem>> pages;
+  for (int offset = 0; offset < feed_size; offset += 100) {
+    pages.push_back(parse_feed_items(process_old_html(generator.page(offset, 100, feed_size)),
+                                     read_at, test_endpoints()));
+  }
+  ItemSpec no_text;
+  no_text.content.reset();
+  ItemSpec no_time;
+  no_time.time_text.reset();
+  ItemSpec relative;
+  relative.time_text = "5分钟前";
+  relative.comment = "";
+  ItemSpec empty;
+  empty.uin.reset();
+  empty.content = "";
+  empty.type = "";
+  empty.picture = "";
+  pages.push_back({feed_item(no_text), feed_item(no_time), feed_item(relative), feed_item(empty)});
+  return pages;
+}
+
+TEST(LoadArchive, GivesBackEveryRecordAsTheParserMadeIt) {
+  ArchiveAt a;
+  std::vector<MessagePtr> parsed;
+  std::int64_t offset = 0;
+  for (const auto& page : feed_pages()) {
+    a.commit(offset, page);
+    offset += 100;
+    for (const auto& item : page) parsed.push_back(item.message);
+  }
+  const auto loaded = a.messages();
+  EXPECT_EQ(described(loaded), described(parsed));
+  // A User per message with an author, as the parser makes them: never shared.
+  for (std::size_t i = 1; i < loaded.size(); ++i) {
+    if (loaded[i]->user) {
+      EXPECT_NE(loaded[i]->user, loaded[i - 1]->user);
+    }
+  }
+}
+
+std::vector<std::string> people(const std::vector<UserPtr>& users) {
+  std::vector<std::string> texts;
+  for (const auto& u : users) texts.push_back(u->uin + "|" + u->username);
+  return texts;
+}
+
+std::vector<std::string> ranking(const std::vector<RankingEntry>& entries) {
+  std::vector<std::string> texts;
+  for (const auto& e : entries) {
+    texts.push_back(e.username + "|" + e.uin + "|" + std::to_string(e.count));
+  }
+  return texts;
+}
+
+void expect_same_lists(const SessionState& harvested, const SessionState& loaded) {
+  EXPECT_EQ(described(loaded.all_messages), described(harvested.all_messages));
+  EXPECT_EQ(described(loaded.user_says), described(harvested.user_says));
+  EXPECT_EQ(described(loaded.leaves), described(harvested.leaves));
+  EXPECT_EQ(described(loaded.forward), described(harvested.forward));
+  EXPECT_EQ(described(loaded.other), described(harvested.other));
+  EXPECT_EQ(people(loaded.friends), people(harvested.friends));
+  EXPECT_EQ(ranking(loaded.most_interactive_user), ranking(harvested.most_interactive_user));
+}
+
+TEST(LoadArchive, PostProcessingGivesTheListsOfAHarvestOfTheSameFeed) {
+  const auto owner = std::make_shared<User>("123456789", "小明", test_endpoints());
+  const auto pages = feed_pages();
+  testing::RecordingStatus status;
+
+  SessionState harvested;
+  harvested.set_login_user(owner);
+  for (const auto& page : pages) {
+    for (const auto& item : page) {
+      harvested.all_messages.push_back(item.message);
+      if (item.message->user) harvested.friends.push_back(item.message->user);
+    }
+  }
+  ArchiveAt a;
+  std::int64_t offset = 0;
+  for (const auto& page : pages) {
+    a.commit(offset, page);
+    offset += 100;
+  }
+  // The records are changed in place by post-processing: load before it runs.
+  SessionState loaded;
+  loaded.set_login_user(owner);
+  a.archive->load_into(loaded, test_endpoints());
+  clean_content(harvested, status);
+  clean_content(loaded, status);
+  ASSERT_GT(harvested.user_says.size(), 10u);
+  ASSERT_GT(harvested.leaves.size(), 10u);
+  expect_same_lists(harvested, loaded);
+  EXPECT_TRUE(status.reports().empty());
+}
+
+}  // namespace
+}  // namespace loomhaven
