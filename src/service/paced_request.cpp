@@ -1,6 +1,9 @@
 #include "service/paced_request.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -11,7 +14,7 @@ namespace loomhaven {
 namespace {
 
 constexpr int attempts = 5;
-constexpr std::chrono::milliseconds pause_before_attempt{2000};
+constexpr std::chrono::milliseconds pause_before_attempt = Pacing::normal_pause;
 constexpr std::chrono::milliseconds pause_after_probe_step{1000};
 constexpr long long probe_ceiling = 10000000;
 constexpr long long probe_items = 10;
@@ -29,20 +32,52 @@ bool accepted(const HttpResponse& r) {
 // Rounds toward minus infinity: (0 + -1) / 2 must give -1 for an empty feed.
 long long halve_down(long long x) { return x >= 0 ? x / 2 : -((-x + 1) / 2); }
 
-}  // namespace
-
-std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, long long count) {
+// Five attempts; the stop flag goes up before the fifth of the last round, whatever that
+// attempt brings.
+std::optional<HttpResponse> one_round(ServiceContext& ctx, long long start, long long count,
+                                      bool last_round) {
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (ctx.cancel.cancelled()) return std::nullopt;
-    if (attempt == attempts) {
+    if (attempt == attempts && last_round) {
       ctx.status.log("请求频繁，换个时间再试吧", status::error);
       ctx.state.is_stop.store(true);
     }
-    if (!ctx.sleeper.sleep_for(pause_before_attempt, ctx.cancel)) return std::nullopt;
+    const auto pause = attempt == 1 ? ctx.pacing.pause() : pause_before_attempt;
+    if (!ctx.sleeper.sleep_for(pause, ctx.cancel)) return std::nullopt;
     auto answer = get_message_unsafe(ctx, start, count);
-    if (answer && accepted(*answer)) return answer;
+    if (answer && accepted(*answer)) {
+      ctx.pacing.accepted();
+      return answer;
+    }
+    ctx.pacing.refused();
   }
   return std::nullopt;
+}
+
+std::string busy_report(const DateTime& resume_at, int wait_number) {
+  std::array<char, 8> clock{};
+  std::snprintf(clock.data(), clock.size(), "%02d:%02d", resume_at.hour, resume_at.minute);
+  return "服务繁忙，将于 " + std::string(clock.data()) + " 继续（第 " +
+         std::to_string(wait_number) + " 次等待）";
+}
+
+}  // namespace
+
+std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, long long count) {
+  using std::chrono::milliseconds;
+  const milliseconds patience = ctx.patience;
+  milliseconds waited{0};
+  for (int waits = 0;; ++waits) {
+    const bool last_round = waited >= patience;
+    auto answer = one_round(ctx, start, count, last_round);
+    if (answer || last_round || ctx.cancel.cancelled()) return answer;
+    const milliseconds wait = std::min(ctx.pacing.busy_wait(waits + 1), patience - waited);
+    const auto resume_at = ctx.clock.now_local().plus_seconds(
+        std::chrono::duration_cast<std::chrono::seconds>(wait).count());
+    ctx.status.log(busy_report(resume_at, waits + 1), status::info);
+    if (!ctx.sleeper.sleep_for(wait, ctx.cancel)) return std::nullopt;
+    waited += wait;
+  }
 }
 
 long long get_message_count(ServiceContext& ctx) {

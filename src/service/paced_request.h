@@ -8,9 +8,13 @@
 
 namespace loomhaven {
 
-// The first response with status 200 that declares "utf-8"; nothing after five refusals
-// or once the login is cancelled. Before the fifth attempt it reports the refusals and
-// raises the state's is_stop. LoginMissing passes through.
+// The first response with status 200 that declares "utf-8"; nothing once the login is
+// cancelled, or when the service still refuses after the context's patience. Attempts come
+// in rounds of five, each after a pause (2 seconds, more after recent refusals). After a
+// refused round it waits, reports "服务繁忙，将于 HH:MM 继续（第 n 次等待）" and tries another
+// round, as long as the patience lasts; before the fifth attempt of the last round it
+// reports "请求频繁，换个时间再试吧" and raises the state's is_stop. LoginMissing passes
+// through.
 std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, long long count);
 
 // The largest offset whose answer still held "img" (-1 for an empty feed, at most

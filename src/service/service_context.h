@@ -12,6 +12,7 @@
 #include "model/status.h"
 #include "model/timing.h"
 #include "service/http_client.h"
+#include "service/pacing.h"
 
 namespace loomhaven {
 
@@ -30,6 +31,11 @@ struct ServiceContext {
   // Every request of the service client is bounded by these; tests shorten them.
   std::chrono::milliseconds connect_timeout{5000};
   std::chrono::milliseconds read_timeout{10000};
+  // How long the paced request waits out a busy service before it gives up and raises
+  // is_stop; zero gives up after the first five refused attempts.
+  std::chrono::minutes patience{0};
+  // This harvest's pauses, grown by refusals.
+  Pacing pacing{};
 };
 
 }  // namespace loomhaven

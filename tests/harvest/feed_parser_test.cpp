@@ -204,6 +204,46 @@ TEST(ParseFeedPage, AppendsToWhatIsAlreadyThere) {
   EXPECT_EQ(snapshot.friends.size(), 2U);
 }
 
+// The items one by one, for the archive: the same records the page parser appends, with
+// each time as printed and what it reads as.
+TEST(ParseFeedItems, KeepEachItemsPrintedTime) {
+  const std::string html =
+      R"(<li class="f-single f-s-s"><a class="f-name q_namecard" link="nameCard_7">A</a>
+           <div class="info-detail">5分钟前</div><p class="txt-box-title ellipsis-one">x</p></li>
+         <li class="f-single f-s-s"><div class="info-detail">2019年3月4日&nbsp;12:34</div></li>
+         <li class="f-single f-s-s"><div class="info-detail">很久以前</div>
+           <p class="txt-box-title ellipsis-one">y</p></li>
+         <li class="f-single f-s-s"><p class="txt-box-title ellipsis-one">z</p></li>)";
+  const auto items = parse_feed_items(html, FixedClock(now), endpoints);
+  ASSERT_EQ(items.size(), 4U);
+  EXPECT_EQ(items[0].time_text, "5分钟前");
+  ASSERT_TRUE(items[0].time);
+  EXPECT_EQ(items[0].time->value, DateTime::make(2024, 5, 1, 9, 25, 15));
+  EXPECT_EQ(items[0].message->time, items[0].time->value);
+  // A time without a text: kept for the archive, while the message keeps neither.
+  EXPECT_EQ(items[1].time_text, "2019年3月4日 12:34");
+  EXPECT_EQ(items[1].time->value, DateTime::make(2019, 3, 4, 12, 34));
+  EXPECT_FALSE(items[1].message->time);
+  EXPECT_FALSE(items[1].message->content);
+  // An unreadable time: the message has the moment of parsing, the item no reading.
+  EXPECT_EQ(items[2].time_text, "很久以前");
+  EXPECT_FALSE(items[2].time);
+  EXPECT_EQ(items[2].message->time, now);
+  EXPECT_FALSE(items[3].time_text);
+  EXPECT_FALSE(items[3].time);
+
+  SessionState state;
+  const auto appended = parse(html, state);
+  ASSERT_EQ(appended.size(), items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Message& a = *appended[i];
+    const Message& b = *items[i].message;
+    EXPECT_EQ(a.time, b.time) << i;
+    EXPECT_EQ(a.content, b.content) << i;
+    EXPECT_EQ(a.user != nullptr, b.user != nullptr) << i;
+  }
+}
+
 TEST(ParseFeedPage, SurvivesHostileMarkup) {
   // Deeper than a recursive walk of the tree survives (gumbo's own clean-up is one).
   // Spans, because gumbo's time grows with the square of the depth of block elements.

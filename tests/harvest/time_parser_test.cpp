@@ -122,5 +122,42 @@ TEST(ParseTimeStrings, HugeInputsEndQuickly) {
   EXPECT_EQ(parse_time_strings(many_words, clock), may_day);
 }
 
+// How precise each printed form is: the span of true times around the value read, which
+// tells a re-fetched item from another one with the same text.
+TEST(ReadTimeText, KnowsHowPreciseEachFormIs) {
+  constexpr long long slack = 5 * 60;
+  const struct {
+    const char* text;
+    TimeTolerance tolerance;
+  } cases[] = {
+      {"2019年3月4日 12:34:56", {0, 0}},
+      {"2019年3月4日 12:34", {0, 59}},
+      {"2019年3月4日 8点", {0, 3599}},
+      {"2019年3月4日 12点34分", {0, 59}},
+      {"2019年3月4日", {0, 86399}},
+      {"3月4日 12:34", {0, 59}},
+      {"2019-03-04 12:34:56", {0, 0}},
+      {"2019/03/04", {0, 86399}},
+      {"今天 08:05", {0, 59}},
+      {"昨天", {0, 86399}},
+      {"12:34", {0, 59}},
+      {"刚刚", {60 + slack, slack}},
+      {"30秒前", {1 + slack, 1 + slack}},
+      {"5分钟前", {60 + slack, 60 + slack}},
+      {"2小时前", {3600 + slack, 3600 + slack}},
+      {"10天前", {86400 + slack, 86400 + slack}},
+  };
+  for (const auto& c : cases) {
+    const auto read = read_time_text(c.text, may_day);
+    ASSERT_TRUE(read.has_value()) << c.text;
+    EXPECT_EQ(read->tolerance, c.tolerance) << c.text;
+    // The value is the one parse_time_strings gives.
+    EXPECT_EQ(read->value, parse_time_strings(c.text, FixedClock(may_day))) << c.text;
+  }
+  for (const char* unreadable : {"", "不是时间", "2019年2月30日", "5分钟后"}) {
+    EXPECT_FALSE(read_time_text(unreadable, may_day).has_value()) << unreadable;
+  }
+}
+
 }  // namespace
 }  // namespace loomhaven

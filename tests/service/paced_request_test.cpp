@@ -168,6 +168,109 @@ TEST(PacedRequest, ACancelledLoginSendsNothingMore) {
   EXPECT_FALSE(f.state.is_stop.load());
 }
 
+// Patience: a busy service is waited out in growing steps instead of ending the harvest.
+std::vector<std::chrono::milliseconds> in_ms(std::initializer_list<long> values) {
+  std::vector<std::chrono::milliseconds> out;
+  for (const long v : values) out.emplace_back(v);
+  return out;
+}
+
+TEST(PacedRequest, WaitsOutABusyServiceAndTriesAgain) {
+  ServiceFixture f;
+  f.log_in();
+  f.ctx.patience = 60min;
+  f.ctx.pacing.set_random([] { return 0.5; });  // no jitter
+  int calls = 0;
+  f.http.set_handler([&calls](const HttpRequest&) { return ++calls <= 10 ? refused : ok_answer; });
+  const auto answer = get_message(f.ctx, 0, 10);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(calls, 11);
+  // Each refused attempt doubles the pause before the next request's first attempt (up to
+  // 32 s); the attempts after the first keep the 2 seconds.
+  EXPECT_EQ(f.sleeper.waits(), in_ms({2000, 2000, 2000, 2000, 2000, 60000, 32000, 2000, 2000, 2000,
+                                      2000, 120000, 32000}));
+  EXPECT_EQ(f.status.reports(),
+            (std::vector<testing::Report>{{"服务繁忙，将于 09:31 继续（第 1 次等待）", "INFO"},
+                                          {"服务繁忙，将于 09:32 继续（第 2 次等待）", "INFO"}}));
+  EXPECT_FALSE(f.state.is_stop.load());
+}
+
+TEST(PacedRequest, GivesUpAsBeforeOnceThePatienceIsSpent) {
+  ServiceFixture f;
+  f.log_in();
+  f.ctx.patience = 60min;
+  f.ctx.pacing.set_random([] { return 0.5; });
+  Script script{{refused}, {}};
+  f.http.set_handler(scripted(script, f.status));
+  EXPECT_FALSE(get_message(f.ctx, 0, 10).has_value());
+  // 1 + 2 + 4 + 8 + 16 + 16 minutes, and the 13 that are left: eight rounds of five.
+  std::vector<std::chrono::milliseconds> busy;
+  for (const auto wait : f.sleeper.waits()) {
+    if (wait >= 1min) busy.push_back(wait);
+  }
+  EXPECT_EQ(busy,
+            (std::vector<std::chrono::milliseconds>{1min, 2min, 4min, 8min, 16min, 16min, 13min}));
+  EXPECT_EQ(f.http.count(), 40u);
+  EXPECT_EQ(f.status.messages("INFO").size(), 7u);
+  EXPECT_EQ(f.status.messages("INFO").back(), "服务繁忙，将于 09:43 继续（第 7 次等待）");
+  // The stop comes as it always did: announced before the very last attempt.
+  EXPECT_EQ(f.status.messages("ERROR"), (std::vector<std::string>{"请求频繁，换个时间再试吧"}));
+  EXPECT_EQ(script.reports_before.at(38), 7u);
+  EXPECT_EQ(script.reports_before.at(39), 8u);
+  EXPECT_TRUE(f.state.is_stop.load());
+}
+
+TEST(PacedRequest, BusyWaitsVaryByAFifthEitherWay) {
+  const struct {
+    double random;
+    long first_wait_ms;
+  } cases[] = {{0.0, 48000}, {0.25, 54000}, {0.5, 60000}, {0.75, 66000}, {1.0, 72000}};
+  for (const auto& c : cases) {
+    ServiceFixture f;
+    f.log_in();
+    f.ctx.patience = 60min;
+    f.ctx.pacing.set_random([&c] { return c.random; });
+    int calls = 0;
+    f.http.set_handler([&calls](const HttpRequest&) { return ++calls <= 5 ? refused : ok_answer; });
+    ASSERT_TRUE(get_message(f.ctx, 0, 10).has_value());
+    EXPECT_EQ(f.sleeper.waits().at(5), std::chrono::milliseconds(c.first_wait_ms)) << c.random;
+  }
+  // Without a fixed source the waits still stay within the fifth.
+  Pacing pacing;
+  for (int n = 1; n <= 8; ++n) {
+    const auto nominal = std::min<std::chrono::milliseconds>(1min * (1 << (n - 1)), 16min);
+    const auto wait = pacing.busy_wait(n);
+    EXPECT_GE(wait, nominal * 8 / 10) << n;
+    EXPECT_LE(wait, nominal * 12 / 10) << n;
+  }
+}
+
+TEST(PacedRequest, ABusyWaitEndsAtOnceWhenTheLoginIsCancelled) {
+  ServiceFixture f;
+  f.log_in();
+  f.ctx.patience = 60min;
+  f.http.set_handler([&f](const HttpRequest&) {
+    if (f.http.count() == 5) f.cancel.cancel();
+    return refused;
+  });
+  EXPECT_FALSE(get_message(f.ctx, 0, 10).has_value());
+  EXPECT_EQ(f.http.count(), 5u);
+  EXPECT_FALSE(f.state.is_stop.load());
+  EXPECT_TRUE(f.status.messages("ERROR").empty());
+}
+
+TEST(PacedRequest, ThePauseShrinksBackAsAnswersAreAccepted) {
+  ServiceFixture f;
+  f.log_in();
+  int calls = 0;
+  f.http.set_handler([&calls](const HttpRequest&) { return ++calls <= 2 ? refused : ok_answer; });
+  ASSERT_TRUE(get_message(f.ctx, 0, 10).has_value());   // refused, refused, accepted
+  ASSERT_TRUE(get_message(f.ctx, 10, 10).has_value());  // after a pause of 4 s
+  ASSERT_TRUE(get_message(f.ctx, 20, 10).has_value());  // back to the normal 2 s
+  EXPECT_EQ(f.sleeper.waits(), in_ms({2000, 2000, 2000, 4000, 2000}));
+  EXPECT_FALSE(f.state.is_stop.load());
+}
+
 // A feed with "img" in every answer below `items`.
 ScriptedHttp::Handler feed_of(long long items) {
   return [items](const HttpRequest& r) {
