@@ -173,5 +173,80 @@ TEST(FakeQzone, FeedFaultsAffectTheGivenNumberOfAnswers) {
   EXPECT_EQ(wire.feed(0, 10).status, 200);
 }
 
+// The feed as it changes between runs: the items each page shows, read back through the
+// harvest's own reduction and parser.
+std::vector<std::string> contents_at(Wire& wire, int offset, int count) {
+  SessionState state;
+  parse_feed_page(process_old_html(wire.feed(offset, count).body), state,
+                  testing::FixedClock{DateTime{2024, 6, 1, 12, 0, 0}},
+                  Endpoints::all_at(wire.fake.origin()));
+  std::vector<std::string> texts;
+  for (const auto& m : state.all_messages) texts.push_back(m->content.value_or(""));
+  return texts;
+}
+
+std::vector<std::string> contents_of(const FakeQzone& fake, const std::vector<int>& indices) {
+  std::vector<std::string> texts;
+  for (const int i : indices) texts.push_back(fake.item(i).content);
+  return texts;
+}
+
+TEST(FakeQzone, ItemsAddedOnTopAndDeletedMoveTheRestOfTheFeed) {
+  Wire wire{account(30, 3)};
+  wire.fake.add_items_on_top(3);
+  wire.fake.delete_items({-2, 0, 4, 5, 29});
+  const std::vector<int> expected = {-3, -1, 1, 2, 3, 6, 7, 8, 9, 10};
+  EXPECT_EQ(contents_at(wire, 0, 10), contents_of(wire.fake, expected));
+  EXPECT_EQ(contents_at(wire, 3, 4), contents_of(wire.fake, {2, 3, 6, 7}));
+  // 30 + 3 - 5 items in all; the last page ends with item 28.
+  const auto shown = wire.fake.feed_indices();
+  ASSERT_EQ(shown.size(), 28u);
+  EXPECT_EQ(shown.back(), 28);
+  EXPECT_EQ(contents_at(wire, 20, 100), contents_of(wire.fake, {21, 22, 23, 24, 25, 26, 27, 28}));
+  EXPECT_TRUE(contents_at(wire, 28, 100).empty());
+  // The new items are newer than the old top.
+  EXPECT_GT(wire.fake.published(-1), wire.fake.published(0));
+  EXPECT_GT(wire.fake.published(-3), wire.fake.published(-1));
+}
+
+TEST(FakeQzone, RecentTimesPrintAsTheServiceDoesWhenReadSoonAfter) {
+  FakeQzone fake{account(10, 5)};
+  const DateTime newest = fake.published(0);
+  const struct {
+    long long minutes_later;
+    std::string expected;
+  } cases[] = {
+      {0, "刚刚"},
+      {3, "3分钟前"},
+      {59, "59分钟前"},
+  };
+  for (const auto& c : cases) {
+    fake.set_read_at(newest.plus_seconds(c.minutes_later * 60));
+    EXPECT_EQ(fake.item(0).time_text, c.expected) << c.minutes_later;
+  }
+  char clock[8];
+  std::snprintf(clock, sizeof clock, "%02d:%02d", newest.hour, newest.minute);
+  fake.set_read_at(newest.with_date_from_days(newest.days_since_epoch() + 1));
+  EXPECT_EQ(fake.item(0).time_text, "昨天 " + std::string(clock));
+  fake.set_read_at(std::nullopt);
+  EXPECT_EQ(fake.item(0).time_text.find("月"), 1u);
+}
+
+TEST(FakeQzone, ABusyWindowRefusesEveryFeedRequestWhileItLasts) {
+  Wire wire{account(30)};
+  auto now = std::chrono::steady_clock::time_point{};
+  wire.fake.set_clock([&now] { return now; });
+  wire.fake.set_busy_window(3, std::chrono::minutes(5));
+  EXPECT_EQ(wire.feed(0, 10).status, 200);
+  EXPECT_EQ(wire.feed(0, 10).status, 200);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(wire.feed(0, 10).status, 503);
+    now += std::chrono::minutes(1);
+  }
+  EXPECT_EQ(wire.feed(0, 10).status, 503);  // 4 minutes in
+  now += std::chrono::minutes(1);
+  EXPECT_EQ(wire.feed(0, 10).status, 200);
+}
+
 }  // namespace
 }  // namespace loomhaven

@@ -2,6 +2,7 @@
 // generated items), with the feed's scripted misbehaviours.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -123,16 +124,21 @@ Reply answer_feed(FakeState& state, const RecordedRequest& request) {
   Reply reply;
   int offset = 0;
   int count = 0;
-  if (!logged_in(state, request, query, 2)) {
+  if (state.busy_now()) {
+    reply = text_reply(503, "text/html; charset=utf-8", "<html><body>503 服务繁忙</body></html>");
+  } else if (!logged_in(state, request, query, 2)) {
     reply = text_reply(200, feed_type, feed_refusal);
   } else if (!whole_number(find_value(query, "offset"), offset) ||
              !whole_number(find_value(query, "count"), count)) {
     reply =
         text_reply(200, feed_type, "_Callback({code:-1,subcode:0,message:\"参数错误\",data:{}});");
   } else {
-    const FeedGenerator generator{state.options.seed, state.plain_account(), state.options.nick,
-                                  state.origin};
-    reply = text_reply(200, feed_type, generator.page(offset, count, state.options.items));
+    FeedGenerator generator{state.options.seed, state.plain_account(), state.options.nick,
+                            state.origin};
+    generator.set_read_at(state.read_at_minute);
+    const std::vector<int> shown = state.feed_window(offset, count);
+    const int end = std::min(offset, state.feed_length()) + static_cast<int>(shown.size());
+    reply = text_reply(200, feed_type, generator.page_of(shown, end, end < state.feed_length()));
   }
   apply_fault(reply, fault, state.fault_delay);
   return reply;

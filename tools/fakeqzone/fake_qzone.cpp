@@ -57,6 +57,44 @@ FakeState::FakeState(Options opts)
   options.items = std::clamp(options.items, 0, max_items);
 }
 
+std::vector<int> FakeState::feed_window(int offset, int count) const {
+  std::vector<int> indices;
+  if (offset < 0 || count <= 0) return indices;
+  // The index at feed position `offset`: positions count the items above it that are not
+  // deleted.
+  int index = offset - added_on_top;
+  for (auto d = deleted.lower_bound(-added_on_top); d != deleted.end() && *d <= index; ++d) {
+    ++index;
+  }
+  auto next_deleted = deleted.upper_bound(index);
+  while (static_cast<int>(indices.size()) < count && index < options.items) {
+    if (next_deleted != deleted.end() && *next_deleted == index) {
+      ++next_deleted;
+    } else {
+      indices.push_back(index);
+    }
+    ++index;
+  }
+  return indices;
+}
+
+int FakeState::feed_length() const {
+  const auto gone = std::count_if(deleted.begin(), deleted.end(), [this](int d) {
+    return d >= -added_on_top && d < options.items;
+  });
+  return added_on_top + options.items - static_cast<int>(gone);
+}
+
+bool FakeState::busy_now() {
+  if (busy_for.count() <= 0) return false;
+  ++feed_requests_since_busy_set;
+  if (!busy_opened) {
+    if (feed_requests_since_busy_set < busy_from) return false;
+    busy_opened = now();
+  }
+  return now() - *busy_opened < busy_for;
+}
+
 FakeQzone::FakeQzone(Options options) : state_(std::make_unique<FakeState>(std::move(options))) {}
 
 FakeQzone::~FakeQzone() { stop(); }
@@ -166,10 +204,65 @@ std::string FakeQzone::profile_path() const {
   return fakeqzone::profile_path(state_->endpoints);
 }
 
-FakeQzone::Item FakeQzone::item(int index) const {
+void FakeQzone::add_items_on_top(int count) {
+  const std::lock_guard lock{state_->mutex};
+  state_->added_on_top += std::max(0, count);
+}
+
+void FakeQzone::delete_items(const std::vector<int>& indices) {
+  const std::lock_guard lock{state_->mutex};
+  state_->deleted.insert(indices.begin(), indices.end());
+}
+
+std::vector<int> FakeQzone::feed_indices() const {
+  const std::lock_guard lock{state_->mutex};
+  return state_->feed_window(0, state_->feed_length());
+}
+
+void FakeQzone::set_read_at(std::optional<loomhaven::DateTime> now) {
+  const std::lock_guard lock{state_->mutex};
+  if (!now) {
+    state_->read_at_minute.reset();
+    return;
+  }
+  state_->read_at_minute = now->days_since_epoch() * 1440 + now->hour * 60LL + now->minute;
+}
+
+void FakeQzone::set_busy_window(int from_request, std::chrono::milliseconds duration) {
+  const std::lock_guard lock{state_->mutex};
+  state_->busy_from = std::max(1, from_request);
+  state_->busy_for = duration;
+  state_->feed_requests_since_busy_set = 0;
+  state_->busy_opened.reset();
+}
+
+void FakeQzone::set_clock(std::function<std::chrono::steady_clock::time_point()> now) {
+  const std::lock_guard lock{state_->mutex};
+  state_->now = std::move(now);
+}
+
+loomhaven::DateTime FakeQzone::published(int index) const {
   const std::lock_guard lock{state_->mutex};
   const FeedGenerator generator{state_->options.seed, state_->plain_account(), state_->options.nick,
                                 state_->origin};
+  const long long minute = generator.published_minute(index);
+  long long days = minute / 1440;
+  long long rest = minute % 1440;
+  if (rest < 0) {
+    rest += 1440;
+    --days;
+  }
+  loomhaven::DateTime at = loomhaven::DateTime{}.with_date_from_days(days);
+  at.hour = static_cast<int>(rest / 60);
+  at.minute = static_cast<int>(rest % 60);
+  return at;
+}
+
+FakeQzone::Item FakeQzone::item(int index) const {
+  const std::lock_guard lock{state_->mutex};
+  FeedGenerator generator{state_->options.seed, state_->plain_account(), state_->options.nick,
+                          state_->origin};
+  generator.set_read_at(state_->read_at_minute);
   return generator.item(index);
 }
 

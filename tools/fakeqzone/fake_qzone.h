@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "model/date_time.h"
 
 namespace fakeqzone {
 
@@ -72,6 +75,21 @@ class FakeQzone {
   // The next `times` feed answers use `fault` (times < 0: every answer).
   void set_feed_fault(FeedFault fault, int times = -1);
   void set_items(int items);
+
+  // The feed changing between runs. New items appear on top (item(-1) is the newest of
+  // them); deleted items (by the index item() takes) vanish and the rest move up.
+  void add_items_on_top(int count);
+  void delete_items(const std::vector<int>& indices);
+  // The item indices the feed shows now, newest first.
+  std::vector<int> feed_indices() const;
+  // Reading the feed at this time, recent items print as "刚刚", "N分钟前", "今天 HH:MM" or
+  // "昨天 HH:MM"; nothing: every time in full.
+  void set_read_at(std::optional<loomhaven::DateTime> now);
+  // A busy service: from the `from_request`-th feed request on (counted from this call,
+  // from 1), every feed request is refused (status 503) for `duration`.
+  void set_busy_window(int from_request, std::chrono::milliseconds duration);
+  // The clock the busy window is measured on; tests with virtual time pass theirs.
+  void set_clock(std::function<std::chrono::steady_clock::time_point()> now);
   void set_qr(QrState final_state, int success_after);
   void set_fault_delay(std::chrono::milliseconds delay);  // for slow_headers / stall_body
 
@@ -99,6 +117,8 @@ class FakeQzone {
     bool has_author;
   };
   Item item(int index) const;
+  // When item `index` was published (to the minute).
+  loomhaven::DateTime published(int index) const;
 
  private:
   std::unique_ptr<FakeState> state_;

@@ -1,9 +1,12 @@
 // The inside of FakeQzone, shared by the files that answer its endpoints.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,28 @@ struct FakeState {
   FeedFault feed_fault = FeedFault::none;
   int feed_fault_times = 0;
   std::chrono::milliseconds fault_delay{1500};
+
+  // How the feed changed since the account was generated: items posted on top (generator
+  // indices -1, -2, ...) and items deleted (by generator index).
+  int added_on_top = 0;
+  std::set<int> deleted;
+  std::optional<long long> read_at_minute;  // recent times printed relative to it
+  // The busy window: from the `busy_from`-th feed request after it was set, every feed
+  // request is refused for `busy_for`, measured on `now`.
+  int busy_from = 0;
+  int feed_requests_since_busy_set = 0;
+  std::chrono::milliseconds busy_for{0};
+  std::optional<std::chrono::steady_clock::time_point> busy_opened;
+  std::function<std::chrono::steady_clock::time_point()> now = [] {
+    return std::chrono::steady_clock::now();
+  };
+
+  // The generator indices the feed shows now at [offset, offset + count), and how many
+  // items it shows in all.
+  std::vector<int> feed_window(int offset, int count) const;
+  int feed_length() const;
+  // Counts a feed request; true when it falls in the busy window.
+  bool busy_now();
 
   MiniHttpServer server;
 

@@ -92,10 +92,21 @@ constexpr long long newest_minute = 28604010;
 constexpr long long newest_year = 2024;
 
 // The feed prints the year only for earlier years. `separator` goes between date and clock.
-std::string time_text(long long minutes, std::string_view separator) {
+// Read at a given minute, recent items are printed relative to it.
+std::string time_text(long long minutes, std::string_view separator,
+                      std::optional<long long> read_at) {
   const CivilTime t = civil_from_minutes(minutes);
   char clock[16];
   std::snprintf(clock, sizeof clock, "%02u:%02u", t.hour, t.minute);
+  if (read_at && *read_at >= minutes) {
+    const long long ago = *read_at - minutes;
+    const long long day = minutes / 1440;
+    const long long today = *read_at / 1440;
+    if (ago < 1) return "刚刚";
+    if (ago < 60) return std::to_string(ago) + "分钟前";
+    if (day == today) return "今天" + std::string(separator) + clock;
+    if (day + 1 == today) return "昨天" + std::string(separator) + clock;
+  }
   std::string out;
   if (t.year != newest_year) out += std::to_string(t.year) + "年";
   out += std::to_string(t.month) + "月" + std::to_string(t.day) + "日";
@@ -191,10 +202,9 @@ FeedGenerator::Plan FeedGenerator::plan(int index) const {
   }
   item.content = as_read(p.content_source);
 
-  p.minutes = newest_minute - static_cast<long long>(index) * 180 -
-              static_cast<long long>(draw(seed_, index, 8) % 120);
-  item.time_text = time_text(p.minutes, " ");
-  p.time_html = time_text(p.minutes, "&nbsp;");
+  p.minutes = published_minute(index);
+  item.time_text = time_text(p.minutes, " ", read_at_);
+  p.time_html = time_text(p.minutes, "&nbsp;", read_at_);
 
   if (draw(seed_, index, 9) % 10 < 3) {
     item.picture_url = origin_ + "/pic/" + std::to_string(index) +
@@ -202,14 +212,19 @@ FeedGenerator::Plan FeedGenerator::plan(int index) const {
   }
   if (draw(seed_, index, 10) % 4 == 0) {
     const std::string reply{replies[draw(seed_, index, 11) % replies.size()]};
-    const std::string when =
-        time_text(p.minutes + 5 + static_cast<long long>(draw(seed_, index, 12) % 600), " ");
+    const std::string when = time_text(
+        p.minutes + 5 + static_cast<long long>(draw(seed_, index, 12) % 600), " ", std::nullopt);
     item.comment_text = other.name + "：" + reply + " " + when;
     p.comment_html = "<div class=\"comments-content font-b\"><a class=\"nickname\">" +
                      html_escape(other.name) + "</a>：" + html_escape(reply) +
                      " <span class=\"ui-mr10 state\">" + when + "</span></div>";
   }
   return p;
+}
+
+long long FeedGenerator::published_minute(int index) const {
+  return newest_minute - static_cast<long long>(index) * 180 -
+         static_cast<long long>(draw(seed_, index, 8) % 120);
 }
 
 FakeQzone::Item FeedGenerator::item(int index) const { return plan(index).item; }
@@ -277,13 +292,22 @@ std::string script_escape(const std::string& text) {
 std::string FeedGenerator::page(int offset, int count, int total) const {
   if (offset < 0) offset = 0;
   const int end = count <= 0 ? offset : (offset > total - count ? total : offset + count);
+  std::vector<int> indices;
+  for (int i = offset; i < end; ++i) indices.push_back(i);
+  return page_of(indices, end, end < total);
+}
+
+std::string FeedGenerator::page_of(const std::vector<int>& indices, int end_offset,
+                                   bool more) const {
   std::string body = "_Callback({code:0,subcode:0,message:\"\",default:0,data:{main:{hasMoreFeeds:";
-  body += end < total ? "true" : "false";
-  body += ",attach:'offset=" + std::to_string(end) + "',host_level:'0',dayspac:0},data:[";
-  for (int i = offset; i < end; ++i) {
+  body += more ? "true" : "false";
+  body += ",attach:'offset=" + std::to_string(end_offset) + "',host_level:'0',dayspac:0},data:[";
+  bool first = true;
+  for (const int i : indices) {
     const Plan p = plan(i);
     const std::string uin = p.item.has_author ? p.item.author_uin : "0";
-    if (i > offset) body += ",";
+    if (!first) body += ",";
+    first = false;
     body += "{appid:'311',typeid:'0',key:'" + std::to_string(draw(seed_, i, 20) % 1000000007ull) +
             "',flag:'0',ver:'1',abstime:'" + std::to_string(p.minutes * 60) + "',uin:'" + uin +
             "',nickname:'" + script_escape(p.item.author_name) + "',html:'" +

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "fakeqzone/fake_qzone.h"
 
@@ -20,6 +22,16 @@ class FeedGenerator {
   std::string item_html(int index) const;
   // A whole feed answer for items [offset, min(offset + count, total)).
   std::string page(int offset, int count, int total) const;
+  // A feed answer holding the given items, in that order; `end_offset` is where the next
+  // page would start and `more` whether there is one.
+  std::string page_of(const std::vector<int>& indices, int end_offset, bool more) const;
+
+  // Minutes since 1970-01-01 00:00 at which item `index` was published. Negative indices
+  // are items newer than item 0.
+  long long published_minute(int index) const;
+  // Recent items printed as the service prints them when it is read at this minute:
+  // "刚刚", "N分钟前", "今天 HH:MM", "昨天 HH:MM". Nothing: every time printed in full.
+  void set_read_at(std::optional<long long> minute) { read_at_ = minute; }
 
  private:
   struct Plan;
@@ -30,6 +42,7 @@ class FeedGenerator {
   std::string owner_uin_;
   std::string nick_;
   std::string origin_;
+  std::optional<long long> read_at_;
 };
 
 // The feed's script-string escaping: markup characters as \xNN, "/" as "\/", the rest

@@ -16,7 +16,8 @@ namespace {
 void usage() {
   std::cerr << "usage: fakeqzone [--port N] [--items N] [--seed N] [--qr-success-after N]\n"
                "                 [--qr-final success|expired|refused] [--uin TEXT] [--nick TEXT]\n"
-               "                 [--feed-fault NAME --fault-times N]\n";
+               "                 [--feed-fault NAME --fault-times N]\n"
+               "                 [--busy-after N --busy-seconds S]\n";
 }
 
 int as_int(std::string_view flag, const std::string& text) {
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
   fakeqzone::Options options;
   fakeqzone::FeedFault fault = fakeqzone::FeedFault::none;
   int fault_times = -1;
+  int busy_after = 1;
+  int busy_seconds = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
     if (flag == "--help" || flag == "-h") {
@@ -102,6 +105,10 @@ int main(int argc, char** argv) {
       fault = *named;
     } else if (flag == "--fault-times") {
       fault_times = as_int(flag, value);
+    } else if (flag == "--busy-after") {
+      busy_after = as_int(flag, value);
+    } else if (flag == "--busy-seconds") {
+      busy_seconds = as_int(flag, value);
     } else {
       usage();
       return 2;
@@ -124,6 +131,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   fake.set_feed_fault(fault, fault_times);
+  if (busy_seconds > 0) fake.set_busy_window(busy_after, std::chrono::seconds(busy_seconds));
   std::cout << "fakeqzone listening on " << fake.origin() << std::endl;
 
   int received = 0;
