@@ -69,11 +69,9 @@ class Statement {
   }
   Statement& bind_blob(int index, std::string_view bytes);
   Statement& bind_null(int index);
-  template <typename T>
-  Statement& bind(int index, const std::optional<T>& value) {
-    if (!value) return bind_null(index);
-    return bind(index, *value);
-  }
+  // Out of line: GCC's optimiser otherwise warns about the empty optional's value.
+  Statement& bind(int index, const std::optional<std::int64_t>& value);
+  Statement& bind(int index, const std::optional<std::string>& value);
 
   // One step: true while there is a row to read.
   bool step();

@@ -1,0 +1,177 @@
+// The archive's speed and size: committing one 100-item page with its checkpoint (each
+// commit reaches the disk), loading a 100,000-message archive into the lists, and the
+// bytes the archive takes per message (pictures are files of their own, not counted).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "archive/sqlite_db.h"
+#include "fakeqzone/feed_generator.h"
+#include "harvest/feed_parser.h"
+#include "harvest/feed_text.h"
+#include "harvest/post_processing.h"
+
+namespace loomhaven {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StillClock final : public Clock {
+ public:
+  DateTime now_local() const override { return {2024, 6, 1, 9, 30, 0, 0}; }
+  double unix_seconds() const override { return 1717205400.0; }
+};
+
+class SilentStatus final : public StatusSink {
+ protected:
+  void report(std::string_view, std::string_view) override {}
+};
+
+const Endpoints& bench_endpoints() {
+  static const Endpoints endpoints = Endpoints::all_at("http://127.0.0.1:18123");
+  return endpoints;
+}
+
+constexpr int page_size = 100;
+constexpr int large_archive = 100000;
+
+std::vector<FeedItem> feed_page(int offset) {
+  static const fakeqzone::FeedGenerator generator(7, "123456789", "小明", "http://127.0.0.1:18123");
+  return parse_feed_items(process_old_html(generator.page(offset, page_size, large_archive)),
+                          StillClock(), bench_endpoints());
+}
+
+fs::path fresh_folder(const std::string& name) {
+  std::random_device device;
+  const fs::path folder =
+      fs::temp_directory_path() / ("loomhaven-bench-" + name + "-" + std::to_string(::getpid()) +
+                                   "-" + std::to_string(device()));
+  fs::create_directories(folder);
+  return folder;
+}
+
+// An archive holding the first `items` of the generated feed as one first walk.
+struct FilledArchive {
+  explicit FilledArchive(int items) : folder(fresh_folder("archive")) {
+    archive = std::make_unique<Archive>(Archive::file_in(folder));
+    archive->set_account("123456789", "小明");
+    run = archive->begin_run("first", StillClock().now_local());
+    walk = archive->start_walk(WalkKind::full, run).id;
+    for (int offset = 0; offset < items; offset += page_size) commit(offset);
+  }
+  ~FilledArchive() {
+    archive.reset();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  PageResult commit(int offset) {
+    const auto items = feed_page(offset);
+    return archive->commit_page(PageToCommit{walk, run, offset, offset + page_size, &items});
+  }
+  fs::path folder;
+  std::unique_ptr<Archive> archive;
+  std::int64_t run = 0;
+  std::int64_t walk = 0;
+};
+
+// A page of new items continuing a walk over an archive of `range(0)` messages.
+void BM_CommitNewPage(benchmark::State& state) {
+  FilledArchive filled(static_cast<int>(state.range(0)));
+  std::vector<std::vector<FeedItem>> pages;
+  int offset = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto items = feed_page(offset);
+    state.ResumeTiming();
+    const auto result = filled.archive->commit_page(
+        PageToCommit{filled.walk, filled.run, offset, offset + page_size, &items});
+    if (result.new_items != page_size) state.SkipWithError("items not new");
+    offset += page_size;
+  }
+  state.SetItemsProcessed(state.iterations() * page_size);
+}
+BENCHMARK(BM_CommitNewPage)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The page a resume reads again: every item is already held and refreshed.
+void BM_CommitHeldPage(benchmark::State& state) {
+  FilledArchive filled(10000);
+  const auto items = feed_page(5000);
+  for (auto _ : state) {
+    const auto result =
+        filled.archive->commit_page(PageToCommit{filled.walk, filled.run, 5000, 10000, &items});
+    if (result.held_items != page_size) state.SkipWithError("items not matched");
+  }
+  state.SetItemsProcessed(state.iterations() * page_size);
+}
+BENCHMARK(BM_CommitHeldPage)->Unit(benchmark::kMillisecond);
+
+FilledArchive& large() {
+  static FilledArchive filled(large_archive);
+  return filled;
+}
+
+// Reading the archive into the lists: the records, then post-processing.
+void BM_LoadIntoLists(benchmark::State& state) {
+  FilledArchive& filled = large();
+  SilentStatus silent;
+  for (auto _ : state) {
+    SessionState session;
+    session.set_login_user(std::make_shared<User>("123456789", "小明", bench_endpoints()));
+    filled.archive->load_into(session, bench_endpoints());
+    if (session.all_messages.size() != large_archive) state.SkipWithError("messages lost");
+    clean_content(session, silent);
+    benchmark::DoNotOptimize(session.user_says.data());
+  }
+  state.SetItemsProcessed(state.iterations() * large_archive);
+}
+BENCHMARK(BM_LoadIntoLists)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The records alone, without post-processing.
+void BM_LoadRecords(benchmark::State& state) {
+  FilledArchive& filled = large();
+  for (auto _ : state) {
+    SessionState session;
+    filled.archive->load_into(session, bench_endpoints());
+    benchmark::DoNotOptimize(session.all_messages.data());
+  }
+  state.SetItemsProcessed(state.iterations() * large_archive);
+}
+BENCHMARK(BM_LoadRecords)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Opening the archive: the lock, the checks of the file (a quick integrity check among
+// them) and the migrations, which a start without a login pays once.
+void BM_OpenLargeArchive(benchmark::State& state) {
+  const fs::path file = large().archive->path();
+  large().archive.reset();
+  for (auto _ : state) {
+    Archive archive(file);
+    benchmark::DoNotOptimize(archive.message_count());
+  }
+  large().archive = std::make_unique<Archive>(file);
+}
+BENCHMARK(BM_OpenLargeArchive)->Unit(benchmark::kMillisecond);
+
+// The file's size per message once the write-ahead log is folded back in.
+void BM_BytesPerMessage(benchmark::State& state) {
+  FilledArchive& filled = large();
+  for (auto _ : state) {
+    filled.archive->database().execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  std::uintmax_t bytes = fs::file_size(filled.archive->path());
+  const fs::path wal = filled.archive->path().string() + "-wal";
+  if (fs::exists(wal)) bytes += fs::file_size(wal);
+  state.counters["archive_bytes"] = static_cast<double>(bytes);
+  state.counters["bytes_per_message"] = static_cast<double>(bytes) / large_archive;
+}
+BENCHMARK(BM_BytesPerMessage)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace loomhaven
+
+BENCHMARK_MAIN();
