@@ -1,5 +1,5 @@
-// Feeds arbitrary time texts to the Chinese date-time parser: no crash, and whatever it
-// returns is a real date and time.
+// Feeds arbitrary time texts to the Chinese date-time parser: no crash, whatever it
+// returns is a real date and time, and a reading with its tolerance agrees with it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!is_real(loomhaven::parse_time_strings(text, clock))) std::abort();
   if (const auto parsed = loomhaven::parse_chinese_date_time(text, clock.now_local())) {
     if (!is_real(*parsed)) std::abort();
+  }
+  if (const auto read = loomhaven::read_time_text(text, clock.now_local())) {
+    if (read->value != loomhaven::parse_time_strings(text, clock)) std::abort();
+    if (read->tolerance.before_seconds < 0 || read->tolerance.after_seconds < 0) std::abort();
   }
   return 0;
 }

@@ -19,13 +19,13 @@ class SilentStatus final : public StatusSink {
 using MonthKey = std::pair<int, int>;
 
 void add_list(std::map<MonthKey, MonthCounts>& months, const std::vector<MessagePtr>& list,
-              std::size_t MonthCounts::*field) {
+              std::size_t MessageCounts::*field) {
   for (const MessagePtr& message : list) {
     if (!message || !message->time) continue;
     MonthCounts& counts = months[{message->time->year, message->time->month}];
     counts.year = message->time->year;
     counts.month = message->time->month;
-    ++(counts.*field);
+    ++(counts.messages.*field);
   }
 }
 
@@ -45,17 +45,18 @@ std::vector<OpenRange> open_ranges(Archive& archive) {
 }  // namespace
 
 ListCounts count_lists(const StateSnapshot& lists) {
-  return ListCounts{lists.all_messages.size(), lists.user_says.size(), lists.leaves.size(),
-                    lists.forward.size(),      lists.other.size(),     lists.friends.size()};
+  return ListCounts{MessageCounts{lists.all_messages.size(), lists.user_says.size(),
+                                  lists.leaves.size(), lists.forward.size(), lists.other.size()},
+                    lists.friends.size()};
 }
 
 std::vector<MonthCounts> count_months(const StateSnapshot& lists) {
   std::map<MonthKey, MonthCounts> months;
-  add_list(months, lists.all_messages, &MonthCounts::all_messages);
-  add_list(months, lists.user_says, &MonthCounts::user_says);
-  add_list(months, lists.leaves, &MonthCounts::leaves);
-  add_list(months, lists.forward, &MonthCounts::forward);
-  add_list(months, lists.other, &MonthCounts::other);
+  add_list(months, lists.all_messages, &MessageCounts::all_messages);
+  add_list(months, lists.user_says, &MessageCounts::user_says);
+  add_list(months, lists.leaves, &MessageCounts::leaves);
+  add_list(months, lists.forward, &MessageCounts::forward);
+  add_list(months, lists.other, &MessageCounts::other);
   std::vector<MonthCounts> ordered;
   ordered.reserve(months.size());
   for (auto& [key, counts] : months) ordered.push_back(counts);

@@ -14,12 +14,18 @@
 
 namespace loomhaven {
 
-struct ListCounts {
+// The message lists' sizes.
+struct MessageCounts {
   std::size_t all_messages = 0;
   std::size_t user_says = 0;
   std::size_t leaves = 0;
   std::size_t forward = 0;
   std::size_t other = 0;
+  bool operator==(const MessageCounts&) const = default;
+};
+
+struct ListCounts {
+  MessageCounts messages;
   std::size_t friends = 0;
   bool operator==(const ListCounts&) const = default;
 };
@@ -27,11 +33,7 @@ struct ListCounts {
 struct MonthCounts {
   int year = 0;
   int month = 0;
-  std::size_t all_messages = 0;
-  std::size_t user_says = 0;
-  std::size_t leaves = 0;
-  std::size_t forward = 0;
-  std::size_t other = 0;
+  MessageCounts messages;
   bool operator==(const MonthCounts&) const = default;
 };
 

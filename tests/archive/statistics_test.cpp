@@ -41,7 +41,7 @@ TEST(ArchiveStatistics, CountsTheListsAsTheUserSeesThem) {
   EXPECT_EQ(stats.account->nickname, "小明");
   EXPECT_EQ(stats.stored_items, 7);
   // All 7 items share one author.
-  EXPECT_EQ(stats.lists, (ListCounts{5, 2, 1, 1, 1, 1}));
+  EXPECT_EQ(stats.lists, (ListCounts{{5, 2, 1, 1, 1}, 1}));
   EXPECT_EQ(stats.newest, DateTime::make(2024, 5, 3, 8, 0));
   // The kept record of a repeated text is the last one met.
   EXPECT_EQ(stats.oldest, DateTime::make(2023, 12, 30, 8, 0));
