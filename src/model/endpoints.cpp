@@ -1,5 +1,7 @@
 #include "model/endpoints.h"
 
+#include <cctype>
+
 #include "loomhaven/build_settings.h"
 
 namespace loomhaven {
@@ -61,10 +63,28 @@ std::string with_origin(std::string_view address, std::string_view origin) {
   return std::string{without_trailing_slash(origin)} + rest;
 }
 
+std::string resolve_against(std::string_view address, std::string_view base) {
+  const auto base_scheme = base.find("://");
+  if (address.empty() || base_scheme == std::string_view::npos) return std::string{address};
+  // A scheme of its own: letters, digits, "+", "-", "." before the first ":".
+  const auto colon = address.find(':');
+  if (colon != std::string_view::npos && colon > 0 && address.find_first_of("/?#") > colon &&
+      std::isalpha(static_cast<unsigned char>(address[0])) != 0) {
+    return std::string{address};
+  }
+  if (address.starts_with("//")) return std::string{base.substr(0, base_scheme + 1)} += address;
+  const std::string origin = origin_of(base);
+  if (address.starts_with("/")) return origin + std::string{address};
+  // Relative to the page's folder: the base's path up to its last "/", without query.
+  std::string_view path = base.substr(origin.size());
+  path = path.substr(0, path.find_first_of("?#"));
+  path = path.substr(0, path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
+  return origin + (path.empty() ? std::string{"/"} : std::string{path}) + std::string{address};
+}
+
 const Endpoints& Endpoints::from_build() {
-  static const Endpoints endpoints = build::service_origin.empty()
-                                         ? production()
-                                         : moved_to(production(), build::service_origin);
+  static const Endpoints endpoints =
+      build::service_origin.empty() ? production() : moved_to(production(), build::service_origin);
   return endpoints;
 }
 

@@ -43,4 +43,10 @@ std::string origin_of(std::string_view address);
 // Replaces the origin of an address by another, keeping the path and query.
 std::string with_origin(std::string_view address, std::string_view origin);
 
+// A picture address as a browser reads it on the page at `base` (an absolute http(s)
+// address): "//host/p" takes the page's scheme, "/p" its origin, "p" its folder. An
+// address with a scheme of its own, an empty one, or any address when `base` has no
+// scheme, comes back unchanged.
+std::string resolve_against(std::string_view address, std::string_view base);
+
 }  // namespace loomhaven

@@ -49,6 +49,28 @@ TEST(EndpointsTable, ProductionHostsAreTheDefaults) {
   EXPECT_EQ(e.quote, "https://v1.hitokoto.cn/");
 }
 
+TEST(EndpointsTable, PictureAddressesResolveAgainstTheirPageAsInABrowser) {
+  const std::string page = "https://user.qzone.qq.com/proxy/domain/ic2/feeds/all?uin=1&x=/y";
+  const struct {
+    const char* address;
+    const char* resolved;
+  } cases[] = {
+      {"//a1.qpic.cn/psc?/x/s&ek=1", "https://a1.qpic.cn/psc?/x/s&ek=1"},
+      {"/pic/1.jpg", "https://user.qzone.qq.com/pic/1.jpg"},
+      {"pic/1.jpg", "https://user.qzone.qq.com/proxy/domain/ic2/feeds/pic/1.jpg"},
+      {"http://b.test/1.jpg", "http://b.test/1.jpg"},
+      {"HTTPS://b.test/1.jpg", "HTTPS://b.test/1.jpg"},
+      {"data:image/png;base64,AAAA", "data:image/png;base64,AAAA"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(resolve_against(c.address, page), c.resolved) << c.address;
+  }
+  EXPECT_EQ(resolve_against("//h/p.jpg", "http://127.0.0.1:9"), "http://h/p.jpg");
+  EXPECT_EQ(resolve_against("p.jpg", "http://127.0.0.1:9"), "http://127.0.0.1:9/p.jpg");
+  EXPECT_EQ(resolve_against("//h/p.jpg", "not an address"), "//h/p.jpg");
+}
+
 TEST(PageSessionStore, StoresTheCookieMapOnceAndClears) {
   PageSession session;
   EXPECT_FALSE(session.has_user_cookies());
