@@ -70,7 +70,7 @@ struct FilledArchive {
     std::error_code ec;
     fs::remove_all(folder, ec);
   }
-  PageResult commit(int offset) {
+  PageReceipt commit(int offset) {
     const auto items = feed_page(offset);
     return archive->commit_page(PageToCommit{walk, run, offset, offset + page_size, &items});
   }

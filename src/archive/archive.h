@@ -13,6 +13,7 @@
 
 #include "archive/archive_error.h"
 #include "harvest/feed_parser.h"
+#include "harvest/page_sink.h"
 #include "model/date_time.h"
 #include "model/endpoints.h"
 #include "model/session_state.h"
@@ -31,7 +32,6 @@ struct ArchiveOptions {
   std::int64_t rank_gap = std::int64_t{1} << 20;
 };
 
-enum class WalkKind { full, update };
 enum class WalkState { open, complete, abandoned };
 
 // One walk down the feed: its checkpoint, and for an update where it stops.
@@ -88,19 +88,6 @@ struct PageToCommit {
   const std::vector<FeedItem>* items = nullptr;
 };
 
-// What the harvest needs to decide where to go next.
-struct PageResult {
-  // False when the page could not be placed in the feed's order (a resume page that
-  // shares no item with the archive): nothing was written; step back a page.
-  bool anchored = true;
-  int new_items = 0;
-  int held_items = 0;
-  // An update has met what the archive held when it began, and is past its newest time.
-  bool reached_stop = false;
-  std::optional<DateTime> newest;
-  std::optional<DateTime> oldest;
-};
-
 class Archive {
  public:
   static constexpr const char* file_name = "archive.sqlite";
@@ -142,7 +129,7 @@ class Archive {
   // Commits one page and the walk's checkpoint in one transaction: every item becomes one
   // record, or refreshes the record it is the same item as. Throws ArchiveError (disk
   // full, ...) after rolling the whole page back.
-  PageResult commit_page(const PageToCommit& page);
+  PageReceipt commit_page(const PageToCommit& page);
 
   // The messages in feed order, as the parser makes them (a User per message with an
   // author), appended to all_messages, and their authors to friends, as a harvest of the

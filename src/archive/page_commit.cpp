@@ -64,12 +64,12 @@ class PageCommit {
         page_(page),
         walk_(*archive.walk(page.walk)) {}
 
-  PageResult run() {
+  PageReceipt run() {
     sqlite::Transaction transaction(db_);
     read_items();
     match_timed_items();
     match_timeless_items();
-    PageResult result = summary();
+    PageReceipt result = summary();
     if (!place_new_items()) {
       result.anchored = false;
       return result;  // rolled back: nothing written
@@ -316,8 +316,8 @@ class PageCommit {
 
   // --- result and writing --------------------------------------------------------------
 
-  PageResult summary() {
-    PageResult result;
+  PageReceipt summary() {
+    PageReceipt result;
     for (const PageItem& item : items_) {
       if (item.match) {
         ++result.held_items;
@@ -350,7 +350,7 @@ class PageCommit {
     return true;
   }
 
-  void write(const PageResult& result) {
+  void write(const PageReceipt& result) {
     auto insert = db_.prepare(
         "INSERT INTO messages (rank, identity, author_uin, author_name, type, time_text, time_us, "
         "time_low, time_high, content, images, has_comment, comment_time_us, comment_content, "
@@ -444,7 +444,7 @@ class PageCommit {
 
 }  // namespace
 
-PageResult Archive::commit_page(const PageToCommit& page) {
+PageReceipt Archive::commit_page(const PageToCommit& page) {
   if (page.items == nullptr) throw std::invalid_argument("commit_page: no items");
   if (!walk(page.walk)) throw std::invalid_argument("commit_page: no such walk");
   try {

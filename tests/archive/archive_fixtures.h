@@ -76,7 +76,7 @@ struct ArchiveAt {
         run(archive->begin_run("first", DateTime{2024, 5, 20, 12, 0, 0})),
         walk(archive->start_walk(kind, run).id) {}
 
-  PageResult commit(std::int64_t offset, const std::vector<FeedItem>& items,
+  PageReceipt commit(std::int64_t offset, const std::vector<FeedItem>& items,
                     std::optional<std::int64_t> next_offset = std::nullopt) {
     return archive->commit_page(
         PageToCommit{walk, run, offset, next_offset.value_or(offset + 100), &items});

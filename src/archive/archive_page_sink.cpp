@@ -1,0 +1,68 @@
+#include "archive/archive_page_sink.h"
+
+#include <stdexcept>
+
+namespace loomhaven {
+
+namespace {
+
+PlannedWalk resumed(const WalkInfo& walk) {
+  return PlannedWalk{walk.id, walk.kind, walk.next_offset, true};
+}
+
+}  // namespace
+
+HarvestPlan ArchivePageSink::begin(const HarvestStart& start) {
+  archive_.set_account(start.uin, start.nickname);
+  HarvestPlan plan;
+  plan.held_items = archive_.message_count();
+  const std::vector<WalkInfo> open = archive_.open_walks();
+  const bool complete = archive_.has_complete_walk();
+
+  if (start.full) {
+    // The new walk covers the whole feed: what older walks left open is covered by it.
+    run_ = archive_.begin_run("full", start.now);
+    for (const WalkInfo& walk : open) archive_.finish_walk(walk.id, run_, WalkState::abandoned);
+    plan.first = plan.held_items == 0;
+    plan.walks.push_back(PlannedWalk{archive_.start_walk(WalkKind::full, run_).id});
+    return plan;
+  }
+  if (!complete) {
+    // Until one walk has reached the end of the feed, the latest one goes on.
+    const WalkInfo* latest = nullptr;
+    for (const WalkInfo& walk : open) {
+      if (walk.kind == WalkKind::full) latest = &walk;
+    }
+    plan.first = plan.held_items == 0;
+    run_ = archive_.begin_run(latest != nullptr && !plan.first ? "resume" : "first", start.now);
+    plan.walks.push_back(latest != nullptr
+                             ? resumed(*latest)
+                             : PlannedWalk{archive_.start_walk(WalkKind::full, run_).id});
+    return plan;
+  }
+  // What is new on top first, then what earlier runs left open.
+  run_ = archive_.begin_run("update", start.now);
+  plan.walks.push_back(
+      PlannedWalk{archive_.start_walk(WalkKind::update, run_).id, WalkKind::update});
+  for (const WalkInfo& walk : open) plan.walks.push_back(resumed(walk));
+  return plan;
+}
+
+PageReceipt ArchivePageSink::put_page(std::int64_t walk, std::int64_t offset,
+                                      std::int64_t next_offset,
+                                      const std::vector<FeedItem>& items) {
+  if (run_ == 0) throw std::logic_error("put_page before begin");
+  return archive_.commit_page(PageToCommit{walk, run_, offset, next_offset, &items});
+}
+
+void ArchivePageSink::complete_walk(std::int64_t walk) {
+  archive_.finish_walk(walk, run_, WalkState::complete);
+}
+
+void ArchivePageSink::end(const std::string& outcome, const DateTime& now) {
+  if (run_ != 0) archive_.end_run(run_, outcome, now);
+}
+
+void ArchivePageSink::load_into(SessionState& state) { archive_.load_into(state, endpoints_); }
+
+}  // namespace loomhaven

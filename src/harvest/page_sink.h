@@ -1,0 +1,73 @@
+// Where a harvest puts the pages it receives, and what it learns back about where to go on:
+// the harvest driver writes through this, so that it stays testable without a database,
+// and the archive implements it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "harvest/feed_parser.h"
+#include "model/date_time.h"
+#include "model/session_state.h"
+
+namespace loomhaven {
+
+// A walk down the feed: over all of it, or from the top until what was held before.
+enum class WalkKind { full, update };
+
+// One walk a harvest is to make, in the order given.
+struct PlannedWalk {
+  std::int64_t id = 0;
+  WalkKind kind = WalkKind::full;
+  // Where an earlier run stopped; a resumed walk reads again from the page before it, so
+  // that items that moved meanwhile fall into no hole.
+  std::int64_t checkpoint = 0;
+  bool resumed = false;
+};
+
+struct HarvestPlan {
+  // Nothing held yet: the harvest probes the feed's size as a first harvest does.
+  bool first = false;
+  std::vector<PlannedWalk> walks;
+  std::int64_t held_items = 0;
+};
+
+struct HarvestStart {
+  // A new walk over the whole feed, whatever is held.
+  bool full = false;
+  DateTime now;
+  std::string uin;
+  std::optional<std::string> nickname;
+};
+
+// What one page did to what is held.
+struct PageReceipt {
+  // False when the page shares nothing with what is held and could not be placed in the
+  // feed's order: nothing was kept; the walk steps back a page.
+  bool anchored = true;
+  int new_items = 0;
+  int held_items = 0;
+  // An update has met what was held when it began and is past the newest time then.
+  bool reached_stop = false;
+  std::optional<DateTime> newest;
+  std::optional<DateTime> oldest;
+};
+
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  virtual HarvestPlan begin(const HarvestStart& start) = 0;
+  // Keeps one page and the walk's checkpoint (the next offset) together, or neither.
+  virtual PageReceipt put_page(std::int64_t walk, std::int64_t offset, std::int64_t next_offset,
+                               const std::vector<FeedItem>& items) = 0;
+  // A walk that reached its end; one that did not stays open for the next harvest.
+  virtual void complete_walk(std::int64_t walk) = 0;
+  // The harvest's outcome: "complete", "refused", "cancelled", "failed".
+  virtual void end(const std::string& outcome, const DateTime& now) = 0;
+  // Every message held, in feed order, appended as a harvest of the same feed would.
+  virtual void load_into(SessionState& state) = 0;
+};
+
+}  // namespace loomhaven
