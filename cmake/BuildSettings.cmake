@@ -18,6 +18,10 @@ set(LOOMHAVEN_PROJECT_ORIGIN "https://loomhaven.pellwick.net" CACHE STRING
 set(LOOMHAVEN_SERVICE_ORIGIN "" CACHE STRING "When set, every address above goes to this origin")
 option(LOOMHAVEN_DEBUG_LOG "Debug build of the application: log.txt and extra reports" OFF)
 
+# The name the desktop knows the application by: its menu entry, theme icon and metadata
+# are all called this, and the window announces it so that a shell can pair the two.
+set(LOOMHAVEN_APP_ID "net.pellwick.loomhaven")
+
 if(LOOMHAVEN_DEBUG_LOG)
   set(LOOMHAVEN_IS_DEBUG true)
 else()

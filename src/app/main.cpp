@@ -27,7 +27,13 @@ int main(int argc, char* argv[]) {
   QFont font(QStringLiteral("Microsoft YaHei"));
   font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")});
   QGuiApplication::setFont(font);
-  QGuiApplication::setWindowIcon(QIcon(QStringLiteral("assets/icon.ico")));
+  // From the executable's own resources, so that the icon shows whatever folder the
+  // window was started in; the desktop entry's name lets a Wayland shell pair the window
+  // with the menu entry and its theme icon.
+  QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.ico")));
+  constexpr std::string_view app_id = loomhaven::build::app_id;
+  QGuiApplication::setDesktopFileName(
+      QString::fromUtf8(app_id.data(), static_cast<qsizetype>(app_id.size())));
 
   using namespace loomhaven;
   CurlHttpClient http;

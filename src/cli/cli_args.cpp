@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "loomhaven/build_settings.h"
+
 namespace loomhaven::cli {
 
 namespace {
@@ -57,6 +59,10 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
     options.help = true;
     return {options, {}};
   }
+  if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+    options.version = true;
+    return {options, {}};
+  }
   if (args.empty()) return {std::nullopt, "缺少命令：export"};
   if (args.front() != "export") return {std::nullopt, "未知的命令: \"" + args.front() + "\""};
 
@@ -93,7 +99,7 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
 
 std::string usage_text() {
   return R"(用法: loomhaven-cli export [--output 目录] [--formats json,xlsx,md,html]
-       loomhaven-cli --help
+       loomhaven-cli --help | --version
 
 无需桌面，在终端里导出你自己的空间历史：
   1. 获取登录二维码，画在终端里（同时保存为当前目录下的 qr.png），请用手机QQ扫码；
@@ -111,6 +117,7 @@ std::string usage_text() {
                         macOS 为 ~/Documents/QzoneExport）。
   --formats 列表        要写的格式，逗号分隔，默认全部：json,xlsx,md,html
   -h, --help            显示本说明
+  --version             显示版本号
 
 退出状态:
   0  成功
@@ -119,5 +126,7 @@ std::string usage_text() {
   3  服务拒绝请求过于频繁而停止了获取（已获取的列表仍然写出）
 )";
 }
+
+std::string version_text() { return "loomhaven-cli " + std::string{build::version} + "\n"; }
 
 }  // namespace loomhaven::cli

@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
     std::fputs(cli::usage_text().c_str(), stdout);
     return cli::exit_code::success;
   }
+  if (parsed.options->version) {
+    std::fputs(cli::version_text().c_str(), stdout);
+    return cli::exit_code::success;
+  }
 
   Cancellation stop_harvest;
   Cancellation stop_downloads;

@@ -29,6 +29,17 @@ TEST(CliArguments, AcceptsTheExportCommandAndItsOptions) {
     ASSERT_TRUE(parsed.options);
     EXPECT_TRUE(parsed.options->help);
   }
+
+  // Asking for the version needs no command; asking for help as well gets the help.
+  for (const Args& version : {Args{"--version"}, Args{"export", "--version"}}) {
+    const auto parsed = parse_arguments(version);
+    ASSERT_TRUE(parsed.options);
+    EXPECT_TRUE(parsed.options->version);
+    EXPECT_FALSE(parsed.options->help);
+  }
+  const auto both = parse_arguments({"--version", "--help"});
+  ASSERT_TRUE(both.options);
+  EXPECT_TRUE(both.options->help);
 }
 
 TEST(CliArguments, RefusesBadArgumentsWithAReason) {
@@ -53,7 +64,8 @@ TEST(CliArguments, RefusesBadArgumentsWithAReason) {
 
 TEST(CliArguments, UsageNamesEveryOptionAndExitStatus) {
   const std::string usage = usage_text();
-  for (const char* part : {"export", "--output", "--formats", "--help", "Ctrl-C", "qr.png"}) {
+  for (const char* part :
+       {"export", "--output", "--formats", "--help", "--version", "Ctrl-C", "qr.png"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  "}) {
