@@ -82,14 +82,14 @@ PendingFile::~PendingFile() {
   if (!committed_) ::unlink(temp_.c_str());
 }
 
-void PendingFile::commit() {
-  {
+void PendingFile::commit(Durability durability) {
+  if (durability == Durability::synced) {
     Descriptor file(::open(temp_.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0 || ::fsync(file.get()) != 0) throw FileError(errno, target_);
   }
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) throw FileError(errno, target_);
   committed_ = true;
-  sync_folder(target_.parent_path());
+  if (durability == Durability::synced) sync_folder(target_.parent_path());
 }
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : pending_(std::move(target)) {
@@ -115,18 +115,19 @@ void AtomicFileWriter::write(std::string_view text) {
   }
 }
 
-void AtomicFileWriter::commit() {
+void AtomicFileWriter::commit(Durability durability) {
   // Closing can report a failed delayed write; the file must not replace the target then.
   const int result = ::close(fd_);
   fd_ = -1;
   if (result != 0) throw FileError(errno, pending_.target());
-  pending_.commit();
+  pending_.commit(durability);
 }
 
-void write_file_atomically(const std::filesystem::path& path, std::string_view content) {
+void write_file_atomically(const std::filesystem::path& path, std::string_view content,
+                           Durability durability) {
   AtomicFileWriter file(path);
   file.write(content);
-  file.commit();
+  file.commit(durability);
 }
 
 }  // namespace loomhaven

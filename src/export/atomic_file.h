@@ -10,6 +10,11 @@
 
 namespace loomhaven {
 
+// Whether a replaced file must be on the disk before the call returns. Files that can be
+// made again from what is kept elsewhere (the pages of the offline site) skip the flush,
+// which costs milliseconds per file.
+enum class Durability { synced, unsynced };
+
 // A failure of the file system. what() is the text shown to the user: the system's
 // reason, then the path ("No such file or directory: /a/b.json").
 class FileError : public std::runtime_error {
@@ -36,9 +41,9 @@ class PendingFile {
   const std::filesystem::path& temp_path() const { return temp_; }
   const std::filesystem::path& target() const { return target_; }
 
-  // Flushes the temporary file to disk and renames it over the target. Throws FileError;
-  // the temporary file is removed then, and the old target stays as it was.
-  void commit();
+  // Flushes the temporary file to disk (unless unsynced) and renames it over the target.
+  // Throws FileError; the temporary file is removed then, and the old target stays.
+  void commit(Durability durability = Durability::synced);
 
  private:
   std::filesystem::path target_;
@@ -55,8 +60,8 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
   ~AtomicFileWriter();
 
-  void write(std::string_view text);  // throws FileError
-  void commit();                      // throws FileError
+  void write(std::string_view text);                        // throws FileError
+  void commit(Durability durability = Durability::synced);  // throws FileError
 
  private:
   PendingFile pending_;
@@ -64,6 +69,7 @@ class AtomicFileWriter {
 };
 
 // Writes `content` to `path` whole or not at all. Throws FileError.
-void write_file_atomically(const std::filesystem::path& path, std::string_view content);
+void write_file_atomically(const std::filesystem::path& path, std::string_view content,
+                           Durability durability = Durability::synced);
 
 }  // namespace loomhaven

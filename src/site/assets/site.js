@@ -1,0 +1,192 @@
+// The offline site's only script: the search box of every page, and the search page,
+// which scans the messages of data/search.js one by one. Message texts are only ever put
+// into the page as text nodes, never as markup.
+'use strict';
+(function () {
+  document.querySelectorAll('form.quick-search').forEach(function (form) {
+    form.addEventListener('submit', function (event) {
+      event.preventDefault();
+      var q = form.elements.q.value.trim();
+      location.href = form.getAttribute('data-target') + (q ? '#q=' + encodeURIComponent(q) : '');
+    });
+  });
+
+  var app = document.getElementById('search-app');
+  var data = window.LOOMHAVEN_SEARCH;
+  if (!app || !data) return;
+
+  var PAGE = 100;
+  var items = data.items;
+  var lowered = new Array(items.length);
+  for (var i = 0; i < items.length; i++) lowered[i] = items[i][3].toLowerCase();
+  var slugs = data.lists.map(function (l) { return l[0]; });
+
+  var form = document.getElementById('search-form');
+  var fields = ['q', 'list', 'person', 'from', 'to'];
+  var summary = document.getElementById('summary');
+  var results = document.getElementById('results');
+  var more = document.getElementById('more');
+
+  // The person filter offers each account number once, under the name met first.
+  var personSelect = document.getElementById('person');
+  var seen = {};
+  data.people.forEach(function (p) {
+    if (!p[0] || seen[p[0]]) return;
+    seen[p[0]] = true;
+    var option = document.createElement('option');
+    option.value = p[0];
+    option.textContent = p[1] + ' (' + p[0] + ')';
+    personSelect.appendChild(option);
+  });
+
+  function paramsFromHash() {
+    var read = new URLSearchParams(location.hash.replace(/^#/, ''));
+    var p = {};
+    fields.forEach(function (f) { p[f] = read.get(f) || ''; });
+    return p;
+  }
+
+  function hashFromParams(p) {
+    var write = new URLSearchParams();
+    fields.forEach(function (f) { if (p[f]) write.set(f, p[f]); });
+    return write.toString();
+  }
+
+  // Every filter must hold and every word of the query must occur.
+  function search(p) {
+    var terms = p.q.toLowerCase().split(/\s+/).filter(Boolean);
+    var list = p.list ? slugs.indexOf(p.list) : -1;
+    if (p.list && list < 0) return [];
+    var from = p.from;
+    var to = p.to ? p.to + '\uffff' : '';
+    var found = [];
+    for (var i = 0; i < items.length; i++) {
+      var item = items[i];
+      if (list >= 0 && item[0] !== list) continue;
+      if (p.person && (item[2] < 0 || data.people[item[2]][0] !== p.person)) continue;
+      if ((from || to) && item[1] === '') continue;
+      if (from && item[1] < from) continue;
+      if (to && item[1] > to) continue;
+      var text = lowered[i];
+      var all = true;
+      for (var t = 0; t < terms.length; t++) {
+        if (text.indexOf(terms[t]) < 0) { all = false; break; }
+      }
+      if (all) found.push(i);
+    }
+    return found;
+  }
+
+  // The text with each occurrence of a term in a <mark>; long texts cut around the first.
+  function snippet(index, terms) {
+    var text = items[index][3];
+    var lower = lowered[index];
+    var fragment = document.createDocumentFragment();
+    var start = 0;
+    if (text.length > 240 && lower.length === text.length) {
+      var first = terms.length ? lower.indexOf(terms[0]) : 0;
+      start = Math.max(0, first - 60);
+      text = (start > 0 ? '…' : '') + text.substr(start, 240) + '…';
+      lower = text.toLowerCase();
+    }
+    var marks = [];
+    if (lower.length === text.length) {
+      terms.forEach(function (term) {
+        for (var at = lower.indexOf(term); at >= 0; at = lower.indexOf(term, at + term.length)) {
+          marks.push([at, at + term.length]);
+        }
+      });
+    }
+    marks.sort(function (a, b) { return a[0] - b[0]; });
+    var pos = 0;
+    marks.forEach(function (m) {
+      if (m[0] < pos) return;
+      fragment.appendChild(document.createTextNode(text.slice(pos, m[0])));
+      var mark = document.createElement('mark');
+      mark.textContent = text.slice(m[0], m[1]);
+      fragment.appendChild(mark);
+      pos = m[1];
+    });
+    fragment.appendChild(document.createTextNode(text.slice(pos)));
+    return fragment;
+  }
+
+  function resultItem(index, terms) {
+    var item = items[index];
+    var li = document.createElement('li');
+    li.className = 'result';
+    var meta = document.createElement('div');
+    meta.className = 'meta';
+    var tag = document.createElement('span');
+    tag.className = 'tag l' + item[0];
+    tag.textContent = data.lists[item[0]][1];
+    meta.appendChild(tag);
+    if (item[2] >= 0) {
+      var name = document.createElement('span');
+      name.className = 'name';
+      name.textContent = data.people[item[2]][1];
+      meta.appendChild(name);
+    }
+    var time = document.createElement('span');
+    time.textContent = item[1] || '无时间';
+    meta.appendChild(time);
+    li.appendChild(meta);
+    var link = document.createElement('a');
+    link.className = 'snippet';
+    link.href = data.pages[item[4]] + '#' + item[5];
+    link.appendChild(snippet(index, terms));
+    li.appendChild(link);
+    return li;
+  }
+
+  var found = [];
+  var shown = 0;
+  var terms = [];
+
+  function showMore() {
+    var end = Math.min(found.length, shown + PAGE);
+    var fragment = document.createDocumentFragment();
+    for (; shown < end; shown++) fragment.appendChild(resultItem(found[shown], terms));
+    results.appendChild(fragment);
+    more.hidden = shown >= found.length;
+  }
+
+  // What the last search took, for people who wonder and for the benchmark.
+  window.loomhavenSearch = { search: search, last: null };
+
+  function run() {
+    var p = paramsFromHash();
+    fields.forEach(function (f) { if (form.elements[f].value !== p[f]) form.elements[f].value = p[f]; });
+    results.textContent = '';
+    found = [];
+    shown = 0;
+    if (!fields.some(function (f) { return p[f]; })) {
+      summary.textContent = '输入文字或选择条件开始搜索。';
+      more.hidden = true;
+      return;
+    }
+    var started = performance.now();
+    terms = p.q.toLowerCase().split(/\s+/).filter(Boolean);
+    found = search(p);
+    var scanned = performance.now();
+    showMore();
+    var ms = performance.now() - started;
+    window.loomhavenSearch.last = { count: found.length, scanMs: scanned - started, totalMs: ms };
+    summary.textContent = '在 ' + items.length + ' 条内容中找到 ' + found.length + ' 条（' +
+      Math.round(ms) + ' 毫秒）';
+  }
+
+  var timer = 0;
+  form.addEventListener('input', function () {
+    clearTimeout(timer);
+    timer = setTimeout(function () {
+      var p = {};
+      fields.forEach(function (f) { p[f] = form.elements[f].value.trim(); });
+      location.replace('#' + hashFromParams(p));
+    }, 200);
+  });
+  form.addEventListener('submit', function (event) { event.preventDefault(); });
+  more.addEventListener('click', showMore);
+  window.addEventListener('hashchange', run);
+  run();
+})();

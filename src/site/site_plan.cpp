@@ -1,0 +1,138 @@
+#include "site/site_plan.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <unordered_map>
+
+namespace loomhaven::site {
+
+namespace {
+
+MonthKey month_of(const SiteMessage& message) {
+  if (!message.time) return {};
+  return {message.time->year, message.time->month};
+}
+
+// FNV-1a: short, fast and fixed forever, which an anchor needs more than strength.
+std::uint64_t text_digest(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+}  // namespace
+
+std::string_view list_slug(ListKind kind) {
+  switch (kind) {
+    case ListKind::says:
+      return "says";
+    case ListKind::leaves:
+      return "leaves";
+    case ListKind::forward:
+      return "forwards";
+    case ListKind::other:
+      break;
+  }
+  return "others";
+}
+
+std::string_view list_title(ListKind kind) {
+  switch (kind) {
+    case ListKind::says:
+      return "说说";
+    case ListKind::leaves:
+      return "留言";
+    case ListKind::forward:
+      return "转发";
+    case ListKind::other:
+      break;
+  }
+  return "其他";
+}
+
+std::string month_label(MonthKey key) {
+  if (key.undated()) return "无时间";
+  return std::to_string(key.year) + "年" + std::to_string(key.month) + "月";
+}
+
+std::size_t MonthCounts::total() const {
+  std::size_t sum = 0;
+  for (const std::size_t n : per_list) sum += n;
+  return sum;
+}
+
+std::string page_path(ListKind list, MonthKey month, std::size_t part) {
+  std::string path{list_slug(list)};
+  if (month.undated()) {
+    path += "/undated";
+  } else {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%04d-%02d", month.year, month.month);
+    path += name;
+  }
+  if (part > 1) path += "-p" + std::to_string(part);
+  path += ".html";
+  return path;
+}
+
+std::string message_anchor(const SiteMessage& message) {
+  char anchor[24];
+  std::snprintf(anchor, sizeof anchor, "m%016llx",
+                static_cast<unsigned long long>(text_digest(message.content)));
+  return anchor;
+}
+
+SitePlan plan_site(const SiteInput& input) {
+  SitePlan plan;
+  for (const ListKind list : all_lists) {
+    const auto& messages = input.lists[list_index(list)];
+    // Months newest first, undated last; each month keeps the list's own order, made
+    // newest first in case a caller's list is not.
+    std::map<MonthKey, std::vector<std::size_t>, std::greater<>> by_month;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      by_month[month_of(messages[i])].push_back(i);
+    }
+    auto& places = plan.places[list_index(list)];
+    places.resize(messages.size());
+    auto place_month = [&](MonthKey month, std::vector<std::size_t>& indexes) {
+      std::stable_sort(indexes.begin(), indexes.end(), [&](std::size_t a, std::size_t b) {
+        return messages[a].time > messages[b].time;
+      });
+      plan.counts[month].per_list[list_index(list)] = indexes.size();
+      const std::size_t month_position = plan.months[list_index(list)].size();
+      plan.months[list_index(list)].emplace_back(month, plan.pages.size());
+      const std::size_t parts = (indexes.size() + messages_per_part - 1) / messages_per_part;
+      for (std::size_t part = 1; part <= parts; ++part) {
+        PagePlan page;
+        page.list = list;
+        page.month = month;
+        page.part = part;
+        page.parts = parts;
+        page.month_position = month_position;
+        const std::size_t first = (part - 1) * messages_per_part;
+        const std::size_t last = std::min(indexes.size(), first + messages_per_part);
+        page.messages.assign(indexes.begin() + static_cast<std::ptrdiff_t>(first),
+                             indexes.begin() + static_cast<std::ptrdiff_t>(last));
+        page.path = page_path(list, month, part);
+        // An anchor is unique within its page: the rare repeated text gets a suffix.
+        std::unordered_map<std::string, int> seen;
+        for (const std::size_t i : page.messages) {
+          std::string anchor = message_anchor(messages[i]);
+          const int repeat = ++seen[anchor];
+          if (repeat > 1) anchor += "-" + std::to_string(repeat);
+          places[i] = MessagePlace{plan.pages.size(), std::move(anchor)};
+        }
+        plan.pages.push_back(std::move(page));
+      }
+    };
+    // std::greater puts year 0 (undated) last, as it should be.
+    for (auto& [month, indexes] : by_month) place_month(month, indexes);
+  }
+  return plan;
+}
+
+}  // namespace loomhaven::site

@@ -1,0 +1,72 @@
+// How the messages fall onto pages: for each list its months (newest first), each
+// month's parts of at most 500 messages, where each message lands (page and anchor), and
+// the counts per year and month that the index shows.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "site/site_input.h"
+
+namespace loomhaven::site {
+
+inline constexpr std::size_t messages_per_part = 500;
+
+// A calendar month; year 0 holds the messages without a time.
+struct MonthKey {
+  int year = 0;
+  int month = 0;
+  bool undated() const { return year == 0; }
+  auto operator<=>(const MonthKey&) const = default;
+};
+
+// "2019年3月", or "无时间" for the undated messages.
+std::string month_label(MonthKey key);
+
+// One page: a part of one month of one list.
+struct PagePlan {
+  ListKind list = ListKind::says;
+  MonthKey month;
+  std::size_t part = 1;               // counted from 1, newest messages in part 1
+  std::size_t parts = 1;              // parts of this month
+  std::size_t month_position = 0;     // index into SitePlan::months of its list
+  std::vector<std::size_t> messages;  // indexes into the list, newest first
+  std::string path;                   // relative to the site folder: "says/2019-03.html"
+};
+
+// Where one message is shown.
+struct MessagePlace {
+  std::size_t page = 0;  // index into SitePlan::pages
+  std::string anchor;    // "m" and 16 hexadecimal digits, stable while the text stays
+};
+
+struct MonthCounts {
+  std::array<std::size_t, list_count> per_list{};
+  std::size_t total() const;
+};
+
+struct SitePlan {
+  std::vector<PagePlan> pages;  // list by list, months newest first, parts in order
+  // For each list, for each message of it (input order), its place.
+  std::array<std::vector<MessagePlace>, list_count> places;
+  // For each list, its months newest first with the index of each month's first part.
+  std::array<std::vector<std::pair<MonthKey, std::size_t>>, list_count> months;
+  // Every month that holds anything, counted per list.
+  std::map<MonthKey, MonthCounts> counts;
+};
+
+SitePlan plan_site(const SiteInput& input);
+
+// The file of one part of a month of a list: "says/2019-03.html", "says/2019-03-p2.html",
+// "says/undated.html".
+std::string page_path(ListKind list, MonthKey month, std::size_t part);
+
+// The anchor of a message: a digest of its text, so that it stays the same from one
+// writing of the site to the next. Texts are unique within the lists, since
+// post-processing keeps one message per text.
+std::string message_anchor(const SiteMessage& message);
+
+}  // namespace loomhaven::site

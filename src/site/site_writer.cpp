@@ -1,0 +1,106 @@
+#include "site/site_writer.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <set>
+
+#include "export/atomic_file.h"
+#include "site/index_page.h"
+#include "site/month_page.h"
+#include "site/people_page.h"
+#include "site/search_data.h"
+#include "site/search_page.h"
+#include "site/site_assets.h"
+#include "site/site_plan.h"
+
+namespace loomhaven::site {
+
+namespace {
+
+// Whether the file already holds exactly `content`: the size first, then the bytes.
+bool holds(const std::filesystem::path& path, std::string_view content) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::size_t>(info.st_size) != content.size()) {
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::string existing(content.size(), '\0');
+  const std::size_t read = std::fread(existing.data(), 1, existing.size(), file);
+  std::fclose(file);
+  return read == content.size() && existing == content;
+}
+
+class Output {
+ public:
+  explicit Output(std::filesystem::path site) : site_(std::move(site)) {}
+
+  void put(const std::string& relative, std::string_view content) {
+    produced_.insert(relative);
+    const std::filesystem::path path = site_ / relative;
+    if (holds(path, content)) {
+      ++report_.unchanged;
+      return;
+    }
+    make_folder(path.parent_path());
+    // The site is made again from the archive whenever it is lost, so a page need not
+    // wait for the disk; the rename still means a reader never sees half a page.
+    write_file_atomically(path, content, Durability::unsynced);
+    report_.written.push_back(relative);
+  }
+
+  // Removes the pages of a list folder that this writing did not produce.
+  void remove_stale_pages(std::string_view folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(site_ / folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string relative = std::string{folder} + "/" + it->path().filename().string();
+      if (it->path().extension() != ".html" || produced_.contains(relative)) continue;
+      std::error_code remove_ec;
+      if (std::filesystem::remove(it->path(), remove_ec)) report_.removed.push_back(relative);
+    }
+  }
+
+  SiteWriteReport take() { return std::move(report_); }
+
+ private:
+  void make_folder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw FileError(ec.value(), folder);
+  }
+
+  std::filesystem::path site_;
+  std::set<std::string> produced_;
+  SiteWriteReport report_;
+};
+
+}  // namespace
+
+std::filesystem::path site_folder(const std::filesystem::path& account_folder) {
+  return account_folder / "site";
+}
+
+SiteWriteReport write_site(const SiteInput& input, const std::filesystem::path& account_folder) {
+  const SitePlan plan = plan_site(input);
+  LocalFiles files(account_folder);
+  const PeopleByUin people = people_by_uin(input);
+  Output output(site_folder(account_folder));
+
+  output.put("assets/site.css", site_css);
+  output.put("assets/site.js", site_js);
+  for (std::size_t page = 0; page < plan.pages.size(); ++page) {
+    output.put(plan.pages[page].path, month_page(input, plan, page, people, files));
+  }
+  for (const ListKind list : all_lists) output.remove_stale_pages(list_slug(list));
+  output.put("people.html", people_page(input, files));
+  output.put("search.html", search_page(input));
+  output.put("data/search.js", search_data(input, plan));
+  // The index last: a site whose index exists is complete.
+  output.put("index.html", index_page(input, plan, files));
+  return output.take();
+}
+
+}  // namespace loomhaven::site

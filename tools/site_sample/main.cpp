@@ -1,0 +1,27 @@
+// site-sample FOLDER [MESSAGES]: writes a made-up account's pictures and its offline
+// site into FOLDER, for looking at the site and for the browser tests.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "site/site_writer.h"
+#include "site_sample/site_sample.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: site-sample FOLDER [MESSAGES]\n");
+    return 2;
+  }
+  try {
+    site_sample::SampleOptions options;
+    if (argc == 3) options.messages = std::stoul(argv[2]);
+    const auto input = site_sample::make_sample(argv[1], options);
+    const auto report = loomhaven::site::write_site(input, argv[1]);
+    std::printf("%zu files written, %zu unchanged\n", report.written.size(), report.unchanged);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "site-sample: %s\n", e.what());
+    return 1;
+  }
+}
