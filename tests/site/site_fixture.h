@@ -1,0 +1,60 @@
+// A small account for the site's tests: a few messages in known months, people with and
+// without avatars on disk, a picture on disk and one missing, and values that must stay
+// text (markup, quotes, ampersands) wherever a value from the service is shown.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "export/export_fixtures.h"
+#include "site/site_input.h"
+
+namespace loomhaven::site::testing {
+
+using loomhaven::testing::read_file;
+using loomhaven::testing::TempDir;
+using loomhaven::testing::write_file;
+
+inline const std::string hostile =
+    "<script>alert(1)</script>\"'><img src=x onerror=alert(2)> &amp; 中文";
+
+inline SiteMessage message(std::optional<DateTime> time, std::string author_uin,
+                           std::string author_name, std::string content, std::string picture = {}) {
+  SiteMessage m;
+  m.time = time;
+  m.author_uin = std::move(author_uin);
+  m.author_name = std::move(author_name);
+  m.content = std::move(content);
+  m.picture = std::move(picture);
+  return m;
+}
+
+// Writes the avatars and the one picture into `folder` and returns the input.
+inline SiteInput fixture_input(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder / "images");
+  std::filesystem::create_directories(folder / "avatars");
+  write_file(folder / "avatars" / "12345.jpg", "avatar of Ann");
+  write_file(folder / "images" / "on-disk.jpg", "picture");
+
+  SiteInput input;
+  input.account = {"12345", "Ann", "avatars/12345.jpg"};
+  const SitePerson bob{"222", "Bob " + hostile, "avatars/222.jpg"};  // no file on disk
+  input.people = {input.account, bob};
+  input.ranking = {{input.account, 3}, {bob, 2}};
+
+  auto& says = input.lists[list_index(ListKind::says)];
+  says.push_back(message(DateTime{2020, 5, 2, 8, 0, 0, 0}, "12345", "Ann", "五月的说说",
+                         "images/on-disk.jpg"));
+  says.push_back(message(DateTime{2020, 5, 1, 9, 30, 0, 0}, "12345", "Ann", hostile));
+  says.back().comment_time = DateTime{2020, 5, 1, 10, 0, 0, 0};
+  says.back().comment = "评论 " + hostile;
+  says.push_back(message(DateTime{2019, 3, 4, 12, 34, 0, 0}, "12345", "Ann", "三月的说说",
+                         "images/not-on-disk.jpg"));
+  auto& leaves = input.lists[list_index(ListKind::leaves)];
+  leaves.push_back(message(DateTime{2020, 5, 3, 7, 0, 0, 0}, "222", bob.username, "Bob 的留言"));
+  auto& other = input.lists[list_index(ListKind::other)];
+  other.push_back(message(std::nullopt, "", "", "没有作者也没有时间"));
+  return input;
+}
+
+}  // namespace loomhaven::site::testing
