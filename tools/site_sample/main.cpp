@@ -1,5 +1,6 @@
-// site-sample FOLDER [MESSAGES]: writes a made-up account's pictures and its offline
-// site into FOLDER, for looking at the site and for the browser tests.
+// site-sample FOLDER [MESSAGES [PICTURE_EVERY]]: writes a made-up account's pictures and
+// its offline site into FOLDER, for looking at the site, the browser tests and the
+// search benchmark (PICTURE_EVERY 0: no pictures).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,13 +10,14 @@
 #include "site_sample/site_sample.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: site-sample FOLDER [MESSAGES]\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: site-sample FOLDER [MESSAGES [PICTURE_EVERY]]\n");
     return 2;
   }
   try {
     site_sample::SampleOptions options;
-    if (argc == 3) options.messages = std::stoul(argv[2]);
+    if (argc >= 3) options.messages = std::stoul(argv[2]);
+    if (argc == 4) options.picture_every = std::stoul(argv[3]);
     const auto input = site_sample::make_sample(argv[1], options);
     const auto report = loomhaven::site::write_site(input, argv[1]);
     std::printf("%zu files written, %zu unchanged\n", report.written.size(), report.unchanged);

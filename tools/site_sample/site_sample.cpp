@@ -73,13 +73,16 @@ SiteInput make_sample(const std::filesystem::path& account_folder, const SampleO
   input.people.push_back(input.account);
   input.people.insert(input.people.end(), friends.begin(), friends.end());
 
-  // Newest first, one message every few hours going back from the end of 2024.
+  // Newest first, going back from the end of 2024 over about twelve years whatever the
+  // number of messages, at uneven steps.
   DateTime time{2024, 12, 31, 21, 30, 0, 0};
+  const long long mean_step =
+      12LL * 365 * 86400 / static_cast<long long>(std::max<std::size_t>(options.messages, 1));
   std::array<int, 8> ranking_counts{};
   for (std::size_t i = 0; i < options.messages; ++i) {
     SiteMessage m;
     m.time = time;
-    time = time.plus_seconds(-static_cast<long long>(3600 * (1 + mix(i, 3) % 40)));
+    time = time.plus_seconds(-(mean_step / 2 + mean_step * (mix(i, 3) % 100) / 100));
     const std::uint32_t kind = mix(i, 5) % 10;
     const ListKind list = kind < 6   ? ListKind::says
                           : kind < 8 ? ListKind::leaves

@@ -17,9 +17,20 @@
 
   var PAGE = 100;
   var items = data.items;
-  var lowered = new Array(items.length);
-  for (var i = 0; i < items.length; i++) lowered[i] = items[i][3].toLowerCase();
   var slugs = data.lists.map(function (l) { return l[0]; });
+  // Every text in lower case, joined into one string with a separator no query word
+  // holds, so that finding a word is one native scan of one string instead of one call
+  // per message; starts[i] is where message i begins in it.
+  var lowered = new Array(items.length);
+  var starts = new Int32Array(items.length + 1);
+  var offset = 0;
+  for (var i = 0; i < items.length; i++) {
+    lowered[i] = items[i][3].toLowerCase();
+    starts[i] = offset;
+    offset += lowered[i].length + 1;
+  }
+  starts[items.length] = offset;
+  var joined = lowered.join('\u0000');
 
   var form = document.getElementById('search-form');
   var fields = ['q', 'list', 'person', 'from', 'to'];
@@ -52,27 +63,41 @@
     return write.toString();
   }
 
-  // Every filter must hold and every word of the query must occur.
+  // Every filter must hold and every word of the query must occur. The longest word is
+  // looked for in the joined text; only the messages it occurs in are tested further.
   function search(p) {
     var terms = p.q.toLowerCase().split(/\s+/).filter(Boolean);
+    terms.sort(function (a, b) { return b.length - a.length; });
     var list = p.list ? slugs.indexOf(p.list) : -1;
     if (p.list && list < 0) return [];
     var from = p.from;
     var to = p.to ? p.to + '\uffff' : '';
-    var found = [];
-    for (var i = 0; i < items.length; i++) {
+    var dated = from || to;
+
+    function passes(i) {
       var item = items[i];
-      if (list >= 0 && item[0] !== list) continue;
-      if (p.person && (item[2] < 0 || data.people[item[2]][0] !== p.person)) continue;
-      if ((from || to) && item[1] === '') continue;
-      if (from && item[1] < from) continue;
-      if (to && item[1] > to) continue;
-      var text = lowered[i];
-      var all = true;
-      for (var t = 0; t < terms.length; t++) {
-        if (text.indexOf(terms[t]) < 0) { all = false; break; }
+      if (list >= 0 && item[0] !== list) return false;
+      if (p.person && (item[2] < 0 || data.people[item[2]][0] !== p.person)) return false;
+      if (dated && item[1] === '') return false;
+      if (from && item[1] < from) return false;
+      if (to && item[1] > to) return false;
+      for (var t = 1; t < terms.length; t++) {
+        if (lowered[i].indexOf(terms[t]) < 0) return false;
       }
-      if (all) found.push(i);
+      return true;
+    }
+
+    var found = [];
+    if (terms.length === 0) {
+      for (var i = 0; i < items.length; i++) if (passes(i)) found.push(i);
+      return found;
+    }
+    // Matches come in order, so the message of each is found by walking on from the last.
+    var index = 0;
+    for (var at = joined.indexOf(terms[0]); at >= 0;) {
+      while (starts[index + 1] <= at) index++;
+      if (passes(index)) found.push(index);
+      at = joined.indexOf(terms[0], starts[index + 1]);
     }
     return found;
   }
