@@ -50,8 +50,9 @@ void append_year_bars(std::string& out, const SitePlan& plan) {
   std::size_t highest = 1;
   for (const auto& year : per_year) highest = std::max(highest, year.total());
 
-  constexpr double bar = 28;
-  constexpr double step = 40;
+  // Few years get wide bars, many years narrow ones, so the chart fills its card.
+  const double step = std::clamp(480.0 / year_count, 40.0, 80.0);
+  const double bar = step * 0.7;
   constexpr double plot_top = 18;
   constexpr double plot_height = 150;
   const double width = 8 + step * year_count;
