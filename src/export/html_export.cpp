@@ -2,13 +2,12 @@
 
 #include <exception>
 #include <filesystem>
-#include <unordered_set>
 
 #include "export/atomic_file.h"
 #include "export/html_page.h"
 #include "export/md5.h"
+#include "export/picture_folder.h"
 #include "export/platform.h"
-#include "export/save_image.h"
 
 namespace loomhaven {
 
@@ -41,16 +40,7 @@ std::size_t prepare_cards(const std::vector<ExportRecord>& records, const std::s
                           std::string_view separator, HttpClient& http, StatusSink& status,
                           const Cancellation* cancel, std::vector<Card>& cards,
                           std::vector<std::string>& references) {
-  // One listing of the folder instead of one look-up per picture; presence alone decides,
-  // so an existing file is never fetched again, whatever its size or content.
-  std::unordered_set<std::string> on_disk;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    on_disk.insert(it->path().filename().string());
-  }
-  std::unordered_set<std::string> looked_at;
-  std::size_t missing = 0;
+  PictureFolder pictures(folder);
   cards.reserve(records.size());
   references.reserve(records.size());  // never reallocated: the cards point into it
   for (const auto& record : records) {
@@ -61,15 +51,11 @@ std::size_t prepare_cards(const std::vector<ExportRecord>& records, const std::s
       cards.push_back({&m, m.images ? std::string_view{*m.images} : std::string_view{}});
       continue;
     }
-    const std::string digest = string_to_md5(*m.images);
-    if (looked_at.insert(digest).second && !on_disk.contains(digest + ".jpg")) {
-      const bool cancelled = cancel != nullptr && cancel->cancelled();
-      if (cancelled || !save_image(http, status, *m.images, folder, digest, cancel)) ++missing;
-    }
-    references.push_back(reference_for(digest, separator));
+    references.push_back(
+        reference_for(pictures.ensure(*m.images, http, status, cancel), separator));
     cards.push_back({&m, references.back()});
   }
-  return missing;
+  return pictures.missing();
 }
 
 }  // namespace
@@ -94,8 +80,7 @@ void export_html(const std::vector<ExportRecord>& records, const ExportTarget& t
                     [&](TextOut& out) { write_html_page(cards, endpoints, out); });
     status.log("导出成功 请查看 " + path, status::success);
     if (missing > 0) {
-      status.log("有 " + std::to_string(missing) + " 张图片未能保存，再次导出时会重新下载",
-                 status::error);
+      status.log(missing_pictures_text(missing), status::error);
     }
   } catch (const std::exception& e) {
     status.log("导出失败 " + std::string{e.what()}, status::error);

@@ -1,0 +1,33 @@
+#include "export/picture_folder.h"
+
+#include <filesystem>
+
+#include "export/md5.h"
+#include "export/save_image.h"
+
+namespace loomhaven {
+
+std::string missing_pictures_text(std::size_t missing) {
+  return "有 " + std::to_string(missing) + " 张图片未能保存，再次导出时会重新下载";
+}
+
+PictureFolder::PictureFolder(std::string folder) : folder_(std::move(folder)) {
+  // One listing instead of one look-up per picture.
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    on_disk_.insert(it->path().filename().string());
+  }
+}
+
+std::string PictureFolder::ensure(std::string_view address, HttpClient& http, StatusSink& status,
+                                  const Cancellation* cancel) {
+  std::string digest = string_to_md5(address);
+  if (looked_at_.insert(digest).second && !on_disk_.contains(digest + ".jpg")) {
+    const bool cancelled = cancel != nullptr && cancel->cancelled();
+    if (cancelled || !save_image(http, status, address, folder_, digest, cancel)) ++missing_;
+  }
+  return digest;
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,41 @@
+// The account's picture folder "images", which the HTML export, the offline site and the
+// archive share: each remote picture is saved once, named by the digest of its address,
+// and a file's presence alone decides that it is not fetched again.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "model/status.h"
+#include "model/timing.h"
+#include "service/http_client.h"
+
+namespace loomhaven {
+
+// "有 {n} 张图片未能保存，再次导出时会重新下载": the report after an export that missed some.
+std::string missing_pictures_text(std::size_t missing);
+
+class PictureFolder {
+ public:
+  // Lists the folder once; it must exist.
+  explicit PictureFolder(std::string folder);
+
+  // Saves the picture of a remote address when its file is not there yet, at most once
+  // per address in this object's life, and returns the digest that names the file
+  // ("{digest}.jpg"), saved or not. A raised cancellation saves nothing more.
+  std::string ensure(std::string_view address, HttpClient& http, StatusSink& status,
+                     const Cancellation* cancel);
+
+  // How many distinct pictures could not be saved.
+  std::size_t missing() const { return missing_; }
+
+ private:
+  std::string folder_;
+  std::unordered_set<std::string> on_disk_;
+  std::unordered_set<std::string> looked_at_;
+  std::size_t missing_ = 0;
+};
+
+}  // namespace loomhaven

@@ -1,0 +1,92 @@
+#include "site/site_export.h"
+
+#include <exception>
+#include <filesystem>
+#include <set>
+
+#include "export/atomic_file.h"
+#include "export/export_records.h"
+#include "export/picture_folder.h"
+#include "export/save_image.h"
+#include "site/lists_to_site.h"
+#include "site/site_writer.h"
+
+namespace loomhaven::site {
+
+namespace {
+
+std::filesystem::path make_folder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) throw FileError(ec.value(), folder);
+  return folder;
+}
+
+// Each remote picture of the lists, saved once into the shared picture folder.
+std::size_t save_pictures(const StateSnapshot& lists, const std::filesystem::path& folder,
+                          HttpClient& http, StatusSink& status, const Cancellation* cancel) {
+  PictureFolder pictures(make_folder(folder).string());
+  for (const auto* list : {&lists.user_says, &lists.leaves, &lists.forward, &lists.other}) {
+    for (const MessagePtr& m : *list) {
+      if (m && m->images && is_remote_picture(*m->images)) {
+        pictures.ensure(*m->images, http, status, cancel);
+      }
+    }
+  }
+  return pictures.missing();
+}
+
+// Every person the pages show gets "avatars/{uin}.jpg" once: from where avatars are kept,
+// else from the avatar service. An avatar already on disk is never fetched again.
+void save_avatars(const SiteInput& input, const std::filesystem::path& account,
+                  const Endpoints& endpoints, const SiteSources& sources, StatusSink& status,
+                  const Cancellation* cancel) {
+  std::set<std::string> uins{input.account.uin};
+  for (const SitePerson& p : input.people) uins.insert(p.uin);
+  for (const RankedPerson& r : input.ranking) uins.insert(r.person.uin);
+  const std::filesystem::path folder = make_folder(account / avatar_folder_name);
+  for (const std::string& uin : uins) {
+    const std::string file = avatar_file_for(uin);
+    if (file.empty() || std::filesystem::exists(account / file)) continue;
+    if (cancel != nullptr && cancel->cancelled()) return;
+    if (sources.stored_avatar) {
+      if (const auto bytes = sources.stored_avatar(uin); bytes && !bytes->empty()) {
+        write_file_atomically(account / file, *bytes);
+        continue;
+      }
+    }
+    if (sources.http != nullptr) {
+      save_image(*sources.http, status, endpoints.avatar_url(uin), folder.string(), uin, cancel);
+    }
+  }
+}
+
+}  // namespace
+
+void export_site(const StateSnapshot& lists, const std::string& save_path,
+                 const Endpoints& endpoints, const SiteSources& sources, StatusSink& status,
+                 const Cancellation* cancel) {
+  if (save_path.empty()) {
+    status.log(no_output_folder_text, status::error);
+    return;
+  }
+  try {
+    const std::filesystem::path account{save_path};
+    const SiteInput input = site_input_from(lists);
+    std::size_t missing = 0;
+    if (sources.http != nullptr) {
+      missing = save_pictures(lists, account / "images", *sources.http, status, cancel);
+    }
+    save_avatars(input, account, endpoints, sources, status, cancel);
+    const SiteWriteReport report = write_site(input, account);
+    status.log("导出成功 请查看 " + (site_folder(account) / "index.html").string(),
+               status::success);
+    status.log("网站已写入：更新 " + std::to_string(report.written.size()) + " 个文件，" +
+               std::to_string(report.unchanged) + " 个未变");
+    if (missing > 0) status.log(missing_pictures_text(missing), status::error);
+  } catch (const std::exception& e) {
+    status.log("导出失败 " + std::string{e.what()}, status::error);
+  }
+}
+
+}  // namespace loomhaven::site
