@@ -24,35 +24,24 @@ std::uint64_t text_digest(std::string_view text) {
   return hash;
 }
 
+struct ListNames {
+  std::string_view slug;
+  std::string_view title;
+};
+
+// In the order of ListKind.
+constexpr std::array<ListNames, list_count> list_names{{
+    {"says", "说说"},
+    {"leaves", "留言"},
+    {"forwards", "转发"},
+    {"others", "其他"},
+}};
+
 }  // namespace
 
-std::string_view list_slug(ListKind kind) {
-  switch (kind) {
-    case ListKind::says:
-      return "says";
-    case ListKind::leaves:
-      return "leaves";
-    case ListKind::forward:
-      return "forwards";
-    case ListKind::other:
-      break;
-  }
-  return "others";
-}
+std::string_view list_slug(ListKind kind) { return list_names[list_index(kind)].slug; }
 
-std::string_view list_title(ListKind kind) {
-  switch (kind) {
-    case ListKind::says:
-      return "说说";
-    case ListKind::leaves:
-      return "留言";
-    case ListKind::forward:
-      return "转发";
-    case ListKind::other:
-      break;
-  }
-  return "其他";
-}
+std::string_view list_title(ListKind kind) { return list_names[list_index(kind)].title; }
 
 std::string month_label(MonthKey key) {
   if (key.undated()) return "无时间";

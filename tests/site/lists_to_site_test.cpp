@@ -24,23 +24,14 @@ TEST(ListsToSite, PicturesBecomeTheirFilesInThePictureFolderOtherValuesNone) {
 }
 
 TEST(ListsToSite, TheFourListsPeopleAndRankingKeepTheirOrderAndValues) {
-  StateSnapshot lists;
-  lists.now_login_user = make_user("12345", "Ann");
-  const auto bob = make_user("222", "Bob");
-  auto post = std::make_shared<Message>();
-  post->user = lists.now_login_user;
-  post->time = DateTime{2020, 1, 2, 3, 4, 5, 0};
-  post->content = "说说";
-  post->images = "https://pics.example/a.jpg";
+  StateSnapshot lists = testing::small_lists();
+  const MessagePtr post = lists.user_says[0];
+  const UserPtr bob = lists.friends[1];
   post->comment =
       std::make_shared<Comment>(Comment{bob, DateTime{2020, 1, 3, 0, 0, 0, 0}, std::nullopt});
-  auto leave = std::make_shared<Message>();
-  leave->content = "无作者的留言";
-  lists.user_says = {post, nullptr};
-  lists.leaves = {leave};
-  lists.friends = {lists.now_login_user, bob};
+  lists.user_says.push_back(nullptr);
+  lists.leaves[0]->user = nullptr;
   lists.most_interactive_user = {{"Bob", "222", 4}, {"Ann", "12345", 2}};
-
   const SiteInput input = site_input_from(lists);
   EXPECT_EQ(input.account.uin, "12345");
   EXPECT_EQ(input.account.avatar, "avatars/12345.jpg");
@@ -53,6 +44,7 @@ TEST(ListsToSite, TheFourListsPeopleAndRankingKeepTheirOrderAndValues) {
   EXPECT_EQ(m.comment_time, post->comment->time);
   ASSERT_EQ(input.lists[1].size(), 1U);
   EXPECT_EQ(input.lists[1][0].author_uin, "");
+  EXPECT_EQ(input.lists[1][0].picture, "");  // no web address
   EXPECT_TRUE(input.lists[2].empty());
   ASSERT_EQ(input.people.size(), 2U);
   EXPECT_EQ(input.people[1].username, "Bob");

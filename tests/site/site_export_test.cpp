@@ -14,28 +14,8 @@ using loomhaven::testing::make_user;
 using loomhaven::testing::RecordingStatus;
 using loomhaven::testing::ScriptedHttp;
 
-constexpr const char* picture = "https://pics.example/a.jpg?x=1&y=2";
-
-StateSnapshot small_lists() {
-  StateSnapshot lists;
-  lists.now_login_user = make_user("12345", "Ann");
-  const auto bob = make_user("222", "Bob");
-  auto post = std::make_shared<Message>();
-  post->user = lists.now_login_user;
-  post->time = DateTime{2020, 1, 2, 3, 4, 5, 0};
-  post->content = "有图的说说";
-  post->images = picture;
-  auto leave = std::make_shared<Message>();
-  leave->user = bob;
-  leave->time = DateTime{2020, 1, 3, 0, 0, 0, 0};
-  leave->content = "Bob 的留言";
-  leave->images = "local/not-a-web-picture.jpg";
-  lists.user_says = {post};
-  lists.leaves = {leave};
-  lists.friends = {lists.now_login_user, bob};
-  lists.most_interactive_user = {{"Ann", "12345", 1}, {"Bob", "222", 1}};
-  return lists;
-}
+using testing::picture;
+using testing::small_lists;
 
 ScriptedHttp serving() {
   return ScriptedHttp([](const HttpRequest& r) { return ScriptedHttp::ok("bytes of " + r.url); });

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "export/export_fixtures.h"
+#include "model/session_state.h"
 #include "site/site_input.h"
 
 namespace loomhaven::site::testing {
@@ -55,6 +56,31 @@ inline SiteInput fixture_input(const std::filesystem::path& folder) {
   auto& other = input.lists[list_index(ListKind::other)];
   other.push_back(message(std::nullopt, "", "", "没有作者也没有时间"));
   return input;
+}
+
+inline constexpr const char* picture = "https://pics.example/a.jpg?x=1&y=2";
+
+// The lists after post-processing: a post of the account with a web picture, and a
+// guestbook message of Bob whose picture value is no address.
+inline StateSnapshot small_lists() {
+  StateSnapshot lists;
+  lists.now_login_user = loomhaven::testing::make_user("12345", "Ann");
+  const auto bob = loomhaven::testing::make_user("222", "Bob");
+  auto post = std::make_shared<Message>();
+  post->user = lists.now_login_user;
+  post->time = DateTime{2020, 1, 2, 3, 4, 5, 0};
+  post->content = "有图的说说";
+  post->images = picture;
+  auto leave = std::make_shared<Message>();
+  leave->user = bob;
+  leave->time = DateTime{2020, 1, 3, 0, 0, 0, 0};
+  leave->content = "Bob 的留言";
+  leave->images = "local/not-a-web-picture.jpg";
+  lists.user_says = {post};
+  lists.leaves = {leave};
+  lists.friends = {lists.now_login_user, bob};
+  lists.most_interactive_user = {{"Ann", "12345", 1}, {"Bob", "222", 1}};
+  return lists;
 }
 
 }  // namespace loomhaven::site::testing
