@@ -1,6 +1,7 @@
 #include "site/site_charts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "site/site_html.h"
@@ -97,10 +98,15 @@ void append_year_bars(std::string& out, const SitePlan& plan) {
 void append_activity_calendar(std::string& out, const SitePlan& plan) {
   const YearRange years = dated_years(plan);
   if (years.empty()) return;
-  std::size_t highest = 1;
+  // Shades by quartile of the busy months, so that one extraordinary month does not
+  // leave every other one pale.
+  std::vector<std::size_t> totals;
   for (const auto& [month, counts] : plan.counts) {
-    if (!month.undated()) highest = std::max(highest, counts.total());
+    if (!month.undated() && counts.total() > 0) totals.push_back(counts.total());
   }
+  std::sort(totals.begin(), totals.end());
+  const std::array<std::size_t, 3> quartiles{totals[totals.size() / 4], totals[totals.size() / 2],
+                                             totals[totals.size() * 3 / 4]};
   constexpr double cell = 22;
   constexpr double step = 26;
   constexpr double left = 44;
@@ -125,9 +131,9 @@ void append_activity_calendar(std::string& out, const SitePlan& plan) {
     for (int m = 1; m <= 12; ++m) {
       const auto found = plan.counts.find(MonthKey{year, m});
       const std::size_t total = found == plan.counts.end() ? 0 : found->second.total();
-      // Five shades: none, then quarters of the busiest month.
-      const std::size_t level =
-          total == 0 ? 0 : 1 + std::min<std::size_t>(3, 4 * (total - 1) / highest);
+      // Five shades: none, then one more for each quartile the month is above.
+      std::size_t level = total == 0 ? 0 : 1;
+      for (const std::size_t q : quartiles) level += total > q ? 1 : 0;
       const std::string rect = "<rect class=\"c" + std::to_string(level) + "\" x=\"" +
                                number(left + step * (m - 1)) + "\" y=\"" + number(y) +
                                "\" width=\"" + number(cell) + "\" height=\"" + number(cell) +
