@@ -3,9 +3,10 @@
 index, a month page and the people page are loaded from disk with every picture (the
 lazy ones too), a search is made through the address and its result followed, and every
 request the browser made is looked at. A page made broken on purpose shows that the
-checks see what they look for.
+checks see what they look for. Then the same for the site of an account harvested from
+fakeqzone into an archive (written while the double runs, loaded after it has stopped).
 
-usage: site_in_browser.py SITE_SAMPLE_PROGRAM [CHROMIUM]
+usage: site_in_browser.py SITE_SAMPLE_PROGRAM SITE_FROM_FAKEQZONE_PROGRAM [CHROMIUM]
 """
 
 import os
@@ -84,11 +85,11 @@ def search(browser, site, fragment):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) not in (3, 4):
         print(__doc__)
         return 2
-    sample = sys.argv[1]
-    chromium = sys.argv[2] if len(sys.argv) == 3 else shutil.which("chromium") or "/usr/bin/chromium"
+    sample, from_fakeqzone = sys.argv[1], sys.argv[2]
+    chromium = sys.argv[3] if len(sys.argv) == 4 else shutil.which("chromium") or "/usr/bin/chromium"
     work = pathlib.Path(tempfile.mkdtemp(prefix="loomhaven-site-browser-"))
     checks = Checks()
     try:
@@ -158,6 +159,22 @@ def main():
                          "broken %s, errors %s, outside %s" % (
                              images["broken"], browser.console_errors(),
                              outside(browser.requested_urls(), account)))
+
+            # The site of an archive harvested from the service double.
+            harvested = work / "123456789"
+            known = subprocess.run([from_fakeqzone, str(harvested), "300"], check=True,
+                                   stdout=subprocess.PIPE, text=True).stdout.strip()
+            site = harvested / "site"
+            months = sorted(p for p in (site / "says").glob("*.html"))
+            for name, page in (("harvested index", site / "index.html"),
+                               ("harvested month page", months[-1])):
+                check_page(checks, browser, page.as_uri(), name, harvested)
+            found = search(browser, site, "q=" + urllib.parse.quote(known))
+            checks.check("harvested: search in the address finds a known post",
+                         known != "" and any(known in t for t in found["texts"]),
+                         "%r in %s" % (known, found["texts"][:3]))
+            checks.check("harvested: search without console error", not browser.console_errors(),
+                         str(browser.console_errors()[:3]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("%d passed, %d failed" % (checks.passed, checks.failed))
