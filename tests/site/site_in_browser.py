@@ -9,6 +9,7 @@ fakeqzone into an archive (written while the double runs, loaded after it has st
 usage: site_in_browser.py SITE_SAMPLE_PROGRAM SITE_FROM_FAKEQZONE_PROGRAM [CHROMIUM]
 """
 
+import json
 import os
 import pathlib
 import shutil
@@ -39,6 +40,44 @@ SEARCH_RESULTS = """(async () => {
     elements: document.querySelectorAll('#results script, #results img').length,
   };
 })()"""
+
+
+# The page's search against a plain filter over the same data, for a table of cases: the
+# same messages, in the same order.
+SEARCH_AGREES = """(() => {
+  const data = window.LOOMHAVEN_SEARCH;
+  const cases = %s;
+  return cases.map((c) => {
+    const p = Object.assign({q: '', list: '', person: '', from: '', to: ''}, c);
+    const terms = p.q.toLowerCase().split(/\\s+/).filter(Boolean);
+    const list = data.lists.findIndex((l) => l[0] === p.list);
+    const expected = [];
+    data.items.forEach((item, i) => {
+      if (p.list && item[0] !== list) return;
+      if (p.person && (item[2] < 0 || data.people[item[2]][0] !== p.person)) return;
+      if ((p.from || p.to) && item[1] === '') return;
+      if (p.from && item[1].slice(0, 10) < p.from) return;
+      if (p.to && item[1].slice(0, 10) > p.to) return;
+      if (terms.every((t) => item[3].toLowerCase().includes(t))) expected.push(i);
+    });
+    const got = window.loomhavenSearch.search(p);
+    return {case: c, expected: expected.length,
+            same: got.length === expected.length && got.every((v, i) => v === expected[i])};
+  });
+})()"""
+
+SEARCH_CASES = [
+    {"q": "天气很好"},
+    {"q": "THE quick 海边"},
+    {"from": "2023-05-01"},
+    {"to": "2022-12-31"},
+    {"from": "2022-03-01", "to": "2022-03-31", "q": "今天"},
+    {"from": "2024-12-31", "to": "2024-12-31"},
+    {"to": "1999-01-01"},
+    {"list": "others"},
+    {"list": "leaves", "person": "20001", "q": "留言"},
+    {"person": "20000", "from": "2023-01-01"},
+]
 
 
 class Checks:
@@ -131,6 +170,13 @@ def main():
                 and set(found["names"]) == {"Bob"}
                 and all("2024-01-01" <= t[:10] <= "2024-06-30" for t in found["times"]),
                 str({k: found[k][:3] for k in ("tags", "names", "times")}))
+
+            # Every way of filtering finds exactly what a plain filter over the data finds.
+            agreed = browser.evaluate(SEARCH_AGREES % json.dumps(SEARCH_CASES))
+            checks.check("the search finds exactly what a plain filter finds",
+                         all(a["same"] for a in agreed)
+                         and any(a["expected"] > 0 for a in agreed if "from" in a["case"]),
+                         str([a for a in agreed if not a["same"]]))
 
             # The search box of any page leads to the search page with the words.
             load(browser, (site / "index.html").as_uri())

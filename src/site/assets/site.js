@@ -63,24 +63,40 @@
     return write.toString();
   }
 
-  // Every filter must hold and every word of the query must occur. The longest word is
-  // looked for in the joined text; only the messages it occurs in are tested further.
+  // The first message at or after `start` whose time is not after `bound` (or, with
+  // `strictly`, is before it): the messages are newest first and undated ones last.
+  function firstAtOrBefore(bound, strictly, start) {
+    var low = start;
+    var high = items.length;
+    while (low < high) {
+      var mid = (low + high) >> 1;
+      var time = items[mid][1];
+      var before = time !== '' && (strictly ? time < bound : time <= bound);
+      if (before || time === '') high = mid; else low = mid + 1;
+    }
+    return low;
+  }
+
+  // Every filter must hold and every word of the query must occur. A date range narrows
+  // the scan to its stretch of the newest-first messages; the longest word is looked for
+  // in the joined text, and only the messages it occurs in are tested further.
   function search(p) {
     var terms = p.q.toLowerCase().split(/\s+/).filter(Boolean);
     terms.sort(function (a, b) { return b.length - a.length; });
     var list = p.list ? slugs.indexOf(p.list) : -1;
     if (p.list && list < 0) return [];
-    var from = p.from;
-    var to = p.to ? p.to + '\uffff' : '';
-    var dated = from || to;
+    var first = 0;
+    var end = items.length;
+    if (p.to) first = firstAtOrBefore(p.to + '\uffff', false, 0);
+    if (p.from) end = firstAtOrBefore(p.from, true, first);
+    if ((p.from || p.to) && end > first && items[end - 1][1] === '') {
+      end = firstAtOrBefore('', false, first);  // undated messages are outside any range
+    }
 
     function passes(i) {
       var item = items[i];
       if (list >= 0 && item[0] !== list) return false;
       if (p.person && (item[2] < 0 || data.people[item[2]][0] !== p.person)) return false;
-      if (dated && item[1] === '') return false;
-      if (from && item[1] < from) return false;
-      if (to && item[1] > to) return false;
       for (var t = 1; t < terms.length; t++) {
         if (lowered[i].indexOf(terms[t]) < 0) return false;
       }
@@ -89,12 +105,13 @@
 
     var found = [];
     if (terms.length === 0) {
-      for (var i = 0; i < items.length; i++) if (passes(i)) found.push(i);
+      for (var i = first; i < end; i++) if (passes(i)) found.push(i);
       return found;
     }
     // Matches come in order, so the message of each is found by walking on from the last.
-    var index = 0;
-    for (var at = joined.indexOf(terms[0]); at >= 0;) {
+    var index = first;
+    var stop = starts[end];
+    for (var at = joined.indexOf(terms[0], starts[first]); at >= 0 && at < stop;) {
       while (starts[index + 1] <= at) index++;
       if (passes(index)) found.push(index);
       at = joined.indexOf(terms[0], starts[index + 1]);
