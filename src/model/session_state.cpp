@@ -6,19 +6,12 @@ namespace loomhaven {
 
 void SessionState::reset_save_content() {
   const std::lock_guard lock(mutex);
-  all_messages.clear();
-  user_says.clear();
-  forward.clear();
-  leaves.clear();
-  other.clear();
-  friends.clear();
-  most_interactive_user.clear();
+  static_cast<Lists&>(*this) = Lists{};
 }
 
 StateSnapshot SessionState::snapshot() const {
   const std::lock_guard lock(mutex);
-  return StateSnapshot{all_messages, user_says, leaves,    forward,        other,
-                       friends,      most_interactive_user, now_login_user, save_path};
+  return StateSnapshot{{static_cast<const Lists&>(*this)}, now_login_user, save_path};
 }
 
 UserPtr SessionState::login_user() const {

@@ -19,9 +19,9 @@ struct RankingEntry {
   bool operator==(const RankingEntry&) const = default;
 };
 
-// What a reader on another thread may look at while a harvest writes: copies of the
-// lists (the records themselves stay shared), taken under the state's lock.
-struct StateSnapshot {
+// The result lists and the ranking: what a harvest fills and the views and exports read.
+// The records themselves are shared, so a copy of the lists copies pointers only.
+struct Lists {
   std::vector<MessagePtr> all_messages;
   std::vector<MessagePtr> user_says;
   std::vector<MessagePtr> leaves;
@@ -29,23 +29,23 @@ struct StateSnapshot {
   std::vector<MessagePtr> other;
   std::vector<UserPtr> friends;
   std::vector<RankingEntry> most_interactive_user;
+};
+
+// What a reader on another thread may look at while a harvest writes: the lists and the
+// login's two values, copied under the state's lock.
+struct StateSnapshot : Lists {
   UserPtr now_login_user;
   std::string save_path;
 };
 
-class SessionState {
+// The lists are the state's own members (state.all_messages, ...); the lock guards them
+// and the two values below, but not is_stop.
+class SessionState : public Lists {
  public:
-  // Guards every member below except is_stop. The harvest holds it while it changes a
-  // list; readers on other threads take a snapshot under it.
+  // The harvest holds it while it changes a list; readers on other threads take a
+  // snapshot under it.
   mutable std::mutex mutex;
 
-  std::vector<MessagePtr> all_messages;
-  std::vector<MessagePtr> user_says;
-  std::vector<MessagePtr> leaves;
-  std::vector<MessagePtr> forward;
-  std::vector<MessagePtr> other;
-  std::vector<UserPtr> friends;
-  std::vector<RankingEntry> most_interactive_user;
   UserPtr now_login_user;
   std::string save_path;
 
