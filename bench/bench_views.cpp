@@ -153,7 +153,7 @@ int main(int argc, char* argv[]) {
     auto records = std::make_shared<const std::vector<ExportRecord>>(to_export_records(all));
     all.clear();
     timer.restart();
-    PaginatedContainer view(records, 2, QStringLiteral("说说列表"), status,
+    PaginatedContainer view(*find_result_list("User"), records, status,
                             endpoints.placeholder_avatar);
     const auto page = place_page(engine, window, "ListPage.qml", &view);
     const FrameTimes first = wait_for_frame(window, timer);

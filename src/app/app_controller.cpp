@@ -8,20 +8,17 @@
 
 #include "app/announcement.h"
 #include "app/login_page_link.h"
+#include "harvest/summary_values.h"
 #include "service/quote.h"
 #include "views/login_page_model.h"
+#include "views/qt_text.h"
 #include "views/summary_model.h"
-#include "harvest/summary_values.h"
 
 namespace loomhaven {
 
 namespace {
 
 AppController* the_instance = nullptr;
-
-QString text_of(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString login_kind = QStringLiteral("login");
 const QString summary_kind = QStringLiteral("summary");
@@ -52,7 +49,7 @@ AppController* AppController::create(QQmlEngine*, QJSEngine*) {
 }
 
 QString AppController::title() const {
-  return QStringLiteral("Loomhaven v%1 Powered by Pellwick").arg(text_of(build::version));
+  return QStringLiteral("Loomhaven v%1 Powered by Pellwick").arg(to_qstring(build::version));
 }
 
 void AppController::started() { status_sink_->log("开始运行...", status::success); }
@@ -74,6 +71,8 @@ void AppController::changeRoute(const QString& tag) {
       case RouteKind::pictures:
         set_page(make_pictures_page());
         return;
+      case RouteKind::author_page:
+        return;  // a text button: it opens the author's page, it builds no page
     }
   } catch (const std::exception& e) {
     status_sink_->log(e.what(), status::error);

@@ -13,10 +13,11 @@
 #include "app/app_services.h"
 #include "app/login_scope.h"
 #include "app/navigation_model.h"
-#include "app/route_table.h"
+#include "app/navigation_table.h"
 #include "app/status_line.h"
 #include "app/user_info.h"
 #include "app/worker_threads.h"
+#include "export/export_format.h"
 #include "service/service_context.h"
 
 class QQmlEngine;
@@ -28,7 +29,6 @@ class ImageActions;
 class LoginPageLink;
 class LoginPageModel;
 class PaginatedContainer;
-enum class ExportFormat;
 
 class AppController : public QObject {
   Q_OBJECT

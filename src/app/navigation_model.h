@@ -1,24 +1,12 @@
-// The navigation buttons of the left panel, in order, with their route tags and whether
-// each is enabled. Locked (at start and after logout) only "获取内容", logout and the
-// author's link are enabled; unlocked (after a harvest) all are.
+// The navigation buttons of the left panel as a list model, and whether each is enabled.
+// Locked (at start and after logout) only "获取内容", logout and the author's link are
+// enabled; unlocked (after a harvest) all are.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
-#include <string_view>
-#include <vector>
 
 namespace loomhaven {
-
-struct NavigationButton {
-  std::string_view label;
-  std::string_view tag;
-  bool raised;  // a raised button routes; the one text button opens the author's page
-  bool enabled_when_locked;
-};
-
-// The nine buttons in the order the panel shows them.
-const std::vector<NavigationButton>& navigation_buttons();
 
 class NavigationModel : public QAbstractListModel {
   Q_OBJECT

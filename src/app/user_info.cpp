@@ -2,13 +2,15 @@
 
 #include <QMetaObject>
 
+#include "views/qt_text.h"
+
 namespace loomhaven {
 
 UserInfo::UserInfo(QString logo_url, QObject* parent)
     : QObject(parent),
       logo_url_(std::move(logo_url)),
       avatar_url_(logo_url_),
-      name_(QString::fromUtf8(default_name.data(), static_cast<qsizetype>(default_name.size()))) {}
+      name_(to_qstring(default_name)) {}
 
 void UserInfo::set_avatar(const QString& url) {
   if (url == avatar_url_) return;
@@ -24,7 +26,7 @@ void UserInfo::set_name(const QString& name) {
 
 void UserInfo::reset() {
   set_avatar(logo_url_);
-  set_name(QString::fromUtf8(default_name.data(), static_cast<qsizetype>(default_name.size())));
+  set_name(to_qstring(default_name));
 }
 
 void QueuedUserBox::set_avatar(const std::string& url) {

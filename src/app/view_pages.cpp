@@ -23,12 +23,11 @@ const QString pictures_kind = QStringLiteral("pictures");
 }  // namespace
 
 AppController::BuiltPage AppController::make_list_page(const Route& route) {
-  auto records = std::make_shared<const std::vector<ExportRecord>>(
-      route_records(route, scope_->state->snapshot()));
-  auto* view = new PaginatedContainer(
-      std::move(records), route.page_size,
-      QString::fromUtf8(route.title.data(), static_cast<qsizetype>(route.title.size())),
-      *status_sink_, services_.endpoints.placeholder_avatar, this);
+  const ResultList& list = *route.list;
+  auto records =
+      std::make_shared<const std::vector<ExportRecord>>(list.records(scope_->state->snapshot()));
+  auto* view = new PaginatedContainer(list, std::move(records), *status_sink_,
+                                      services_.endpoints.placeholder_avatar, this);
   connect_image_actions(*view->imageActions());
   view->on_export = [this, view](ExportFormat format) { start_export(*view, format); };
   return BuiltPage{view, list_kind, nullptr};

@@ -8,17 +8,9 @@ namespace loomhaven::cli {
 
 namespace {
 
-std::optional<Format> format_named(std::string_view name) {
-  if (name == "json") return Format::json;
-  if (name == "xlsx") return Format::xlsx;
-  if (name == "md") return Format::md;
-  if (name == "html") return Format::html;
-  return std::nullopt;
-}
-
 // "json,md" -> {json, md}; repeats are kept once, in the order first named.
-std::optional<std::vector<Format>> parse_formats(std::string_view list, std::string& error) {
-  std::vector<Format> formats;
+std::optional<std::vector<ExportFormat>> parse_formats(std::string_view list, std::string& error) {
+  std::vector<ExportFormat> formats;
   std::size_t start = 0;
   while (start <= list.size()) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
@@ -37,20 +29,6 @@ std::optional<std::vector<Format>> parse_formats(std::string_view list, std::str
 }
 
 }  // namespace
-
-std::string_view extension_of(Format format) {
-  switch (format) {
-    case Format::json:
-      return "json";
-    case Format::xlsx:
-      return "xlsx";
-    case Format::md:
-      return "md";
-    case Format::html:
-      return "html";
-  }
-  return "json";
-}
 
 ParseResult parse_arguments(const std::vector<std::string>& args) {
   Options options;

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-namespace loomhaven::cli {
+#include "export/export_format.h"
 
-enum class Format { json, xlsx, md, html };
+namespace loomhaven::cli {
 
 struct Options {
   bool help = false;
   bool version = false;
   // Replaces the base folder; the account's own folder is still made inside it.
   std::optional<std::string> output;
-  std::vector<Format> formats{Format::json, Format::xlsx, Format::md, Format::html};
+  std::vector<ExportFormat> formats{ExportFormat::json, ExportFormat::excel, ExportFormat::markdown,
+                                    ExportFormat::html};
 };
 
 struct ParseResult {
@@ -28,7 +29,5 @@ std::string usage_text();
 
 // "loomhaven-cli 1.0.2": the program's name and the version it was built as.
 std::string version_text();
-
-std::string_view extension_of(Format format);
 
 }  // namespace loomhaven::cli

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_args.h"
+#include "export/export_format.h"
 #include "model/endpoints.h"
 #include "model/session_state.h"
 #include "model/status.h"
@@ -13,11 +14,11 @@
 
 namespace loomhaven::cli {
 
-// Writes the five lists as the application's list views would: JSON, workbook and
-// Markdown for every list, the HTML page for a message list that is not empty.
+// Writes every list in each asked-for format that its list view would offer.
 // `cancel` ends the picture downloads of the HTML pages (the pages are still written).
-void export_lists(const SessionState& state, const std::vector<Format>& formats, HttpClient& http,
-                  const Endpoints& endpoints, StatusSink& status, const Cancellation* cancel);
+void export_lists(const SessionState& state, const std::vector<ExportFormat>& formats,
+                  HttpClient& http, const Endpoints& endpoints, StatusSink& status,
+                  const Cancellation* cancel);
 
 // The counts of each list, the earliest post and the ranking, as plain text.
 std::string summary_text(const StateSnapshot& snapshot, const Endpoints& endpoints);

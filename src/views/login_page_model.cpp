@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
+#include "views/qt_text.h"
+
 namespace loomhaven {
-
-namespace {
-
-QString to_qstring(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 LoginPageModel::LoginPageModel(QUrl loading_animation, QObject* parent)
     : QObject(parent),

@@ -1,34 +1,19 @@
 #include "views/paginated_container.h"
 
-#include <array>
+#include <algorithm>
 
 #include "views/paging.h"
+#include "views/qt_text.h"
 
 namespace loomhaven {
 
-namespace {
-
-struct ExportItem {
-  const char* label;
-  ExportFormat format;
-};
-
-constexpr std::array<ExportItem, 4> export_menu{{
-    {"导出为JSON", ExportFormat::json},
-    {"导出为Excel", ExportFormat::excel},
-    {"导出为Markdown", ExportFormat::markdown},
-    {"导出为HTML", ExportFormat::html},
-}};
-
-}  // namespace
-
-PaginatedContainer::PaginatedContainer(Records data, int items_per_page, QString title,
-                                       StatusSink& status, std::string placeholder_avatar,
-                                       QObject* parent)
+PaginatedContainer::PaginatedContainer(const ResultList& list, Records data, StatusSink& status,
+                                       std::string placeholder_avatar, QObject* parent)
     : QObject(parent),
       data_(data ? std::move(data) : std::make_shared<const std::vector<ExportRecord>>()),
-      items_per_page_(std::max(items_per_page, 1)),
-      title_(std::move(title)),
+      items_per_page_(std::max(list.page_size, 1)),
+      title_(to_qstring(list.title)),
+      formats_(formats_offered(list.cards, data_->size())),
       status_(status),
       placeholder_avatar_(std::move(placeholder_avatar)),
       total_pages_(paging::total_pages(data_->size(), items_per_page_)),
@@ -38,14 +23,8 @@ PaginatedContainer::PaginatedContainer(Records data, int items_per_page, QString
 
 QStringList PaginatedContainer::exportItems() const {
   QStringList items;
-  for (const ExportItem& item : export_menu) {
-    if (item.format != ExportFormat::html || offers_html()) items << QString::fromUtf8(item.label);
-  }
+  for (const ExportFormat format : formats_) items << to_qstring(format_info(format).menu_label);
   return items;
-}
-
-bool PaginatedContainer::offers_html() const {
-  return !data_->empty() && std::holds_alternative<MessagePtr>(data_->front());
 }
 
 void PaginatedContainer::nextPage() {
@@ -72,16 +51,10 @@ void PaginatedContainer::jumpToPage(const QString& text) {
 
 void PaginatedContainer::exportAt(int index) {
   if (exporting_ || !on_export) return;
-  const QStringList items = exportItems();
-  if (index < 0 || index >= items.size()) return;
-  const QString label = items[index];
-  for (const ExportItem& item : export_menu) {
-    if (label != QString::fromUtf8(item.label)) continue;
-    exporting_ = true;
-    emit exportingChanged();
-    on_export(item.format);
-    return;
-  }
+  if (index < 0 || static_cast<std::size_t>(index) >= formats_.size()) return;
+  exporting_ = true;
+  emit exportingChanged();
+  on_export(formats_[static_cast<std::size_t>(index)]);
 }
 
 void PaginatedContainer::export_finished() {

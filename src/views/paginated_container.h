@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "export/export_format.h"
 #include "export/export_records.h"
+#include "export/result_lists.h"
 #include "model/status.h"
 #include "views/image_actions.h"
 #include "views/message_card_model.h"
 #include "views/user_card_model.h"
 
 namespace loomhaven {
-
-enum class ExportFormat { json, excel, markdown, html };
 
 class PaginatedContainer : public QObject {
   Q_OBJECT
@@ -45,9 +45,10 @@ class PaginatedContainer : public QObject {
 
   using Records = std::shared_ptr<const std::vector<ExportRecord>>;
 
-  // `data` is the list as the navigation found it; the harvest no longer writes the
-  // records once the list pages can be opened. No card is built yet.
-  PaginatedContainer(Records data, int items_per_page, QString title, StatusSink& status,
+  // `data` is `list` as the navigation found it; the harvest no longer writes the records
+  // once the list pages can be opened. The page size, the title and the formats offered
+  // are the list's. No card is built yet.
+  PaginatedContainer(const ResultList& list, Records data, StatusSink& status,
                      std::string placeholder_avatar, QObject* parent = nullptr);
 
   QString title() const { return title_; }
@@ -62,6 +63,7 @@ class PaginatedContainer : public QObject {
   MessageCardModel* messages() const { return messages_; }
   ImageActions* imageActions() const { return image_actions_; }
   QStringList exportItems() const;
+  const std::vector<ExportFormat>& formats() const { return formats_; }
   bool exporting() const { return exporting_; }
   const Records& records() const { return data_; }
 
@@ -86,11 +88,11 @@ class PaginatedContainer : public QObject {
  private:
   void update_page_info();
   void load_page_data();
-  bool offers_html() const;
 
   Records data_;
   int items_per_page_;
   QString title_;
+  std::vector<ExportFormat> formats_;
   StatusSink& status_;
   std::string placeholder_avatar_;
   int current_page_ = 1;

@@ -4,8 +4,9 @@
 #include <QtTest/QtTest>
 
 #include "app/navigation_model.h"
-#include "app/route_table.h"
+#include "app/navigation_table.h"
 #include "app_test_registry.h"
+#include "views/qt_text.h"
 
 namespace loomhaven {
 
@@ -99,6 +100,8 @@ class NavigationTest : public QObject {
     QTest::newRow("Other") << "Other" << int(RouteKind::list) << "其他列表" << 2;
     QTest::newRow("Pictures") << "Pictures" << int(RouteKind::pictures) << "照片墙" << 0;
     QTest::newRow("Logout") << "Logout" << int(RouteKind::logout) << "退出当前账号登录" << 0;
+    QTest::newRow("Github") << "Github" << int(RouteKind::author_page) << "Powered by Pellwick"
+                            << 0;
   }
 
   void route_table() {
@@ -109,12 +112,14 @@ class NavigationTest : public QObject {
     const Route* route = find_route(tag.toStdString());
     QVERIFY(route != nullptr);
     QCOMPARE(int(route->kind), kind);
-    QCOMPARE(QString::fromUtf8(route->title.data(), qsizetype(route->title.size())), title);
-    QCOMPARE(route->page_size, page_size);
+    QCOMPARE(to_qstring(route->label), title);
+    // A list route shows its list of the table, under the list's title.
+    QCOMPARE(route->list ? route->list->page_size : 0, page_size);
+    QCOMPARE(route->list != nullptr, route->kind == RouteKind::list);
+    if (route->list) QCOMPARE(to_qstring(route->list->title), title);
   }
 
-  void no_route_for_the_text_button_or_unknown_tags() {
-    QVERIFY(find_route("Github") == nullptr);
+  void no_route_for_unknown_tags() {
     QVERIFY(find_route("") == nullptr);
     QVERIFY(find_route("user") == nullptr);
   }
@@ -135,7 +140,7 @@ class NavigationTest : public QObject {
 
     const auto contents = [&](const char* tag) {
       QStringList out;
-      for (const ExportRecord& r : route_records(*find_route(tag), snapshot)) {
+      for (const ExportRecord& r : find_route(tag)->list->records(snapshot)) {
         if (const auto* m = std::get_if<MessagePtr>(&r))
           out << QString::fromStdString(*(*m)->content);
         if (const auto* u = std::get_if<UserPtr>(&r)) out << QString::fromStdString((*u)->uin);
@@ -147,8 +152,8 @@ class NavigationTest : public QObject {
     QCOMPARE(contents("Forward"), (QStringList{"f1", "f2"}));  // an empty pointer is no record
     QCOMPARE(contents("Other"), QStringList{});
     QCOMPARE(contents("Friends"), (QStringList{"1", "2"}));
-    QVERIFY(route_records(*find_route("Pictures"), snapshot).empty());
-    QVERIFY(route_records(*find_route("GetContent"), snapshot).empty());
+    QVERIFY(find_route("Pictures")->list == nullptr);
+    QVERIFY(find_route("GetContent")->list == nullptr);
   }
 };
 

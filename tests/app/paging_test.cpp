@@ -9,6 +9,7 @@
 #include "support/recording_sinks.h"
 #include "views/paginated_container.h"
 #include "views/paging.h"
+#include "views/qt_text.h"
 
 Q_DECLARE_METATYPE(loomhaven::PaginatedContainer::Records)
 
@@ -22,13 +23,14 @@ using testing::user_records;
 namespace {
 
 const std::string placeholder = "http://127.0.0.1:9/50";
-const QString invalid = QString::fromUtf8(PaginatedContainer::invalid_page_text.data());
+const QString invalid = to_qstring(PaginatedContainer::invalid_page_text);
 
 struct Page {
   RecordingStatus status;
   PaginatedContainer view;
-  Page(PaginatedContainer::Records data, int per_page, QString title = QStringLiteral("好友列表"))
-      : view(std::move(data), per_page, std::move(title), status, placeholder) {
+  Page(PaginatedContainer::Records data, int per_page, CardKind cards = CardKind::user,
+       std::string_view title = "好友列表")
+      : view(testing::list_of(per_page, cards, title), std::move(data), status, placeholder) {
     view.didMount();
   }
   QStringList user_names() const {
@@ -183,7 +185,7 @@ class PagingTest : public QObject {
   }
 
   void an_empty_list() {
-    Page p(message_records({}), 2, QStringLiteral("转发列表"));
+    Page p(message_records({}), 2, CardKind::message, "转发列表");
     QCOMPARE(p.view.pageText(), QStringLiteral("Page 1 of 0"));
     QVERIFY(!p.view.previousEnabled());
     // The end test is an equality: ">" stays enabled on page 1 of 0, and does nothing.
@@ -200,7 +202,8 @@ class PagingTest : public QObject {
 
   void nothing_shows_before_the_page_is_attached() {
     RecordingStatus status;
-    PaginatedContainer view(user_records(5), 4, QStringLiteral("好友列表"), status, placeholder);
+    PaginatedContainer view(testing::list_of(4, CardKind::user, "好友列表"), user_records(5),
+                            status, placeholder);
     QCOMPARE(view.users()->rowCount(), 0);
     QCOMPARE(view.pageText(), QString{});
     view.didMount();
@@ -210,7 +213,7 @@ class PagingTest : public QObject {
   void at_most_six_cards_a_page() {
     std::vector<MessageSpec> specs;
     for (int i = 0; i < 16; ++i) specs.push_back({QStringLiteral("m%1").arg(i).toStdString()});
-    Page p(message_records(specs), 7, QStringLiteral("说说列表"));
+    Page p(message_records(specs), 7, CardKind::message, "说说列表");
     QCOMPARE(p.view.totalPages(), 3);  // the skipped records still count
     QCOMPARE(p.contents(), contents_between(0, 5));
     p.view.nextPage();
@@ -241,7 +244,7 @@ class PagingTest : public QObject {
                {"无作者", "http://p.example/3.jpg", 3, false, ""},
                {"数据", "data:image/png;base64,AAAA", 4},
            }),
-           7, QStringLiteral("其他列表"));
+           7, CardKind::message, "其他列表");
     MessageCardModel* cards = p.view.messages();
     QAbstractItemModelTester tester(cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(cards->rowCount(), 4);
@@ -270,22 +273,25 @@ class PagingTest : public QObject {
 
   void export_items_per_kind_of_list_data() {
     QTest::addColumn<PaginatedContainer::Records>("data");
+    QTest::addColumn<bool>("messages");
     QTest::addColumn<QStringList>("items");
     const QStringList three{"导出为JSON", "导出为Excel", "导出为Markdown"};
-    QTest::newRow("empty message list") << message_records({}) << three;
-    QTest::newRow("friends") << user_records(3) << three;
-    QTest::newRow("one message") << message_records({{"x"}}) << three + QStringList{"导出为HTML"};
+    QTest::newRow("empty message list") << message_records({}) << true << three;
+    QTest::newRow("friends") << user_records(3) << false << three;
+    QTest::newRow("one message") << message_records({{"x"}}) << true
+                                 << three + QStringList{"导出为HTML"};
   }
 
   void export_items_per_kind_of_list() {
     QFETCH(PaginatedContainer::Records, data);
+    QFETCH(bool, messages);
     QFETCH(QStringList, items);
-    Page p(data, 2);
+    Page p(data, 2, messages ? CardKind::message : CardKind::user);
     QCOMPARE(p.view.exportItems(), items);
   }
 
   void a_second_export_waits_for_the_first() {
-    Page p(message_records({{"x"}}), 2, QStringLiteral("说说列表"));
+    Page p(message_records({{"x"}}), 2, CardKind::message, "说说列表");
     std::vector<ExportFormat> asked;
     p.view.on_export = [&](ExportFormat format) { asked.push_back(format); };
     QSignalSpy busy(&p.view, &PaginatedContainer::exportingChanged);

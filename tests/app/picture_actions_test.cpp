@@ -186,12 +186,13 @@ class PictureActionsTest : public QObject {
 
   void each_card_of_a_list_page_acts_on_its_own_picture() {
     RecordingStatus status;
-    PaginatedContainer page(testing::message_records({{"一", picture(10), 10},
+    PaginatedContainer page(testing::list_of(4, CardKind::message, "说说列表"),
+                            testing::message_records({{"一", picture(10), 10},
                                                       {"二", picture(11), 11},
                                                       {"三", std::nullopt, 12},
                                                       {"四", picture(13), 13}},
                                                      endpoints_),
-                            4, QStringLiteral("说说列表"), status, endpoints_.placeholder_avatar);
+                            status, endpoints_.placeholder_avatar);
     std::vector<Saved> saved;
     page.imageActions()->on_save = [&](const std::string& url, const std::string& name) {
       saved.push_back({url, name});

@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QtTest/QtTest>
 
-#include "app/route_table.h"
 #include "app_harness.h"
 #include "app_test_registry.h"
 #include "qml_helpers.h"
@@ -16,6 +15,7 @@
 #include "views/login_page_model.h"
 #include "views/paginated_container.h"
 #include "views/picture_wall_model.h"
+#include "views/qt_text.h"
 #include "views/summary_model.h"
 
 namespace loomhaven {
@@ -80,10 +80,9 @@ class QmlPagesTest : public QObject {
                                                                  {"Other", state.other.size()}};
     for (const auto& [tag, size] : lists) {
       QVERIFY2(press(window, tag), tag);
-      const Route* route = find_route(tag);
-      QTRY_COMPARE(text_of(find_named(window, "list_title")),
-                   QString::fromUtf8(route->title.data(), qsizetype(route->title.size())));
-      const auto pages = (size + std::size_t(route->page_size) - 1) / std::size_t(route->page_size);
+      const ResultList* list = find_result_list(tag);
+      QTRY_COMPARE(text_of(find_named(window, "list_title")), to_qstring(list->title));
+      const auto pages = (size + std::size_t(list->page_size) - 1) / std::size_t(list->page_size);
       QTRY_COMPARE(text_of(find_named(window, "page_info")),
                    QStringLiteral("Page 1 of %1").arg(pages));
       QTest::qWait(50);
@@ -168,13 +167,14 @@ class QmlPagesTest : public QObject {
     const std::string picture = h.fake().origin() + "/pic/1.jpg";
     const std::string long_text(500, 'w');
     PaginatedContainer messages(
+        testing::list_of(7, CardKind::message, "其他列表"),
         testing::message_records({{"<b>有图</b>有评论", picture, 1, true, "<img src=x>评论"},
                                   {long_text + " 无图", std::nullopt, 2},
                                   {"无作者", picture, 3, false},
                                   {"空评论", std::nullopt, 4, true, ""},
                                   {"第五条", picture, 5}},
                                  endpoints),
-        7, QStringLiteral("其他列表"), status, endpoints.placeholder_avatar);
+        status, endpoints.placeholder_avatar);
     PageWindow messages_view(engine, QStringLiteral("ListPage.qml"), &messages);
     QVERIFY(messages_view.item() != nullptr);
     QCOMPARE(text_of(find_named(messages_view.item(), "page_info")), QStringLiteral("Page 1 of 1"));
@@ -188,7 +188,7 @@ class QmlPagesTest : public QObject {
     QCOMPARE(testing::find_all_named(messages_view.item(), "picture").size(), 3);
     QTest::qWait(200);
 
-    PaginatedContainer people(testing::user_records(5, endpoints), 4, QStringLiteral("好友列表"),
+    PaginatedContainer people(*find_result_list("Friends"), testing::user_records(5, endpoints),
                               status, endpoints.placeholder_avatar);
     PageWindow people_view(engine, QStringLiteral("ListPage.qml"), &people);
     QTRY_COMPARE(testing::find_all_named(people_view.item(), "user_card").size(), 4);
@@ -196,7 +196,7 @@ class QmlPagesTest : public QObject {
     QTRY_COMPARE(testing::find_all_named(people_view.item(), "user_card").size(), 1);
     QCOMPARE(text_of(find_named(people_view.item(), "page_info")), QStringLiteral("Page 2 of 2"));
 
-    PaginatedContainer nothing(testing::message_records({}), 2, QStringLiteral("转发列表"), status,
+    PaginatedContainer nothing(*find_result_list("Forward"), testing::message_records({}), status,
                                endpoints.placeholder_avatar);
     PageWindow nothing_view(engine, QStringLiteral("ListPage.qml"), &nothing);
     QVERIFY(find_named(nothing_view.item(), "no_more_data")->property("visible").toBool());

@@ -29,4 +29,8 @@ std::shared_ptr<const std::vector<ExportRecord>> user_records(int count,
   return std::make_shared<const std::vector<ExportRecord>>(to_export_records(users));
 }
 
+ResultList list_of(int page_size, CardKind cards, std::string_view title) {
+  return ResultList{"Test", title, page_size, cards};
+}
+
 }  // namespace loomhaven::testing

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <string_view>
+
 #include "export/export_records.h"
+#include "export/result_lists.h"
 #include "model/records.h"
 
 namespace loomhaven::testing {
@@ -27,5 +30,8 @@ std::shared_ptr<const std::vector<ExportRecord>> message_records(
 // People numbered 10001, 10002, ... named 友1, 友2, ...
 std::shared_ptr<const std::vector<ExportRecord>> user_records(
     int count, const Endpoints& endpoints = Endpoints::from_build());
+
+// A list page's description with the page size a test needs; it reads no state.
+ResultList list_of(int page_size, CardKind cards, std::string_view title);
 
 }  // namespace loomhaven::testing

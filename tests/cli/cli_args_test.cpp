@@ -12,16 +12,18 @@ TEST(CliArguments, AcceptsTheExportCommandAndItsOptions) {
   ASSERT_TRUE(defaults.options);
   EXPECT_FALSE(defaults.options->output);
   EXPECT_EQ(defaults.options->formats,
-            (std::vector<Format>{Format::json, Format::xlsx, Format::md, Format::html}));
+            (std::vector<ExportFormat>{ExportFormat::json, ExportFormat::excel,
+                                       ExportFormat::markdown, ExportFormat::html}));
 
   const auto full = parse_arguments({"export", "--output", "/tmp/out", "--formats", "md,json,md"});
   ASSERT_TRUE(full.options);
   EXPECT_EQ(full.options->output, "/tmp/out");
-  EXPECT_EQ(full.options->formats, (std::vector<Format>{Format::md, Format::json}));
+  EXPECT_EQ(full.options->formats,
+            (std::vector<ExportFormat>{ExportFormat::markdown, ExportFormat::json}));
 
   const auto joined = parse_arguments({"export", "--formats=html", "--output=x"});
   ASSERT_TRUE(joined.options);
-  EXPECT_EQ(joined.options->formats, std::vector<Format>{Format::html});
+  EXPECT_EQ(joined.options->formats, std::vector<ExportFormat>{ExportFormat::html});
   EXPECT_EQ(joined.options->output, "x");
 
   for (const Args& help : {Args{"--help"}, Args{"export", "-h"}, Args{"nonsense", "--help"}}) {

@@ -62,8 +62,15 @@ class CliRun : public ::testing::Test {
   int run(fakeqzone::FakeQzone& fake, const Options& options) {
     const Endpoints endpoints = Endpoints::all_at(fake.origin());
     Terminal err(err_file_, false);
-    Environment env{http_,   endpoints, clock_,    sleeper_,    stop_harvest_,
-                    stop_downloads_, err, out_file_, PlatformInfo{"Linux", root_, root_},
+    Environment env{http_,
+                    endpoints,
+                    clock_,
+                    sleeper_,
+                    stop_harvest_,
+                    stop_downloads_,
+                    err,
+                    out_file_,
+                    PlatformInfo{"Linux", root_, root_},
                     root_ / "qr.png"};
     return run_export(options, env);
   }
@@ -131,7 +138,8 @@ TEST_F(CliRun, RefusalsStopTheHarvestButWhatCameIsWrittenWithStatusThree) {
     }
   };
 
-  EXPECT_EQ(run(fake, Options{.output = std::nullopt, .formats = {Format::json}}), exit_code::refused);
+  EXPECT_EQ(run(fake, Options{.output = std::nullopt, .formats = {ExportFormat::json}}),
+            exit_code::refused);
 
   const std::string err = err_text();
   EXPECT_NE(err.find("请求频繁，换个时间再试吧"), std::string::npos);
@@ -157,7 +165,9 @@ TEST_F(CliRun, InterruptedHarvestStillWritesWhatWasGathered) {
     }
   };
 
-  EXPECT_EQ(run(fake, Options{.output = std::nullopt, .formats = {Format::json, Format::md}}), exit_code::failure);
+  EXPECT_EQ(run(fake, Options{.output = std::nullopt,
+                              .formats = {ExportFormat::json, ExportFormat::markdown}}),
+            exit_code::failure);
 
   EXPECT_NE(err_text().find("已中断"), std::string::npos);
   std::size_t items = 0;
@@ -176,8 +186,8 @@ TEST_F(CliRun, InterruptedHarvestStillWritesWhatWasGathered) {
 }
 
 TEST_F(CliRun, ExpiredCodeEndsWithoutFilesAndStatusOne) {
-  fakeqzone::FakeQzone fake({.items = 10, .qr_success_after = 2,
-                             .qr_final = fakeqzone::QrState::expired});
+  fakeqzone::FakeQzone fake(
+      {.items = 10, .qr_success_after = 2, .qr_final = fakeqzone::QrState::expired});
   fake.start();
 
   EXPECT_EQ(run(fake, Options{}), exit_code::failure);
