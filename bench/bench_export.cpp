@@ -125,33 +125,35 @@ void run_export(benchmark::State& state, const std::vector<const char*>& exts,
 
 void BM_Json(benchmark::State& state) {
   run_export(state, {"json"},
-             [](Fixture& f, StatusSink& s) { export_json(f.records, f.target, s); });
+             [](Fixture& f, StatusSink& s) { report_export(export_json(f.records, f.target), s); });
 }
 
 void BM_Excel(benchmark::State& state) {
-  run_export(state, {"xlsx"},
-             [](Fixture& f, StatusSink& s) { export_excel(f.records, f.target, s); });
+  run_export(state, {"xlsx"}, [](Fixture& f, StatusSink& s) {
+    report_export(export_excel(f.records, f.target), s);
+  });
 }
 
 void BM_Markdown(benchmark::State& state) {
-  run_export(state, {"md"},
-             [](Fixture& f, StatusSink& s) { export_markdown(f.records, f.target, s); });
+  run_export(state, {"md"}, [](Fixture& f, StatusSink& s) {
+    report_export(export_markdown(f.records, f.target), s);
+  });
 }
 
 void BM_Html(benchmark::State& state) {
   run_export(state, {"html"}, [](Fixture& f, StatusSink& s) {
     NoNetwork http;
-    export_html(f.records, f.target, http, f.endpoints, s);
+    report_export(export_html(f.records, f.target, http, f.endpoints, s), s);
   });
 }
 
 void BM_AllFour(benchmark::State& state) {
   run_export(state, {"json", "xlsx", "md", "html"}, [](Fixture& f, StatusSink& s) {
     NoNetwork http;
-    export_json(f.records, f.target, s);
-    export_excel(f.records, f.target, s);
-    export_markdown(f.records, f.target, s);
-    export_html(f.records, f.target, http, f.endpoints, s);
+    report_export(export_json(f.records, f.target), s);
+    report_export(export_excel(f.records, f.target), s);
+    report_export(export_markdown(f.records, f.target), s);
+    report_export(export_html(f.records, f.target, http, f.endpoints, s), s);
   });
 }
 

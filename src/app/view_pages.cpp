@@ -5,10 +5,7 @@
 #include <QPointer>
 
 #include "app/app_controller.h"
-#include "export/excel_export.h"
-#include "export/html_export.h"
-#include "export/json_export.h"
-#include "export/markdown_export.h"
+#include "export/export_list.h"
 #include "export/save_image.h"
 #include "views/paginated_container.h"
 #include "views/picture_wall_model.h"
@@ -68,21 +65,9 @@ void AppController::start_export(PaginatedContainer& view, ExportFormat format) 
       ~Finish() { done(); }
     } finish{finished};
     const std::lock_guard order(export_order_);
-    switch (format) {
-      case ExportFormat::json:
-        export_json(*records, target, *status_sink_);
-        break;
-      case ExportFormat::excel:
-        export_excel(*records, target, *status_sink_);
-        break;
-      case ExportFormat::markdown:
-        export_markdown(*records, target, *status_sink_);
-        break;
-      case ExportFormat::html:
-        export_html(*records, target, services_.http, services_.endpoints, *status_sink_,
-                    &scope->cancel);
-        break;
-    }
+    const ExportServices services{services_.http, services_.endpoints, *status_sink_,
+                                  &scope->cancel};
+    report_export(export_list(format, *records, target, services), *status_sink_);
   });
   if (!started) view.export_finished();
 }

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "export/excel_export.h"
-#include "export/export_records.h"
-#include "export/html_export.h"
-#include "export/json_export.h"
-#include "export/markdown_export.h"
+#include "export/export_list.h"
 #include "export/result_lists.h"
 #include "harvest/summary_values.h"
 
@@ -24,25 +20,13 @@ void export_lists(const SessionState& state, const std::vector<ExportFormat>& fo
                   HttpClient& http, const Endpoints& endpoints, StatusSink& status,
                   const Cancellation* cancel) {
   const StateSnapshot snapshot = state.snapshot();
+  const ExportServices services{http, endpoints, status, cancel};
   for (const ResultList& list : result_lists()) {
     const std::vector<ExportRecord> records = list.records(snapshot);
     const ExportTarget target = export_target(state, std::string{list.title});
     for (const ExportFormat format : formats_offered(list.cards, records.size())) {
       if (!wants(formats, format)) continue;
-      switch (format) {
-        case ExportFormat::json:
-          export_json(records, target, status);
-          break;
-        case ExportFormat::excel:
-          export_excel(records, target, status);
-          break;
-        case ExportFormat::markdown:
-          export_markdown(records, target, status);
-          break;
-        case ExportFormat::html:
-          export_html(records, target, http, endpoints, status, cancel);
-          break;
-      }
+      report_export(export_list(format, records, target, services), status);
     }
   }
 }

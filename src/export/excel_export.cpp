@@ -212,18 +212,12 @@ void write_workbook(const std::vector<ExportRecord>& records, const std::filesys
   check(workbook_close(raw));
 }
 
-void export_excel(const std::vector<ExportRecord>& records, const ExportTarget& target,
-                  StatusSink& status) {
-  if (!require_output_folder(target, status)) return;
-  try {
-    const std::string path = export_path(target, "xlsx");
+ExportResult export_excel(const std::vector<ExportRecord>& records, const ExportTarget& target) {
+  return write_export_file(ExportFormat::excel, target, [&](const std::string& path) {
     PendingFile pending(path);
     write_workbook(records, pending.temp_path());
     pending.commit();
-    status.log("导出成功 请查看 " + path, status::success);
-  } catch (const std::exception& e) {
-    status.log(e.what(), status::error);
-  }
+  });
 }
 
 }  // namespace loomhaven

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "export/export_records.h"
-#include "model/status.h"
+#include "export/export_result.h"
 
 namespace loomhaven {
 
@@ -18,9 +18,7 @@ std::vector<std::string> workbook_columns(const std::vector<ExportRecord>& recor
 // Rows are streamed to disk one by one, so a long list needs little memory.
 void write_workbook(const std::vector<ExportRecord>& records, const std::filesystem::path& path);
 
-// Writes "{uin}_{title}_data.xlsx" into the output folder and reports the outcome.
-// Never throws.
-void export_excel(const std::vector<ExportRecord>& records, const ExportTarget& target,
-                  StatusSink& status);
+// Writes "{uin}_{title}_data.xlsx" into the output folder. Never throws.
+ExportResult export_excel(const std::vector<ExportRecord>& records, const ExportTarget& target);
 
 }  // namespace loomhaven

@@ -44,12 +44,6 @@ std::string export_path(const ExportTarget& target, std::string_view ext) {
   return path;
 }
 
-bool require_output_folder(const ExportTarget& target, StatusSink& status) {
-  if (!target.save_path.empty()) return true;
-  status.log(no_output_folder_text, status::error);
-  return false;
-}
-
 AuthorFields author_of(const Message& message) {
   if (!message.user) return {};
   return {message.user->uin, message.user->username, message.user->avatar_url};

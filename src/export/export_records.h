@@ -44,9 +44,6 @@ std::string export_path(const ExportTarget& target, std::string_view ext);
 inline constexpr std::string_view no_output_folder_text =
     "没有可用的输出目录（用户目录未能创建），未写入任何文件";
 
-// Reports the refusal and returns false when the target has no output folder.
-bool require_output_folder(const ExportTarget& target, StatusSink& status);
-
 // An author's fields; a message without author gives empty ones instead of failing.
 struct AuthorFields {
   std::string_view uin;

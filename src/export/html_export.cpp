@@ -1,6 +1,5 @@
 #include "export/html_export.h"
 
-#include <exception>
 #include <filesystem>
 
 #include "export/atomic_file.h"
@@ -60,31 +59,27 @@ std::size_t prepare_cards(const std::vector<ExportRecord>& records, const std::s
 
 }  // namespace
 
-void export_html(const std::vector<ExportRecord>& records, const ExportTarget& target,
-                 HttpClient& http, const Endpoints& endpoints, StatusSink& status,
-                 const Cancellation* cancel) {
-  if (!require_output_folder(target, status)) return;
-  try {
-    const std::string folder = join_platform_path(target.save_path, "images", target.separator);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) throw FileError(ec.value(), folder);
+ExportResult export_html(const std::vector<ExportRecord>& records, const ExportTarget& target,
+                         HttpClient& http, const Endpoints& endpoints, StatusSink& status,
+                         const Cancellation* cancel) {
+  std::size_t missing = 0;
+  ExportResult result =
+      write_export_file(ExportFormat::html, target, [&](const std::string& path) {
+        const std::string folder =
+            join_platform_path(target.save_path, "images", target.separator);
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) throw FileError(ec.value(), folder);
 
-    std::vector<Card> cards;
-    std::vector<std::string> references;
-    const std::size_t missing =
-        prepare_cards(records, folder, target.separator, http, status, cancel, cards, references);
-
-    const std::string path = export_path(target, "html");
-    write_text_file(path, target.eol,
-                    [&](TextOut& out) { write_html_page(cards, endpoints, out); });
-    status.log("导出成功 请查看 " + path, status::success);
-    if (missing > 0) {
-      status.log(missing_pictures_text(missing), status::error);
-    }
-  } catch (const std::exception& e) {
-    status.log("导出失败 " + std::string{e.what()}, status::error);
-  }
+        std::vector<Card> cards;
+        std::vector<std::string> references;
+        missing = prepare_cards(records, folder, target.separator, http, status, cancel, cards,
+                                references);
+        write_text_file(path, target.eol,
+                        [&](TextOut& out) { write_html_page(cards, endpoints, out); });
+      });
+  if (result.succeeded()) result.pictures_missing = missing;
+  return result;
 }
 
 }  // namespace loomhaven

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/export_records.h"
+#include "export/export_result.h"
 #include "model/endpoints.h"
 #include "model/status.h"
 #include "model/timing.h"
@@ -17,12 +18,12 @@ namespace loomhaven {
 std::string picture_file_name(std::string_view address);
 std::string picture_reference(std::string_view address, std::string_view separator);
 
-// Saves the messages' pictures that are not on disk yet, then writes
-// "{uin}_{title}_data.html" and reports. People in the list are skipped. The live records
-// are never changed. A raised cancellation stops further downloads; the page is still
-// written. Never throws.
-void export_html(const std::vector<ExportRecord>& records, const ExportTarget& target,
-                 HttpClient& http, const Endpoints& endpoints, StatusSink& status,
-                 const Cancellation* cancel = nullptr);
+// Saves the messages' pictures that are not on disk yet (each saved picture is reported
+// on `status` as it happens), then writes "{uin}_{title}_data.html". People in the list
+// are skipped. The live records are never changed. A raised cancellation stops further
+// downloads; the page is still written. Never throws.
+ExportResult export_html(const std::vector<ExportRecord>& records, const ExportTarget& target,
+                         HttpClient& http, const Endpoints& endpoints, StatusSink& status,
+                         const Cancellation* cancel = nullptr);
 
 }  // namespace loomhaven

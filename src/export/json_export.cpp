@@ -1,7 +1,6 @@
 #include "export/json_export.h"
 
 #include <algorithm>
-#include <exception>
 #include <nlohmann/json.hpp>
 
 #include "export/atomic_file.h"
@@ -71,16 +70,10 @@ std::string build_json(const std::vector<ExportRecord>& records, std::string_vie
   return out.take();
 }
 
-void export_json(const std::vector<ExportRecord>& records, const ExportTarget& target,
-                 StatusSink& status) {
-  if (!require_output_folder(target, status)) return;
-  try {
-    const std::string path = export_path(target, "json");
+ExportResult export_json(const std::vector<ExportRecord>& records, const ExportTarget& target) {
+  return write_export_file(ExportFormat::json, target, [&](const std::string& path) {
     write_text_file(path, target.eol, [&](TextOut& out) { write_json(records, out); });
-    status.log("导出成功 请查看 " + path, status::success);
-  } catch (const std::exception& e) {
-    status.log(e.what(), status::error);
-  }
+  });
 }
 
 }  // namespace loomhaven

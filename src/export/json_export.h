@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "export/export_records.h"
+#include "export/export_result.h"
 #include "export/text_out.h"
-#include "model/status.h"
 
 namespace loomhaven {
 
@@ -15,9 +15,7 @@ namespace loomhaven {
 void write_json(const std::vector<ExportRecord>& records, TextOut& out);
 std::string build_json(const std::vector<ExportRecord>& records, std::string_view eol);
 
-// Writes "{uin}_{title}_data.json" into the output folder and reports the outcome.
-// Never throws.
-void export_json(const std::vector<ExportRecord>& records, const ExportTarget& target,
-                 StatusSink& status);
+// Writes "{uin}_{title}_data.json" into the output folder. Never throws.
+ExportResult export_json(const std::vector<ExportRecord>& records, const ExportTarget& target);
 
 }  // namespace loomhaven

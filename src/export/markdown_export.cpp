@@ -1,7 +1,5 @@
 #include "export/markdown_export.h"
 
-#include <exception>
-
 #include "export/atomic_file.h"
 #include "export/text_out.h"
 
@@ -87,17 +85,11 @@ std::string build_markdown(const std::vector<ExportRecord>& records, std::string
   return out.take();
 }
 
-void export_markdown(const std::vector<ExportRecord>& records, const ExportTarget& target,
-                     StatusSink& status) {
-  if (!require_output_folder(target, status)) return;
-  try {
-    const std::string path = export_path(target, "md");
+ExportResult export_markdown(const std::vector<ExportRecord>& records, const ExportTarget& target) {
+  return write_export_file(ExportFormat::markdown, target, [&](const std::string& path) {
     write_text_file(path, target.eol,
                     [&](TextOut& out) { write_markdown(records, target.title, out); });
-    status.log("导出成功 请查看 " + path, status::success);
-  } catch (const std::exception& e) {
-    status.log(e.what(), status::error);
-  }
+  });
 }
 
 }  // namespace loomhaven

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "export/export_records.h"
+#include "export/export_result.h"
 #include "export/text_out.h"
-#include "model/status.h"
 
 namespace loomhaven {
 
@@ -16,9 +16,7 @@ void write_markdown(const std::vector<ExportRecord>& records, std::string_view t
 std::string build_markdown(const std::vector<ExportRecord>& records, std::string_view title,
                            std::string_view eol);
 
-// Writes "{uin}_{title}_data.md" into the output folder and reports the outcome.
-// Never throws.
-void export_markdown(const std::vector<ExportRecord>& records, const ExportTarget& target,
-                     StatusSink& status);
+// Writes "{uin}_{title}_data.md" into the output folder. Never throws.
+ExportResult export_markdown(const std::vector<ExportRecord>& records, const ExportTarget& target);
 
 }  // namespace loomhaven

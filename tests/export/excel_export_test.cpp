@@ -69,7 +69,7 @@ TEST(ExportExcel, ReadBackByAnIndependentReaderCellByCell) {
   testing::TempDir dir;
   testing::RecordingStatus status;
   const auto target = testing::target_in(dir.path(), "说说列表");
-  export_excel(to_export_records(testing::fixture_messages()), target, status);
+  report_export(export_excel(to_export_records(testing::fixture_messages()), target), status);
   const std::string path = dir.str() + "/12345_说说列表_data.xlsx";
   ASSERT_EQ(status.reports(),
             (std::vector<testing::Report>{{"导出成功 请查看 " + path, "SUCCESS"}}));
@@ -97,7 +97,7 @@ TEST(ExportExcel, PeopleAndAMixedListLeaveCellsEmptyWhereARowHasNoColumn) {
   testing::RecordingStatus status;
   auto records = to_export_records(testing::fixture_people());
   records.push_back(testing::fixture_messages()[4]);
-  export_excel(records, testing::target_in(dir.path(), "好友列表"), status);
+  report_export(export_excel(records, testing::target_in(dir.path(), "好友列表")), status);
   const auto book = read_back(dir.path() / "12345_好友列表_data.xlsx");
   ASSERT_TRUE(book.is_object());
   const std::string ann = "http://q.qlogo.cn/g?b=qq&nk=12345&s=100";
@@ -113,7 +113,7 @@ TEST(ExportExcel, PeopleAndAMixedListLeaveCellsEmptyWhereARowHasNoColumn) {
 TEST(ExportExcel, EmptyListGivesOneEmptySheetAndOddTextsSurvive) {
   testing::TempDir dir;
   testing::RecordingStatus status;
-  export_excel({}, testing::target_in(dir.path(), "其他列表"), status);
+  report_export(export_excel({}, testing::target_in(dir.path(), "其他列表")), status);
   const auto empty = read_back(dir.path() / "12345_其他列表_data.xlsx");
   ASSERT_TRUE(empty.is_object());
   EXPECT_EQ(empty["sheets"].size(), 1U);
@@ -128,8 +128,9 @@ TEST(ExportExcel, EmptyListGivesOneEmptySheetAndOddTextsSurvive) {
   // The workbook's own escape form, present in a text, must come back as written.
   auto escaped = std::make_shared<Message>();
   escaped->content = "_x0041_ and _x000D_";
-  export_excel(to_export_records(std::vector<MessagePtr>{m, escaped}),
-               testing::target_in(dir.path(), "转发列表"), status);
+  report_export(export_excel(to_export_records(std::vector<MessagePtr>{m, escaped}),
+                             testing::target_in(dir.path(), "转发列表")),
+                status);
   const auto book = read_back(dir.path() / "12345_转发列表_data.xlsx");
   ASSERT_TRUE(book.is_object());
   const auto rows = text_rows(book);

@@ -29,12 +29,12 @@ struct Format {
 
 std::vector<Format> formats() {
   return {
-      {"json", [](auto& r, auto& t, auto& s, auto&) { export_json(r, t, s); }, ""},
-      {"xlsx", [](auto& r, auto& t, auto& s, auto&) { export_excel(r, t, s); }, ""},
-      {"md", [](auto& r, auto& t, auto& s, auto&) { export_markdown(r, t, s); }, ""},
+      {"json", [](auto& r, auto& t, auto& s, auto&) { report_export(export_json(r, t), s); }, ""},
+      {"xlsx", [](auto& r, auto& t, auto& s, auto&) { report_export(export_excel(r, t), s); }, ""},
+      {"md", [](auto& r, auto& t, auto& s, auto&) { report_export(export_markdown(r, t), s); }, ""},
       {"html",
        [](auto& r, auto& t, auto& s, auto& http) {
-         export_html(r, t, http, testing::fixture_endpoints(), s);
+         report_export(export_html(r, t, http, testing::fixture_endpoints(), s), s);
        },
        "导出失败 "},
   };
@@ -84,8 +84,10 @@ TEST(ExportFailures, HtmlRemakesARemovedOutputFolder) {
   const auto gone = dir.path() / "12345";
   testing::RecordingStatus status;
   auto http = not_found();
-  export_html(to_export_records(testing::fixture_messages()), testing::target_in(gone, "说说列表"),
-              http, testing::fixture_endpoints(), status);
+  report_export(
+      export_html(to_export_records(testing::fixture_messages()),
+                  testing::target_in(gone, "说说列表"), http, testing::fixture_endpoints(), status),
+      status);
   EXPECT_TRUE(std::filesystem::exists(gone / "12345_说说列表_data.html"));
   EXPECT_TRUE(std::filesystem::is_directory(gone / "images"));
 }

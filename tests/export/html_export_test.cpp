@@ -24,7 +24,9 @@ ScriptedHttp serving_pictures(long status = 200) {
 
 void run_export(const std::vector<MessagePtr>& list, const ExportTarget& target, HttpClient& http,
                 StatusSink& status, const Cancellation* cancel = nullptr) {
-  export_html(to_export_records(list), target, http, testing::fixture_endpoints(), status, cancel);
+  report_export(export_html(to_export_records(list), target, http, testing::fixture_endpoints(),
+                            status, cancel),
+                status);
 }
 
 TEST(EscapeHtml, EveryAmpersandAndTheThreeOthers) {
@@ -282,8 +284,9 @@ TEST(ExportHtml, PeopleInTheListAreSkipped) {
   auto http = serving_pictures();
   std::vector<ExportRecord> records = {testing::fixture_people()[0],
                                        testing::fixture_messages()[1]};
-  export_html(records, testing::target_in(dir.path(), "其他列表"), http,
-              testing::fixture_endpoints(), status);
+  report_export(export_html(records, testing::target_in(dir.path(), "其他列表"), http,
+                            testing::fixture_endpoints(), status),
+                status);
   const std::string page = read_file(dir.path() / "12345_其他列表_data.html");
   std::size_t cards = 0;
   for (std::size_t at = 0; (at = page.find("<div class=\"card\">", at)) != std::string::npos;

@@ -98,8 +98,8 @@ TEST(ExportJson, WritesReportsAndReplaces) {
   const auto target = testing::target_in(dir.path(), "好友列表");
   const std::string path = dir.str() + "/12345_好友列表_data.json";
 
-  export_json(to_export_records(testing::fixture_messages()), target, status);
-  export_json(to_export_records(testing::fixture_people()), target, status);
+  report_export(export_json(to_export_records(testing::fixture_messages()), target), status);
+  report_export(export_json(to_export_records(testing::fixture_people()), target), status);
 
   EXPECT_EQ(read_file(path), read_file(data_path("people.json")));
   EXPECT_EQ(status.messages(status::success),

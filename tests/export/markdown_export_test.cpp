@@ -51,8 +51,8 @@ TEST(ExportMarkdown, WritesReportsAndReplaces) {
   testing::RecordingStatus status;
   const auto target = testing::target_in(dir.path(), "说说列表");
   const std::string path = dir.str() + "/12345_说说列表_data.md";
-  export_markdown(to_export_records(testing::fixture_people()), target, status);
-  export_markdown(to_export_records(testing::fixture_messages()), target, status);
+  report_export(export_markdown(to_export_records(testing::fixture_people()), target), status);
+  report_export(export_markdown(to_export_records(testing::fixture_messages()), target), status);
   EXPECT_EQ(read_file(path), read_file(data_path("messages.md")));
   EXPECT_EQ(status.messages(status::success).back(), "导出成功 请查看 " + path);
   EXPECT_EQ(status.reports().size(), 2U);

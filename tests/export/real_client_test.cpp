@@ -55,7 +55,9 @@ TEST(ExportHtmlThroughCurl, SavesEachPictureOnceAndNeverAgain) {
   const auto target = testing::target_in(dir.path(), "说说列表");
 
   testing::RecordingStatus first;
-  export_html(to_export_records(list), target, http, testing::fixture_endpoints(), first);
+  report_export(
+      export_html(to_export_records(list), target, http, testing::fixture_endpoints(), first),
+      first);
   EXPECT_EQ(first.messages(status::success).size(), 1U);
   EXPECT_TRUE(first.messages(status::error).empty());
   EXPECT_EQ(testing::read_file(dir.path() / "images" / (string_to_md5(*list[0]->images) + ".jpg")),
@@ -65,7 +67,9 @@ TEST(ExportHtmlThroughCurl, SavesEachPictureOnceAndNeverAgain) {
 
   fake.clear_requests();
   testing::RecordingStatus second;
-  export_html(to_export_records(list), target, http, testing::fixture_endpoints(), second);
+  report_export(
+      export_html(to_export_records(list), target, http, testing::fixture_endpoints(), second),
+      second);
   EXPECT_TRUE(fake.requests().empty());
   EXPECT_EQ(second.messages(status::success).size(), 1U);
 }

@@ -35,9 +35,9 @@ TEST(StreamedExport, FilesEqualTheTextBuiltInMemory) {
     testing::RecordingStatus status;
     const auto target = testing::target_in(dir.path(), "说说列表", eol);
     testing::ScriptedHttp http;
-    export_json(records, target, status);
-    export_markdown(records, target, status);
-    export_html(records, target, http, testing::fixture_endpoints(), status);
+    report_export(export_json(records, target), status);
+    report_export(export_markdown(records, target), status);
+    report_export(export_html(records, target, http, testing::fixture_endpoints(), status), status);
     EXPECT_EQ(status.messages(status::success).size(), 3U);
     EXPECT_EQ(http.count(), 0U);
 

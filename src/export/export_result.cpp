@@ -1,0 +1,48 @@
+#include "export/export_result.h"
+
+#include <exception>
+
+#include "export/picture_folder.h"
+
+namespace loomhaven {
+
+void report_export(const ExportResult& result, StatusSink& status) {
+  switch (result.failure) {
+    case ExportResult::Failure::none:
+      for (const std::string& file : result.files) {
+        status.log("导出成功 请查看 " + file, status::success);
+      }
+      if (result.pictures_missing > 0) {
+        status.log(missing_pictures_text(result.pictures_missing), status::error);
+      }
+      return;
+    case ExportResult::Failure::no_output_folder:
+      status.log(no_output_folder_text, status::error);
+      return;
+    case ExportResult::Failure::failed:
+      status.log(result.format == ExportFormat::html ? "导出失败 " + result.error : result.error,
+                 status::error);
+      return;
+  }
+}
+
+ExportResult write_export_file(ExportFormat format, const ExportTarget& target,
+                               const std::function<void(const std::string& path)>& write) {
+  ExportResult result;
+  result.format = format;
+  if (target.save_path.empty()) {
+    result.failure = ExportResult::Failure::no_output_folder;
+    return result;
+  }
+  const std::string path = export_path(target, extension_of(format));
+  try {
+    write(path);
+    result.files.push_back(path);
+  } catch (const std::exception& e) {
+    result.failure = ExportResult::Failure::failed;
+    result.error = e.what();
+  }
+  return result;
+}
+
+}  // namespace loomhaven
