@@ -188,7 +188,7 @@ void AppController::refresh_qr_code(std::shared_ptr<LoginScope> scope,
   run_in_background(scope, [this, scope, link] {
     ServiceContext ctx = context(*scope, scope->cancel);
     link->set_picture(QR(ctx));
-    link->set_status_text(std::string{LoginPageModel::waiting_text});
+    link->set_state(QrState::new_code);
   });
 }
 
@@ -196,7 +196,7 @@ void AppController::update_status(std::shared_ptr<LoginScope> scope,
                                   std::shared_ptr<LoginPageLink> link) {
   run_in_background(scope, [this, scope, link] {
     ServiceContext ctx = context(*scope, scope->cancel);
-    if (update_qr_code_status(ctx, *link)) after_login(scope, *link);
+    if (update_qr_code_status(ctx, *link).login_completed) after_login(scope, *link);
   });
 }
 

@@ -6,25 +6,13 @@ namespace loomhaven {
 
 LoginPageLink::LoginPageLink(QObject& ui, LoginPageModel& page,
                              std::shared_ptr<const LoginScope> scope, LoginPageHost host)
-    : ui_(ui),
-      page_(&page),
-      scope_(std::move(scope)),
-      host_(std::move(host)),
-      status_text_(page.statusText().toStdString()) {}
+    : ui_(ui), page_(&page), scope_(std::move(scope)), host_(std::move(host)) {}
 
-std::string LoginPageLink::status_text() const {
-  const std::lock_guard lock(mutex_);
-  return status_text_;
-}
+QrState LoginPageLink::state() const { return state_.load(); }
 
-void LoginPageLink::set_status_text(const std::string& text) {
-  {
-    const std::lock_guard lock(mutex_);
-    status_text_ = text;
-  }
-  post_to_page([value = QString::fromStdString(text)](LoginPageModel& page) {
-    page.set_status_text(value);
-  });
+void LoginPageLink::set_state(QrState state) {
+  state_.store(state);
+  post_to_page([state](LoginPageModel& page) { page.set_qr_state(state); });
 }
 
 void LoginPageLink::set_picture(const std::optional<std::string>& base64) {

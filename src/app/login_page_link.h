@@ -1,14 +1,14 @@
 // The bridge between one login page and the threads that work for it: the poller, the
-// button presses and the harvest. It keeps the status text where any thread can read the
+// button presses and the harvest. It keeps the QR state where any thread can read the
 // last value written, and carries every change over to the UI thread, where it is
 // dropped if the page is gone or its login has ended.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -34,8 +34,8 @@ class LoginPageLink final : public QrStatusView, public LoginPageView, public Ha
   LoginPageLink(QObject& ui, LoginPageModel& page, std::shared_ptr<const LoginScope> scope,
                 LoginPageHost host);
 
-  std::string status_text() const override;
-  void set_status_text(const std::string& text) override;
+  QrState state() const override;
+  void set_state(QrState state) override;
   void refresh() override {}
   void set_picture(const std::optional<std::string>& base64);
 
@@ -55,8 +55,7 @@ class LoginPageLink final : public QrStatusView, public LoginPageView, public Ha
   QPointer<LoginPageModel> page_;
   std::shared_ptr<const LoginScope> scope_;
   LoginPageHost host_;
-  mutable std::mutex mutex_;
-  std::string status_text_;
+  std::atomic<QrState> state_{QrState::new_code};
 };
 
 }  // namespace loomhaven

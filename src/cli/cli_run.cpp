@@ -11,7 +11,7 @@
 #include "model/page_session.h"
 #include "model/session_state.h"
 #include "service/base64.h"
-#include "service/qr_status_text.h"
+#include "service/qr_state_holder.h"
 #include "service/service_context.h"
 
 namespace loomhaven::cli {
@@ -85,7 +85,7 @@ int run_export(const Options& options, Environment& env) {
     platform = with_base_folder(platform, *options.output);
   }
 
-  QrStatusText qr_view;
+  QrStateHolder qr_view;
   TerminalUserBox user_box(env.err);
   TerminalHarvest harvest(env.err, state);
   AfterLoginGuard guard;

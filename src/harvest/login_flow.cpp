@@ -38,22 +38,17 @@ bool run_after_login(ServiceContext& ctx, AfterLoginGuard& guard, AfterLoginPart
   return true;
 }
 
-bool is_final_qr_status(std::string_view status_text) {
-  for (std::string_view final_word : {"已登录", "已拒绝", "已失效"}) {
-    if (status_text.find(final_word) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
 void run_login_poller(ServiceContext& ctx, QrStatusView& view,
                       const std::function<void()>& on_login, PollerSettings settings) {
   while (!ctx.cancel.cancelled()) {
-    const std::string text = view.status_text();
-    if (is_final_qr_status(text)) return;
-    ctx.status.log(text, status::info);
+    const QrState state = view.state();
+    if (is_final(state)) return;
+    ctx.status.log(qr_status_text(state), status::info);
     // The login is real even when the page went away during this poll: whether its
     // sequence still runs is for `on_login` to decide, not for the page.
-    if (ctx.session.qrsig().has_value() && update_qr_code_status(ctx, view)) on_login();
+    if (ctx.session.qrsig().has_value() && update_qr_code_status(ctx, view).login_completed) {
+      on_login();
+    }
     if (!ctx.sleeper.sleep_for(settings.period, ctx.cancel)) return;
   }
 }

@@ -47,16 +47,13 @@ struct AfterLoginParts {
 // A failure of a step ends the sequence with "登录过程问题：{error}" at ERROR.
 bool run_after_login(ServiceContext& ctx, AfterLoginGuard& guard, AfterLoginParts parts);
 
-// The poller's final states: the code is spent and polling it again is pointless.
-bool is_final_qr_status(std::string_view status_text);
-
 struct PollerSettings {
   std::chrono::milliseconds period{2000};
 };
 
-// The login poller: until the status text turns final or `ctx.cancel` is raised (the page
-// was replaced, logout, close), reports the status text at INFO, polls once, and waits a
-// period. A poll that completes the login calls `on_login` on this thread before the
+// The login poller: until the code's state turns final or `ctx.cancel` is raised (the page
+// was replaced, logout, close), reports the state's status text at INFO, polls once, and
+// waits a period. A poll that completes the login calls `on_login` on this thread before the
 // next check. A session without a code to poll skips the poll and keeps waiting for one.
 void run_login_poller(ServiceContext& ctx, QrStatusView& view,
                       const std::function<void()>& on_login, PollerSettings settings = {});

@@ -15,19 +15,26 @@ namespace {
 
 struct Phrase {
   std::string_view in_answer;
-  std::string_view status_text;
+  QrState state;
 };
 
 // The first phrase found decides, in this order: an answer that still says the code is
 // valid is not a login, whatever else it says.
 constexpr std::array<Phrase, 5> phrases{{
-    {"二维码未失效", "二维码状态：未失效"},
-    {"二维码认证中", "二维码状态：认证中"},
-    {"二维码已失效", "二维码状态：已失效"},
-    {"本次登录已被拒绝", "二维码状态：已拒绝"},
-    {"登录成功", "二维码状态：已登录"},
+    {"二维码未失效", QrState::waiting},
+    {"二维码认证中", QrState::scanning},
+    {"二维码已失效", QrState::expired},
+    {"本次登录已被拒绝", QrState::refused},
+    {"登录成功", QrState::logged_in},
 }};
-constexpr std::size_t login_phrase = 4;
+
+// The state the answer names, read as the table says.
+std::optional<QrState> state_named_in(std::string_view text) {
+  for (const Phrase& phrase : phrases) {
+    if (text.find(phrase.in_answer) != std::string_view::npos) return phrase.state;
+  }
+  return std::nullopt;
+}
 
 HttpRequest plain_request(const ServiceContext& ctx, std::string url) {
   HttpRequest request;
@@ -59,10 +66,12 @@ PollLogin read_poll_login(HttpResponse& answer, std::string_view text) {
   return PollLogin{uin->second, std::move(*sigx), std::move(answer.cookies)};
 }
 
-// Sends the signature check and stores its cookies; true when this call stored them.
-bool complete_login(ServiceContext& ctx, const std::string& qrsig, PollLogin login) {
+enum class Completion { completed, by_another_poll, failed };
+
+// Sends the signature check and stores its cookies.
+Completion complete_login(ServiceContext& ctx, const std::string& qrsig, PollLogin login) {
   if (ctx.session.has_user_cookies() || !ctx.session.claim_login_completion(qrsig)) {
-    return false;  // another poll completed, or is completing, this login
+    return Completion::by_another_poll;  // completed already, or being completed
   }
   try {
     HttpRequest request = plain_request(ctx, check_sig_url(ctx.endpoints, login.uin, login.sigx));
@@ -74,13 +83,13 @@ bool complete_login(ServiceContext& ctx, const std::string& qrsig, PollLogin log
                                                       : "登录凭据不完整：没有 uin");
     }
     const std::string uin = stored.at("uin");
-    if (!ctx.session.store_user_cookies_once(std::move(stored))) return false;
+    if (!ctx.session.store_user_cookies_once(std::move(stored))) return Completion::by_another_poll;
     ctx.status.log("登录成功,欢迎您，" + uin, status::success);
-    return true;
+    return Completion::completed;
   } catch (const std::exception& e) {
     ctx.session.release_login_completion(qrsig);
     if (!ctx.cancel.cancelled()) report(ctx, "登录过程问题：", e.what());
-    return false;
+    return Completion::failed;
   }
 }
 
@@ -107,13 +116,15 @@ std::optional<std::string> QR(ServiceContext& ctx) {
   }
 }
 
-bool update_qr_code_status(ServiceContext& ctx, QrStatusView& view) {
-  if (ctx.cancel.cancelled()) return false;
+QrPoll update_qr_code_status(ServiceContext& ctx, QrStatusView& view) {
+  QrPoll poll;
+  if (ctx.cancel.cancelled()) return poll;
   const auto qrsig = ctx.session.qrsig();
   if (!qrsig) {
     // Without a code there is nothing to ask about; the next successful refresh gives one.
     report(ctx, "二维码状态问题：", "没有可用的二维码，请刷新二维码");
-    return false;
+    poll.failed = true;
+    return poll;
   }
 
   PollLogin login;
@@ -124,24 +135,22 @@ bool update_qr_code_status(ServiceContext& ctx, QrStatusView& view) {
     HttpResponse answer = ctx.http.get(request);
     const std::string text = utf8::sanitize(answer.body);
 
-    std::size_t found = phrases.size();
-    for (std::size_t i = 0; i < phrases.size(); ++i) {
-      if (text.find(phrases[i].in_answer) != std::string::npos) {
-        found = i;
-        break;
-      }
-    }
-    if (found < phrases.size()) view.set_status_text(std::string{phrases[found].status_text});
-    if (found != login_phrase) {
+    poll.state = state_named_in(text);
+    if (poll.state) view.set_state(*poll.state);
+    if (poll.state != QrState::logged_in) {
       view.refresh();
-      return false;
+      return poll;
     }
     login = read_poll_login(answer, text);
   } catch (const std::exception& e) {
     if (!ctx.cancel.cancelled()) report(ctx, "二维码状态问题：", e.what());
-    return false;
+    poll.failed = true;
+    return poll;
   }
-  return complete_login(ctx, *qrsig, std::move(login));
+  const Completion completion = complete_login(ctx, *qrsig, std::move(login));
+  poll.login_completed = completion == Completion::completed;
+  poll.failed = completion == Completion::failed;
+  return poll;
 }
 
 }  // namespace loomhaven

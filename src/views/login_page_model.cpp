@@ -8,7 +8,7 @@ namespace loomhaven {
 
 LoginPageModel::LoginPageModel(QUrl loading_animation, QObject* parent)
     : QObject(parent),
-      status_text_(to_qstring(waiting_text)),
+      status_text_(to_qstring(qr_status_text(QrState::new_code))),
       progress_text_(to_qstring(progress_title)),
       loading_animation_(std::move(loading_animation)) {}
 
@@ -31,7 +31,8 @@ void LoginPageModel::set_qr_picture(const std::optional<std::string>& base64) {
   emit qrSourceChanged();
 }
 
-void LoginPageModel::set_status_text(const QString& text) {
+void LoginPageModel::set_qr_state(QrState state) {
+  const QString text = to_qstring(qr_status_text(state));
   if (text == status_text_) return;
   status_text_ = text;
   emit statusTextChanged();

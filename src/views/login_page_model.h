@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "service/qr_state.h"
+
 namespace loomhaven {
 
 class LoginPageModel : public QObject {
@@ -26,7 +28,6 @@ class LoginPageModel : public QObject {
   Q_PROPERTY(QUrl loadingAnimation READ loadingAnimation CONSTANT)
 
  public:
-  static constexpr std::string_view waiting_text = "二维码状态：等待扫描";
   static constexpr std::string_view progress_title = "获取空间消息中...";
 
   explicit LoginPageModel(QUrl loading_animation, QObject* parent = nullptr);
@@ -48,7 +49,8 @@ class LoginPageModel : public QObject {
 
   // Base64 of the picture, or nothing after a failed fetch (an empty picture).
   void set_qr_picture(const std::optional<std::string>& base64);
-  void set_status_text(const QString& text);
+  // The status text is the state's.
+  void set_qr_state(QrState state);
   // Hides the QR view and shows the loading animation, progress text and bar.
   void show_progress_view();
   void set_progress(double fraction);

@@ -1,6 +1,6 @@
 // The login poller's loop and the after-login sequence, against a scripted service.
 #include "harvest/login_flow.h"
-#include "service/qr_status_text.h"
+#include "service/qr_state_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +163,7 @@ TEST_P(PollerTest, PollsEachCycleUntilAFinalText) {
                                                     : "ptuiCB('66','0','','0','二维码未失效。')");
   });
   f.session.set_qrsig("abc");
-  QrStatusText view;
+  QrStateHolder view;
   int logins = 0;
   run_login_poller(f.ctx, view, [&] { ++logins; });
 
@@ -214,7 +214,7 @@ TEST(LoginPoller, ACompletedLoginRunsTheSequenceOnThePollersThread) {
     return check;
   });
   f.session.set_qrsig("abc");
-  QrStatusText view;
+  QrStateHolder view;
   std::thread::id ran_on;
   run_login_poller(f.ctx, view, [&] { ran_on = std::this_thread::get_id(); });
   EXPECT_TRUE(ran_on == std::this_thread::get_id());
@@ -229,7 +229,7 @@ TEST(LoginPoller, WithoutACodeItWaitsInsteadOfPolling) {
   Fixture f;
   f.http.set_handler(
       [](const HttpRequest&) -> HttpResponse { throw HttpError("no request expected"); });
-  QrStatusText view;
+  QrStateHolder view;
   // Three cycles, then the page goes away.
   class StopAfter final : public Sleeper {
    public:
@@ -251,13 +251,23 @@ TEST(LoginPoller, WithoutACodeItWaitsInsteadOfPolling) {
   EXPECT_EQ(f.status.messages(status::info).size(), 3u);
 }
 
-TEST(LoginPoller, FinalWordsAreWholeWords) {
-  EXPECT_TRUE(is_final_qr_status("二维码状态：已登录"));
-  EXPECT_TRUE(is_final_qr_status("二维码状态：已拒绝"));
-  EXPECT_TRUE(is_final_qr_status("二维码状态：已失效"));
-  EXPECT_FALSE(is_final_qr_status("二维码状态：未失效"));
-  EXPECT_FALSE(is_final_qr_status("二维码状态：认证中"));
-  EXPECT_FALSE(is_final_qr_status("二维码状态：等待扫描"));
+TEST(LoginPoller, EachStateHasItsTextAndOnlySpentCodesAreFinal) {
+  const struct {
+    QrState state;
+    const char* text;
+    bool final;
+  } cases[] = {
+      {QrState::new_code, "二维码状态：等待扫描", false},
+      {QrState::waiting, "二维码状态：未失效", false},
+      {QrState::scanning, "二维码状态：认证中", false},
+      {QrState::expired, "二维码状态：已失效", true},
+      {QrState::refused, "二维码状态：已拒绝", true},
+      {QrState::logged_in, "二维码状态：已登录", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(qr_status_text(c.state), c.text);
+    EXPECT_EQ(is_final(c.state), c.final) << c.text;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "service/qr_login.h"
-#include "service/qr_status_text.h"
+#include "service/qr_state_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +107,8 @@ TEST(QrPoll, SendsTheFixedQueryWithTheCodeAsOnlyCookie) {
   f.session.set_qrsig("abc");
   f.http.set_handler(
       [](const HttpRequest&) { return answer("ptuiCB('66','0','','0','二维码未失效。')"); });
-  QrStatusText view;
-  EXPECT_FALSE(update_qr_code_status(f.ctx, view));
+  QrStateHolder view;
+  EXPECT_FALSE(update_qr_code_status(f.ctx, view).login_completed);
   ASSERT_EQ(f.http.count(), 1u);
   const HttpRequest r = f.http.requests()[0];
   EXPECT_EQ(r.url,
@@ -150,21 +150,25 @@ TEST(QrPoll, LoginSuccessAddressIsEncodedWhole) {
 TEST(QrPoll, TheFirstPhraseOfTheTableDecides) {
   const struct {
     const char* body;
+    std::optional<QrState> named;
     const char* status;
     int refreshes;
   } cases[] = {
-      {"二维码未失效 登录成功 ptsigx=S&", "二维码状态：未失效", 1},
-      {"二维码认证中", "二维码状态：认证中", 1},
-      {"本次登录已被拒绝 二维码已失效", "二维码状态：已失效", 1},
-      {"本次登录已被拒绝", "二维码状态：已拒绝", 1},
-      {"something else", "二维码状态：等待扫描", 1},
+      {"二维码未失效 登录成功 ptsigx=S&", QrState::waiting, "二维码状态：未失效", 1},
+      {"二维码认证中", QrState::scanning, "二维码状态：认证中", 1},
+      {"本次登录已被拒绝 二维码已失效", QrState::expired, "二维码状态：已失效", 1},
+      {"本次登录已被拒绝", QrState::refused, "二维码状态：已拒绝", 1},
+      {"something else", std::nullopt, "二维码状态：等待扫描", 1},
   };
   for (const auto& c : cases) {
     ServiceFixture f;
     f.session.set_qrsig("abc");
     f.http.set_handler(login_service(answer(c.body, poll_cookies), answer("", login_cookies)));
-    QrStatusText view;
-    EXPECT_FALSE(update_qr_code_status(f.ctx, view)) << c.body;
+    QrStateHolder view;
+    const QrPoll poll = update_qr_code_status(f.ctx, view);
+    EXPECT_EQ(poll.state, c.named) << c.body;
+    EXPECT_FALSE(poll.failed) << c.body;
+    EXPECT_FALSE(poll.login_completed) << c.body;
     EXPECT_EQ(view.status_text(), c.status) << c.body;
     EXPECT_EQ(view.refreshes(), c.refreshes) << c.body;
     EXPECT_EQ(f.http.count(), 1u) << c.body;
@@ -186,7 +190,7 @@ TEST(QrPoll, TwoPollsDifferOnlyInTheirTime) {
                      clock,  f.sleeper, f.cancel, false};
   f.session.set_qrsig("abc");
   f.http.set_handler([](const HttpRequest&) { return answer("二维码认证中"); });
-  QrStatusText view;
+  QrStateHolder view;
   update_qr_code_status(ctx, view);
   update_qr_code_status(ctx, view);
   const auto a = split_url(f.http.requests()[0].url).query;
@@ -209,8 +213,8 @@ TEST(QrLogin, CompletionChecksTheSignatureAndStoresItsCookies) {
   f.session.set_qrsig("QRSIG-VALUE");
   f.http.set_handler(
       login_service(answer(login_text, poll_cookies), answer("", login_cookies, 302)));
-  QrStatusText view;
-  EXPECT_TRUE(update_qr_code_status(f.ctx, view));
+  QrStateHolder view;
+  EXPECT_TRUE(update_qr_code_status(f.ctx, view).login_completed);
   EXPECT_EQ(view.status_text(), "二维码状态：已登录");
   EXPECT_EQ(view.refreshes(), 0);
 
@@ -246,8 +250,8 @@ TEST(QrLogin, TheFirstSignatureFollowedByAnAmpersandOnItsLineIsUsed) {
     ServiceFixture f;
     f.session.set_qrsig("abc");
     f.http.set_handler(login_service(answer(c.text, poll_cookies), answer("", login_cookies)));
-    QrStatusText view;
-    EXPECT_TRUE(update_qr_code_status(f.ctx, view)) << c.text;
+    QrStateHolder view;
+    EXPECT_TRUE(update_qr_code_status(f.ctx, view).login_completed) << c.text;
     ASSERT_EQ(f.http.count(), 2u);
     const auto query = split_url(f.http.requests()[1].url).query;
     EXPECT_EQ(query[4], (std::pair<std::string, std::string>{"ptsigx", c.sigx})) << c.text;
@@ -282,8 +286,12 @@ TEST(QrLogin, FailedCompletionsReportAndStoreNothing) {
     ServiceFixture f;
     f.session.set_qrsig("abc");
     f.http.set_handler(login_service(answer(c.poll_text, c.poll_set), c.check));
-    QrStatusText view;
-    EXPECT_FALSE(update_qr_code_status(f.ctx, view)) << c.name;
+    QrStateHolder view;
+    const QrPoll poll = update_qr_code_status(f.ctx, view);
+    EXPECT_TRUE(poll.failed) << c.name;
+    EXPECT_FALSE(poll.login_completed) << c.name;
+    // The answer said the login succeeded; what followed failed.
+    EXPECT_EQ(poll.state, QrState::logged_in) << c.name;
     EXPECT_EQ(view.status_text(), "二维码状态：已登录") << c.name;
     EXPECT_EQ(view.refreshes(), 0) << c.name;
     EXPECT_EQ(f.http.count(), c.requests) << c.name;
@@ -300,10 +308,10 @@ TEST(QrLogin, AFailedCompletionCanBeCompletedByALaterPoll) {
   ServiceFixture f;
   f.session.set_qrsig("abc");
   f.http.set_handler(login_service(answer(login_text, poll_cookies), answer("", {{"uin", "o1"}})));
-  QrStatusText view;
-  EXPECT_FALSE(update_qr_code_status(f.ctx, view));
+  QrStateHolder view;
+  EXPECT_FALSE(update_qr_code_status(f.ctx, view).login_completed);
   f.http.set_handler(login_service(answer(login_text, poll_cookies), answer("", login_cookies)));
-  EXPECT_TRUE(update_qr_code_status(f.ctx, view));
+  EXPECT_TRUE(update_qr_code_status(f.ctx, view).login_completed);
   EXPECT_EQ(f.session.user_cookies(), login_cookies);
 }
 
@@ -311,11 +319,11 @@ TEST(QrLogin, ALaterPollNeverCompletesASecondTime) {
   ServiceFixture f;
   f.session.set_qrsig("abc");
   f.http.set_handler(login_service(answer(login_text, poll_cookies), answer("", login_cookies)));
-  QrStatusText view;
-  EXPECT_TRUE(update_qr_code_status(f.ctx, view));
+  QrStateHolder view;
+  EXPECT_TRUE(update_qr_code_status(f.ctx, view).login_completed);
   f.http.set_handler(login_service(answer(login_text, poll_cookies),
                                    answer("", {{"uin", "o9"}, {"p_skey", "OTHER"}})));
-  EXPECT_FALSE(update_qr_code_status(f.ctx, view));
+  EXPECT_FALSE(update_qr_code_status(f.ctx, view).login_completed);
   EXPECT_EQ(f.http.count(), 3u);  // the second poll sent no signature check
   EXPECT_EQ(f.session.user_cookies(), login_cookies);
   EXPECT_EQ(f.status.messages("SUCCESS").size(), 1u);
@@ -332,11 +340,12 @@ TEST(QrLogin, TwoOverlappingPollsCompleteOnce) {
     while (!release) std::this_thread::yield();
     return answer("", login_cookies);
   });
-  QrStatusText view;
+  QrStateHolder view;
   bool first = false;
-  std::thread poller([&] { first = update_qr_code_status(f.ctx, view); });
+  std::thread poller([&] { first = update_qr_code_status(f.ctx, view).login_completed; });
   while (!check_started) std::this_thread::yield();
-  const bool second = update_qr_code_status(f.ctx, view);  // overlaps the running completion
+  const bool second =
+      update_qr_code_status(f.ctx, view).login_completed;  // overlaps the running completion
   release = true;
   poller.join();
   EXPECT_TRUE(first);
@@ -349,8 +358,8 @@ TEST(QrLogin, TwoOverlappingPollsCompleteOnce) {
 
 TEST(QrPoll, WithoutACodeNothingIsSent) {
   ServiceFixture f;
-  QrStatusText view;
-  EXPECT_FALSE(update_qr_code_status(f.ctx, view));
+  QrStateHolder view;
+  EXPECT_TRUE(update_qr_code_status(f.ctx, view).failed);
   EXPECT_EQ(f.http.count(), 0u);
   const auto errors = f.status.messages("ERROR");
   ASSERT_EQ(errors.size(), 1u);
@@ -362,8 +371,10 @@ TEST(QrPoll, AFailedPollReportsAndKeepsTheStatus) {
   ServiceFixture f;
   f.session.set_qrsig("abc");
   f.http.set_handler([](const HttpRequest&) -> HttpResponse { throw HttpError("timed out"); });
-  QrStatusText view;
-  EXPECT_FALSE(update_qr_code_status(f.ctx, view));
+  QrStateHolder view;
+  const QrPoll poll = update_qr_code_status(f.ctx, view);
+  EXPECT_TRUE(poll.failed);
+  EXPECT_EQ(poll.state, std::nullopt);
   EXPECT_TRUE(f.status.contains("二维码状态问题：timed out", "ERROR"));
   EXPECT_EQ(view.status_text(), "二维码状态：等待扫描");
   EXPECT_EQ(view.refreshes(), 0);
@@ -373,8 +384,8 @@ TEST(QrPoll, ACancelledLoginPollsNoMore) {
   ServiceFixture f;
   f.session.set_qrsig("abc");
   f.cancel.cancel();
-  QrStatusText view;
-  EXPECT_FALSE(update_qr_code_status(f.ctx, view));
+  QrStateHolder view;
+  EXPECT_FALSE(update_qr_code_status(f.ctx, view).login_completed);
   EXPECT_EQ(f.http.count(), 0u);
   EXPECT_TRUE(f.status.reports().empty());
 }

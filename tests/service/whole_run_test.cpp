@@ -13,20 +13,13 @@
 #include "service/profile.h"
 #include "service/qr_login.h"
 #include "service/qr_login_addresses.h"
+#include "service/qr_state_holder.h"
 #include "support/recording_sinks.h"
 
 namespace loomhaven {
 namespace {
 
 using namespace std::chrono_literals;
-
-class StatusText final : public QrStatusView {
- public:
-  std::string status_text() const override { return text; }
-  void set_status_text(const std::string& t) override { text = t; }
-  void refresh() override {}
-  std::string text = "二维码状态：等待扫描";
-};
 
 class Box final : public UserBox {
  public:
@@ -68,9 +61,10 @@ struct FakeRun {
   // QR code, polls until the login completes (at most `polls`), then the profile.
   void log_in(int polls = 5) {
     ASSERT_TRUE(QR(ctx).has_value());
-    StatusText view;
+    QrStateHolder view;
     bool done = false;
-    for (int i = 0; i < polls && !done; ++i) done = update_qr_code_status(ctx, view);
+    for (int i = 0; i < polls && !done; ++i)
+      done = update_qr_code_status(ctx, view).login_completed;
     ASSERT_TRUE(done);
     Box box;
     get_login_user_info(ctx, box);
@@ -96,13 +90,13 @@ TEST(WholeRun, LoginRequestsGoOverTheWireAsWritten) {
   FakeRun run(options);
   ASSERT_TRUE(QR(run.ctx).has_value());
   const std::string qrsig = run.session.qrsig().value();
-  StatusText view;
-  EXPECT_FALSE(update_qr_code_status(run.ctx, view));
-  EXPECT_EQ(view.text, "二维码状态：未失效");
-  EXPECT_FALSE(update_qr_code_status(run.ctx, view));
-  EXPECT_EQ(view.text, "二维码状态：认证中");
-  EXPECT_TRUE(update_qr_code_status(run.ctx, view));
-  EXPECT_EQ(view.text, "二维码状态：已登录");
+  QrStateHolder view;
+  EXPECT_FALSE(update_qr_code_status(run.ctx, view).login_completed);
+  EXPECT_EQ(view.status_text(), "二维码状态：未失效");
+  EXPECT_FALSE(update_qr_code_status(run.ctx, view).login_completed);
+  EXPECT_EQ(view.status_text(), "二维码状态：认证中");
+  EXPECT_TRUE(update_qr_code_status(run.ctx, view).login_completed);
+  EXPECT_EQ(view.status_text(), "二维码状态：已登录");
 
   const auto requests = run.fake.requests();
   std::vector<std::string> paths;
