@@ -35,13 +35,8 @@ class Quiet final : public StatusSink {
   void report(std::string_view, std::string_view) override {}
 };
 
-class NoView final : public HarvestView, public ClientStorage {
+class NoView final : public HarvestListener, public ClientStorage {
  public:
-  void set_progress_text(const std::string&) override {}
-  void set_progress(double) override {}
-  void clear_page() override {}
-  void unlock_tabs() override {}
-  void show_summary() override {}
   void set_number(const std::string&, long long) override {}
 };
 

@@ -133,8 +133,10 @@ AppController::BuiltPage AppController::make_login_page() {
   auto* model =
       new LoginPageModel(QUrl(QString::fromStdString(services_.endpoints.loading_animation)), this);
   LoginPageHost host;
-  host.unlock_tabs = [this] { navigation_->unlock(); };
-  host.show_summary = [this](LoginPageModel* page) { show_summary_after_harvest(page); };
+  host.show_results = [this](LoginPageModel* page) {
+    navigation_->unlock();
+    show_summary_after_harvest(page);
+  };
   auto link = std::make_shared<LoginPageLink>(*this, *model, scope, std::move(host));
   model->on_refresh = [this, scope, link] { refresh_qr_code(scope, link); };
   model->on_update = [this, scope, link] { update_status(scope, link); };

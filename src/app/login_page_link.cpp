@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include "views/qt_text.h"
+
 namespace loomhaven {
 
 LoginPageLink::LoginPageLink(QObject& ui, LoginPageModel& page,
@@ -19,34 +21,28 @@ void LoginPageLink::set_picture(const std::optional<std::string>& base64) {
   post_to_page([base64](LoginPageModel& page) { page.set_qr_picture(base64); });
 }
 
-HarvestView& LoginPageLink::show_login_content() {
+HarvestListener& LoginPageLink::show_login_content() {
   post_to_page([](LoginPageModel& page) { page.show_progress_view(); });
   return *this;
 }
 
-void LoginPageLink::set_progress_text(const std::string& text) {
-  post_to_page([value = QString::fromStdString(text)](LoginPageModel& page) {
-    page.set_progress_text(value);
-  });
+void LoginPageLink::counting() {
+  post_to_page([](LoginPageModel& page) { page.set_progress_text(to_qstring(counting_text)); });
 }
 
-void LoginPageLink::set_progress(double fraction) {
-  post_to_page([fraction](LoginPageModel& page) { page.set_progress(fraction); });
+void LoginPageLink::total_known(const HarvestTotal& /*total*/) {
+  post_to_page([](LoginPageModel& page) { page.set_progress_text(to_qstring(fetching_text)); });
 }
 
-void LoginPageLink::clear_page() {
+void LoginPageLink::page_done(const HarvestPage& done) {
+  post_to_page([fraction = done.fraction](LoginPageModel& page) { page.set_progress(fraction); });
+}
+
+void LoginPageLink::finished(const HarvestEnd& end) {
+  if (!shows_results(end)) return;
   post_to_page([](LoginPageModel& page) { page.clear(); });
-}
-
-void LoginPageLink::unlock_tabs() {
-  post_to_host([host = host_] {
-    if (host.unlock_tabs) host.unlock_tabs();
-  });
-}
-
-void LoginPageLink::show_summary() {
   post_to_host([host = host_, page = page_] {
-    if (host.show_summary) host.show_summary(page.data());
+    if (host.show_results) host.show_results(page.data());
   });
 }
 

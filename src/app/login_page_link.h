@@ -21,13 +21,12 @@
 namespace loomhaven {
 
 struct LoginPageHost {
-  // Runs on the UI thread while the login is live.
-  std::function<void()> unlock_tabs;
-  // Runs on the UI thread while the login is live; the page is null once it was dropped.
-  std::function<void(LoginPageModel* page)> show_summary;
+  // A harvest with results has ended: the navigation unlocks and the summary shows. Runs
+  // on the UI thread while the login is live; the page is null once it was dropped.
+  std::function<void(LoginPageModel* page)> show_results;
 };
 
-class LoginPageLink final : public QrStatusView, public LoginPageView, public HarvestView {
+class LoginPageLink final : public QrStatusView, public LoginPageView, public HarvestListener {
  public:
   // Made on the UI thread. `ui` is a long-lived object of the UI thread that outlives
   // every worker thread; queued changes are delivered through it.
@@ -39,13 +38,12 @@ class LoginPageLink final : public QrStatusView, public LoginPageView, public Ha
   void refresh() override {}
   void set_picture(const std::optional<std::string>& base64);
 
-  HarvestView& show_login_content() override;
+  HarvestListener& show_login_content() override;
 
-  void set_progress_text(const std::string& text) override;
-  void set_progress(double fraction) override;
-  void clear_page() override;
-  void unlock_tabs() override;
-  void show_summary() override;
+  void counting() override;
+  void total_known(const HarvestTotal& total) override;
+  void page_done(const HarvestPage& page) override;
+  void finished(const HarvestEnd& end) override;
 
  private:
   void post_to_page(std::function<void(LoginPageModel&)> change);

@@ -87,14 +87,15 @@ int run_export(const Options& options, Environment& env) {
 
   QrStateHolder qr_view;
   TerminalUserBox user_box(env.err);
-  TerminalHarvest harvest(env.err, state);
+  TerminalHarvest harvest(env.err);
+  NoClientStorage storage;
   AfterLoginGuard guard;
   {
     Ticker ticker(harvest);
     run_login_poller(
         ctx, qr_view,
         [&] {
-          run_after_login(ctx, guard, AfterLoginParts{user_box, harvest, harvest, platform});
+          run_after_login(ctx, guard, AfterLoginParts{user_box, harvest, storage, platform});
         },
         PollerSettings{env.poll_period});
   }
@@ -128,9 +129,10 @@ int run_export(const Options& options, Environment& env) {
   std::fwrite(summary.data(), 1, summary.size(), env.out);
   std::fflush(env.out);
 
+  const std::optional<HarvestEnd> end = harvest.end();
   if (interrupted) return exit_code::failure;
-  if (state.is_stop) return exit_code::refused;
-  if (!harvest.finished() || !status.harvest_succeeded()) {
+  if (end && end->outcome == HarvestOutcome::stopped) return exit_code::refused;
+  if (!end || end->outcome != HarvestOutcome::complete) {
     env.err.line("获取未完全成功: " + status.last_error());
     return exit_code::failure;
   }

@@ -5,12 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "cli/terminal.h"
 #include "harvest/harvest_driver.h"
 #include "harvest/login_flow.h"
-#include "model/session_state.h"
 #include "model/status.h"
 #include "model/timing.h"
 #include "service/profile.h"
@@ -23,7 +23,6 @@ namespace loomhaven::cli {
 class TerminalStatus final : public StatusSink {
  public:
   TerminalStatus(Terminal& terminal, const Clock& clock) : terminal_(terminal), clock_(clock) {}
-  bool harvest_succeeded() const { return harvest_succeeded_.load(); }
   std::string last_error() const;
 
  protected:
@@ -35,7 +34,6 @@ class TerminalStatus final : public StatusSink {
   mutable std::mutex mutex_;
   std::string last_line_key_;
   std::string last_error_;
-  std::atomic<bool> harvest_succeeded_{false};
 };
 
 class TerminalUserBox final : public UserBox {
@@ -49,39 +47,41 @@ class TerminalUserBox final : public UserBox {
   Terminal& terminal_;
 };
 
-// The progress view and the client storage in one: the probe's count (stored under
-// "{uin}_message_count") tells how many pages the progress line counts.
-class TerminalHarvest final : public LoginPageView, public HarvestView, public ClientStorage {
+// The progress line: the harvest's events say how many pages there are, which one is done
+// and how many items came; a ticker redraws it between pages as the time moves on.
+class TerminalHarvest final : public LoginPageView, public HarvestListener {
  public:
-  TerminalHarvest(Terminal& terminal, const SessionState& state);
+  explicit TerminalHarvest(Terminal& terminal) : terminal_(terminal) {}
 
-  HarvestView& show_login_content() override { return *this; }
-  void set_progress_text(const std::string& text) override;
-  void set_progress(double fraction) override;
-  void clear_page() override {}
-  void unlock_tabs() override {}
-  void show_summary() override { finished_ = true; }
-  void set_number(const std::string& key, long long value) override;
+  HarvestListener& show_login_content() override { return *this; }
+  void counting() override;
+  void total_known(const HarvestTotal& total) override;
+  void page_done(const HarvestPage& page) override;
+  void finished(const HarvestEnd& end) override;
 
-  // Redraws the progress line (the elapsed time moves on between pages).
   void tick();
   bool started() const { return started_.load(); }
-  bool finished() const { return finished_.load(); }
+  // Nothing while the harvest has not ended (or never began).
+  std::optional<HarvestEnd> end() const;
 
  private:
   void draw_locked();
 
   Terminal& terminal_;
-  const SessionState& state_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::chrono::steady_clock::time_point began_;
   std::chrono::steady_clock::time_point fetch_began_;
-  bool fetching_ = false;
-  long long count_ = -1;
-  bool count_known_ = false;
+  long long pages_ = 0;  // 0 while the probe runs
   long long page_ = 0;
+  std::size_t items_ = 0;
+  std::optional<HarvestEnd> end_;
   std::atomic<bool> started_{false};
-  std::atomic<bool> finished_{false};
+};
+
+// The terminal keeps no client storage: the feed's size is shown, not remembered.
+class NoClientStorage final : public ClientStorage {
+ public:
+  void set_number(const std::string& /*key*/, long long /*value*/) override {}
 };
 
 }  // namespace loomhaven::cli

@@ -9,6 +9,7 @@
 #include "harvest/post_processing.h"
 #include "model/utf8.h"
 #include "service/paced_request.h"
+#include "service/paced_wait.h"
 
 namespace loomhaven {
 
@@ -46,10 +47,12 @@ class PageLost : public std::runtime_error {
 
 enum class PageOutcome { parsed, nothing_there, cancelled };
 
-// Steps 3 to 7 of one page. Throws for a page that is lost.
-PageOutcome harvest_page(ServiceContext& ctx, HarvestView& view, long long index, long long count) {
+// One page: its request, its text, its items and its progress. Throws for a page that is
+// lost.
+PageOutcome harvest_page(ServiceContext& ctx, HarvestListener& listener, long long index,
+                         const HarvestTotal& total) {
   const long long offset = index * page_size;
-  const auto answer = get_message(ctx, offset, page_size);
+  const auto answer = get_message(ctx, offset, page_size, &listener);
   if (ctx.cancel.cancelled()) return PageOutcome::cancelled;
   if (!answer) throw std::runtime_error("第 " + std::to_string(index) + " 页请求失败");
   const std::string text = utf8::sanitize(answer->body);
@@ -59,70 +62,101 @@ PageOutcome harvest_page(ServiceContext& ctx, HarvestView& view, long long index
   if (ctx.debug) ctx.status.log(html, status::debug);
   if (html.find("li") == std::string::npos) {
     // Past the probed end an empty page is expected; inside it, items went missing.
-    if (offset <= count) {
+    if (offset <= total.count) {
       throw PageLost("第 " + std::to_string(index) + " 页获取失败：没有找到消息");
     }
     return PageOutcome::nothing_there;
   }
-  parse_feed_page(html, ctx.state, ctx.clock, ctx.endpoints);
+  std::size_t items = 0;
+  parse_feed_page(html, ctx.state, ctx.clock, ctx.endpoints,
+                  [&items](const MessagePtr&) { ++items; });
 
   // Below 100 items the only page is also the last one.
-  const long long divisor = count / page_size;
+  const long long divisor = total.count / page_size;
   const double fraction =
       divisor > 0 ? static_cast<double>(index) / static_cast<double>(divisor) : 1.0;
-  view.set_progress(fraction);
-  ctx.status.log(progress_report(fraction, index, rounded_page_total(count)), status::info);
+  listener.page_done(HarvestPage{index, total.pages, items, fraction});
+  ctx.status.log(progress_report(fraction, index, rounded_page_total(total.count)), status::info);
   return PageOutcome::parsed;
 }
 
-}  // namespace
+HarvestEnd ended(HarvestOutcome outcome, long long pages_lost = 0, std::string error = {}) {
+  return HarvestEnd{outcome, pages_lost, std::move(error)};
+}
 
-void create_card_list_view(ServiceContext& ctx, HarvestView& view, ClientStorage& storage) {
+// The status line's last word on a harvest that ran to its end.
+void report_end(ServiceContext& ctx, const HarvestEnd& end) {
+  switch (end.outcome) {
+    case HarvestOutcome::stopped:
+      ctx.status.log("获取失败，换个时间再来吧", status::error);
+      return;
+    case HarvestOutcome::pages_lost:
+      ctx.status.log("获取完成，但有 " + std::to_string(end.pages_lost) + " 页获取失败",
+                     status::error);
+      return;
+    case HarvestOutcome::complete:
+      ctx.status.log("获取成功！", status::success);
+      return;
+    case HarvestOutcome::cancelled:
+    case HarvestOutcome::failed:
+      return;
+  }
+}
+
+HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientStorage& storage) {
+  const HarvestEnd cancelled = ended(HarvestOutcome::cancelled);
   try {
-    if (ctx.cancel.cancelled()) return;
-    view.set_progress_text("获取空间消息数量中...");
-    const long long count = get_message_count(ctx);
-    if (ctx.cancel.cancelled()) return;
+    if (ctx.cancel.cancelled()) return cancelled;
+    listener.counting();
+    const long long count = get_message_count(ctx, &listener);
+    if (ctx.cancel.cancelled()) return cancelled;
 
     const UserPtr user = ctx.state.login_user();
     if (!user) throw std::runtime_error("没有登录用户");
     storage.set_number(user->uin + "_message_count", count);
-    view.set_progress_text("获取空间消息列表中...");
+    const HarvestTotal total{count, count / page_size + 1};
+    listener.total_known(total);
 
-    const long long pages = count / page_size + 1;
     long long lost = 0;
-    for (long long i = 0; i < pages; ++i) {
-      if (ctx.cancel.cancelled()) return;
+    for (long long i = 0; i < total.pages; ++i) {
+      if (ctx.cancel.cancelled()) return cancelled;
       if (ctx.state.is_stop.load()) break;
-      if (!ctx.sleeper.sleep_for(pause_before_page, ctx.cancel)) return;
+      if (!paced_wait(ctx, &listener, WaitReason::before_page, pause_before_page)) {
+        return cancelled;
+      }
       try {
-        if (harvest_page(ctx, view, i, count) == PageOutcome::cancelled) return;
+        if (harvest_page(ctx, listener, i, total) == PageOutcome::cancelled) return cancelled;
       } catch (const PageLost& e) {
         ++lost;
         ctx.status.log(e.what(), status::error);
       } catch (const std::exception& e) {
-        if (ctx.cancel.cancelled()) return;
+        if (ctx.cancel.cancelled()) return cancelled;
         ++lost;
         ctx.status.log(std::string{"处理消息时发生错误: "} + e.what(), status::error);
       }
     }
-    if (ctx.cancel.cancelled()) return;
+    if (ctx.cancel.cancelled()) return cancelled;
 
-    view.clear_page();
-    if (ctx.state.is_stop.load()) {
-      ctx.status.log("获取失败，换个时间再来吧", status::error);
-    } else if (lost > 0) {
-      ctx.status.log("获取完成，但有 " + std::to_string(lost) + " 页获取失败", status::error);
-    } else {
-      ctx.status.log("获取成功！", status::success);
-    }
+    const HarvestEnd end = ctx.state.is_stop.load() ? ended(HarvestOutcome::stopped)
+                           : lost > 0               ? ended(HarvestOutcome::pages_lost, lost)
+                                                    : ended(HarvestOutcome::complete);
+    report_end(ctx, end);
     clean_content(ctx.state, ctx.status);
-    view.unlock_tabs();
-    view.show_summary();
+    return end;
   } catch (const std::exception& e) {
-    if (ctx.cancel.cancelled()) return;
+    if (ctx.cancel.cancelled()) return cancelled;
     ctx.status.log(std::string{"获取消息时发生错误: "} + e.what(), status::error);
+    return ended(HarvestOutcome::failed, 0, e.what());
   }
+}
+
+}  // namespace
+
+HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
+                                 ClientStorage& storage) {
+  const HarvestEnd end = run_harvest(ctx, listener, storage);
+  listener.finished(end);
+  return end;
 }
 
 }  // namespace loomhaven

@@ -28,8 +28,7 @@ bool run_after_login(ServiceContext& ctx, AfterLoginGuard& guard, AfterLoginPart
     if (ctx.cancel.cancelled()) return true;
     create_user_dir(ctx.state, ctx.status, parts.platform);
     if (ctx.cancel.cancelled()) return true;
-    HarvestView& view = parts.page.show_login_content();
-    create_card_list_view(ctx, view, parts.storage);
+    create_card_list_view(ctx, parts.page.show_login_content(), parts.storage);
   } catch (const std::exception& e) {
     report_login_problem(ctx, e.what());
   } catch (...) {

@@ -31,8 +31,8 @@ class AfterLoginGuard {
 class LoginPageView {
  public:
   virtual ~LoginPageView() = default;
-  // Switches the page to its progress view and hands back where the harvest reports.
-  virtual HarvestView& show_login_content() = 0;
+  // Switches the page to its progress view and hands back who follows the harvest.
+  virtual HarvestListener& show_login_content() = 0;
 };
 
 struct AfterLoginParts {

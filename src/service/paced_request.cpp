@@ -35,7 +35,7 @@ long long halve_down(long long x) { return x >= 0 ? x / 2 : -((-x + 1) / 2); }
 // Five attempts; the stop flag goes up before the fifth of the last round, whatever that
 // attempt brings.
 std::optional<HttpResponse> one_round(ServiceContext& ctx, long long start, long long count,
-                                      bool last_round) {
+                                      bool last_round, WaitListener* waits) {
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (ctx.cancel.cancelled()) return std::nullopt;
     if (attempt == attempts && last_round) {
@@ -43,7 +43,7 @@ std::optional<HttpResponse> one_round(ServiceContext& ctx, long long start, long
       ctx.state.is_stop.store(true);
     }
     const auto pause = attempt == 1 ? ctx.pacing.pause() : pause_before_attempt;
-    if (!ctx.sleeper.sleep_for(pause, ctx.cancel)) return std::nullopt;
+    if (!paced_wait(ctx, waits, WaitReason::before_attempt, pause, attempt)) return std::nullopt;
     auto answer = get_message_unsafe(ctx, start, count);
     if (answer && accepted(*answer)) {
       ctx.pacing.accepted();
@@ -63,24 +63,27 @@ std::string busy_report(const DateTime& resume_at, int wait_number) {
 
 }  // namespace
 
-std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, long long count) {
+std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, long long count,
+                                        WaitListener* waits) {
   using std::chrono::milliseconds;
   const milliseconds patience = ctx.patience;
   milliseconds waited{0};
-  for (int waits = 0;; ++waits) {
+  for (int busy_waits = 0;; ++busy_waits) {
     const bool last_round = waited >= patience;
-    auto answer = one_round(ctx, start, count, last_round);
+    auto answer = one_round(ctx, start, count, last_round, waits);
     if (answer || last_round || ctx.cancel.cancelled()) return answer;
-    const milliseconds wait = std::min(ctx.pacing.busy_wait(waits + 1), patience - waited);
+    const milliseconds wait = std::min(ctx.pacing.busy_wait(busy_waits + 1), patience - waited);
     const auto resume_at = ctx.clock.now_local().plus_seconds(
         std::chrono::duration_cast<std::chrono::seconds>(wait).count());
-    ctx.status.log(busy_report(resume_at, waits + 1), status::info);
-    if (!ctx.sleeper.sleep_for(wait, ctx.cancel)) return std::nullopt;
+    ctx.status.log(busy_report(resume_at, busy_waits + 1), status::info);
+    if (!paced_wait(ctx, waits, WaitReason::busy_service, wait, busy_waits + 1)) {
+      return std::nullopt;
+    }
     waited += wait;
   }
 }
 
-long long get_message_count(ServiceContext& ctx) {
+long long get_message_count(ServiceContext& ctx, WaitListener* waits) {
   long long lower = 0;
   long long upper = probe_ceiling;
   long long mid = probe_ceiling / 2;
@@ -88,8 +91,8 @@ long long get_message_count(ServiceContext& ctx) {
     if (ctx.cancel.cancelled()) return mid;
     if (ctx.state.is_stop.load()) return 0;
     try {
-      const auto answer = get_message(ctx, mid, probe_items);
-      if (!ctx.sleeper.sleep_for(pause_after_probe_step, ctx.cancel)) return mid;
+      const auto answer = get_message(ctx, mid, probe_items, waits);
+      if (!paced_wait(ctx, waits, WaitReason::after_probe_step, pause_after_probe_step)) return mid;
       if (!answer) throw std::runtime_error("获取消息列表数量失败：没有可用的响应");
       const std::string text = utf8::sanitize(answer->body);
       if (text.find("img") != std::string::npos) {

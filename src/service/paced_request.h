@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "service/feed_request.h"
+#include "service/paced_wait.h"
 
 namespace loomhaven {
 
@@ -14,12 +15,13 @@ namespace loomhaven {
 // refused round it waits, reports "服务繁忙，将于 HH:MM 继续（第 n 次等待）" and tries another
 // round, as long as the patience lasts; before the fifth attempt of the last round it
 // reports "请求频繁，换个时间再试吧" and raises the state's is_stop. LoginMissing passes
-// through.
-std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, long long count);
+// through. Each wait is told to `waits` before it begins.
+std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, long long count,
+                                        WaitListener* waits = nullptr);
 
 // The largest offset whose answer still held "img" (-1 for an empty feed, at most
 // 10000000); 0 when is_stop was found raised; the failed step's midpoint after a failure
 // or a cancellation.
-long long get_message_count(ServiceContext& ctx);
+long long get_message_count(ServiceContext& ctx, WaitListener* waits = nullptr);
 
 }  // namespace loomhaven

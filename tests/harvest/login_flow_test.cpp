@@ -21,17 +21,16 @@ using testing::ScriptedHttp;
 
 const Endpoints endpoints = Endpoints::all_at("http://127.0.0.1:9");
 
-class RecordingPage final : public LoginPageView, public HarvestView, public UserBox {
+class RecordingPage final : public LoginPageView, public HarvestListener, public UserBox {
  public:
-  HarvestView& show_login_content() override {
+  HarvestListener& show_login_content() override {
     events.push_back("progress view");
     return *this;
   }
-  void set_progress_text(const std::string& text) override { events.push_back(text); }
-  void set_progress(double) override {}
-  void clear_page() override { events.push_back("clear"); }
-  void unlock_tabs() override { events.push_back("unlock"); }
-  void show_summary() override { events.push_back("summary"); }
+  void counting() override { events.push_back("counting"); }
+  void finished(const HarvestEnd& end) override {
+    events.push_back(shows_results(end) ? "results" : "no results");
+  }
   void set_avatar(const std::string& url) override { events.push_back("avatar " + url); }
   void set_name(const std::string& name) override { events.push_back("name " + name); }
   void refresh() override {}
@@ -98,9 +97,8 @@ TEST_F(LoginFlowTest, AfterLoginRunsItsStepsInOrderOncePerLogin) {
     return std::find(page.events.begin(), page.events.end(), e) - page.events.begin();
   };
   EXPECT_LT(at("name Bob"), at("progress view"));
-  EXPECT_LT(at("progress view"), at("unlock"));
-  EXPECT_LT(at("unlock"), at("summary"));
-  EXPECT_EQ(at("summary"), static_cast<long>(page.events.size()) - 1);
+  EXPECT_LT(at("progress view"), at("counting"));
+  EXPECT_EQ(at("results"), static_cast<long>(page.events.size()) - 1);
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "12345"));
   EXPECT_EQ(f.state.output_folder(), (folder_ / "12345").string());
   EXPECT_EQ(storage.numbers.at("12345_message_count"), -1);

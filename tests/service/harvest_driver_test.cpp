@@ -1,4 +1,5 @@
 #include "harvest/harvest_driver.h"
+#include "service/paced_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,36 @@ using testing::query_number;
 using testing::ScriptedHttp;
 using testing::ServiceFixture;
 
-class RecordingView final : public HarvestView, public ClientStorage {
+class RecordingView final : public HarvestListener, public ClientStorage {
  public:
-  void set_progress_text(const std::string& text) override { events.push_back("text " + text); }
-  void set_progress(double fraction) override {
-    fractions.push_back(fraction);
-    events.push_back("progress");
+  void counting() override { events.push_back("counting"); }
+  void total_known(const HarvestTotal& total) override {
+    totals.push_back(total);
+    events.push_back("total");
   }
-  void clear_page() override { events.push_back("clear"); }
-  void unlock_tabs() override { events.push_back("unlock"); }
-  void show_summary() override { events.push_back("summary"); }
+  void page_done(const HarvestPage& page) override {
+    pages.push_back(page);
+    fractions.push_back(page.fraction);
+    events.push_back("page");
+  }
+  void waiting(const Wait& wait) override { waits.push_back(wait); }
+  void finished(const HarvestEnd& end) override {
+    ends.push_back(end);
+    events.push_back("end");
+  }
   void set_number(const std::string& key, long long value) override { stored[key] = value; }
 
+  // The one end every harvest has.
+  std::optional<HarvestOutcome> outcome() const {
+    return ends.size() == 1 ? std::optional(ends[0].outcome) : std::nullopt;
+  }
+
   std::vector<std::string> events;
+  std::vector<HarvestTotal> totals;
+  std::vector<HarvestPage> pages;
   std::vector<double> fractions;
+  std::vector<Wait> waits;
+  std::vector<HarvestEnd> ends;
   std::map<std::string, long long> stored;
 };
 
@@ -69,21 +86,25 @@ struct Harvest : ServiceFixture {
   }
 };
 
-const std::vector<std::string> finished = {"clear", "unlock", "summary"};
-
-std::vector<std::string> tail(const std::vector<std::string>& v, std::size_t n) {
-  return {v.end() - static_cast<std::ptrdiff_t>(std::min(n, v.size())), v.end()};
-}
-
 TEST(HarvestDriver, FetchesEveryPageAndReportsProgress) {
   Harvest h;
   h.run(Account{251, {}});
   EXPECT_EQ(h.page_offsets(), (std::vector<long long>{0, 100, 200}));
   EXPECT_EQ(h.view.stored, (std::map<std::string, long long>{{"12345_message_count", 250}}));
   EXPECT_EQ(h.view.fractions, (std::vector<double>{0.0, 0.5, 1.0}));
-  EXPECT_EQ(h.view.events.front(), "text 获取空间消息数量中...");
-  EXPECT_EQ(h.view.events[1], "text 获取空间消息列表中...");
-  EXPECT_EQ(tail(h.view.events, 3), finished);
+  EXPECT_EQ(h.view.events,
+            (std::vector<std::string>{"counting", "total", "page", "page", "page", "end"}));
+  ASSERT_EQ(h.view.totals.size(), 1u);
+  EXPECT_EQ(h.view.totals[0].count, 250);
+  EXPECT_EQ(h.view.totals[0].pages, 3);
+  std::vector<std::size_t> items;
+  for (const HarvestPage& page : h.view.pages) {
+    EXPECT_EQ(page.index, static_cast<long long>(items.size()));
+    EXPECT_EQ(page.pages, 3);
+    items.push_back(page.items);
+  }
+  EXPECT_EQ(items, (std::vector<std::size_t>{100, 100, 51}));
+  EXPECT_EQ(h.view.outcome(), HarvestOutcome::complete);
 
   const auto info = h.status.messages("INFO");
   const std::vector<std::string> progress(info.end() - 3, info.end());
@@ -123,7 +144,7 @@ TEST(HarvestDriver, AnEmptyFeedStillAsksForOnePage) {
   EXPECT_EQ(h.page_offsets(), (std::vector<long long>{0}));
   EXPECT_TRUE(h.view.fractions.empty());
   EXPECT_EQ(h.status.reports().back(), (testing::Report{"获取成功！", "SUCCESS"}));
-  EXPECT_EQ(tail(h.view.events, 3), finished);
+  EXPECT_EQ(h.view.outcome(), HarvestOutcome::complete);
 }
 
 TEST(HarvestDriver, AStopDuringTheProbeFailsTheHarvestButShowsTheSummary) {
@@ -133,7 +154,8 @@ TEST(HarvestDriver, AStopDuringTheProbeFailsTheHarvestButShowsTheSummary) {
   EXPECT_TRUE(h.page_offsets().empty());
   EXPECT_EQ(h.view.stored.at("12345_message_count"), 5000000);
   EXPECT_EQ(h.status.reports().back(), (testing::Report{"获取失败，换个时间再来吧", "ERROR"}));
-  EXPECT_EQ(tail(h.view.events, 3), finished);
+  EXPECT_EQ(h.view.outcome(), HarvestOutcome::stopped);
+  EXPECT_TRUE(shows_results(h.view.ends.at(0)));
   EXPECT_TRUE(h.state.snapshot().all_messages.empty());
 }
 
@@ -150,7 +172,9 @@ TEST(HarvestDriver, LostPagesAreCountedAndTheirNeighboursKept) {
   EXPECT_EQ(errors.back(), "获取完成，但有 2 页获取失败");
   EXPECT_EQ(h.status.reports().back().message, "获取完成，但有 2 页获取失败");
   EXPECT_TRUE(h.status.messages("SUCCESS").empty());
-  EXPECT_EQ(tail(h.view.events, 3), finished);
+  EXPECT_EQ(h.view.outcome(), HarvestOutcome::pages_lost);
+  EXPECT_EQ(h.view.ends.at(0).pages_lost, 2);
+  EXPECT_EQ(h.view.pages.size(), 2u);  // only pages that brought items are done
 }
 
 TEST(HarvestDriver, APageRefusedFiveTimesStopsTheHarvest) {
@@ -163,7 +187,13 @@ TEST(HarvestDriver, APageRefusedFiveTimesStopsTheHarvest) {
   EXPECT_EQ(h.state.snapshot().all_messages.size(), 100u);
   EXPECT_TRUE(h.status.contains("请求频繁，换个时间再试吧", "ERROR"));
   EXPECT_EQ(h.status.reports().back(), (testing::Report{"获取失败，换个时间再来吧", "ERROR"}));
-  EXPECT_EQ(tail(h.view.events, 3), finished);
+  EXPECT_EQ(h.view.outcome(), HarvestOutcome::stopped);
+  // The refused page's five attempts each waited their pacing first.
+  std::vector<int> attempts;
+  for (const Wait& w : h.view.waits) {
+    if (w.reason == WaitReason::before_attempt && w.number > 1) attempts.push_back(w.number);
+  }
+  EXPECT_EQ(attempts, (std::vector<int>{2, 3, 4, 5}));
 }
 
 TEST(HarvestDriver, ACancelledHarvestEndsQuietly) {
@@ -184,7 +214,8 @@ TEST(HarvestDriver, ACancelledHarvestEndsQuietly) {
     }();
     const auto requests = h.http.count();
     EXPECT_EQ(h.http.requests().back().cancel, &h.cancel);
-    for (const auto& e : h.view.events) EXPECT_TRUE(e.starts_with("text ") || e == "progress");
+    EXPECT_EQ(h.view.outcome(), HarvestOutcome::cancelled);
+    EXPECT_FALSE(shows_results(h.view.ends.at(0)));
     EXPECT_TRUE(h.status.messages("ERROR").empty());
     EXPECT_TRUE(h.status.messages("SUCCESS").empty());
     EXPECT_EQ(h.status.reports().size(), reports_at_cancel);
@@ -212,6 +243,7 @@ TEST(HarvestDriver, ALogoutMidHarvestLosesTheRemainingPages) {
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_TRUE(errors[0].starts_with("处理消息时发生错误: "));
   EXPECT_EQ(errors.back(), "获取完成，但有 2 页获取失败");
+  EXPECT_EQ(h.view.outcome(), HarvestOutcome::pages_lost);
 }
 
 TEST(HarvestDriver, WithoutALoggedInUserTheHarvestReportsAndStops) {
@@ -223,7 +255,42 @@ TEST(HarvestDriver, WithoutALoggedInUserTheHarvestReportsAndStops) {
   EXPECT_EQ(f.status.reports().back(),
             (testing::Report{"获取消息时发生错误: 没有登录用户", "ERROR"}));
   EXPECT_TRUE(view.stored.empty());
-  for (const auto& e : view.events) EXPECT_TRUE(e.starts_with("text "));
+  EXPECT_EQ(view.events, (std::vector<std::string>{"counting", "end"}));
+  EXPECT_EQ(view.outcome(), HarvestOutcome::failed);
+  EXPECT_EQ(view.ends.at(0).error, "没有登录用户");
+  EXPECT_FALSE(shows_results(view.ends.at(0)));
+}
+
+TEST(HarvestDriver, EveryWaitIsToldWithItsReasonAndItsEnd) {
+  Harvest h;
+  h.run(Account{151, {}});
+  const auto& waits = h.view.waits;
+  EXPECT_EQ(waits.size(), h.sleeper.waits().size());
+  for (std::size_t i = 0; i < waits.size() && i < h.sleeper.waits().size(); ++i) {
+    EXPECT_EQ(waits[i].duration, h.sleeper.waits()[i]) << i;
+  }
+  // The probe: each step's pacing, then its pause; then each page's pause and pacing.
+  ASSERT_GE(waits.size(), 6u);
+  EXPECT_EQ(waits[0].reason, WaitReason::before_attempt);
+  EXPECT_EQ(waits[0].number, 1);
+  EXPECT_EQ(waits[1].reason, WaitReason::after_probe_step);
+  const std::vector<Wait> last(waits.end() - 4, waits.end());
+  const struct {
+    WaitReason reason;
+    int number;
+    std::chrono::milliseconds duration;
+  } pages[] = {{WaitReason::before_page, 0, std::chrono::seconds(1)},
+               {WaitReason::before_attempt, 1, std::chrono::seconds(2)},
+               {WaitReason::before_page, 0, std::chrono::seconds(1)},
+               {WaitReason::before_attempt, 1, std::chrono::seconds(2)}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(last[i].reason, pages[i].reason) << i;
+    EXPECT_EQ(last[i].number, pages[i].number) << i;
+    EXPECT_EQ(last[i].duration, pages[i].duration) << i;
+  }
+  // Back at the clock's time plus the wait (the fixture's clock stands at 09:30:00).
+  EXPECT_EQ(last[0].until, (DateTime{2024, 5, 1, 9, 30, 1}));
+  EXPECT_EQ(last[1].until, (DateTime{2024, 5, 1, 9, 30, 2}));
 }
 
 }  // namespace

@@ -182,9 +182,26 @@ TEST(PacedRequest, WaitsOutABusyServiceAndTriesAgain) {
   f.ctx.pacing.set_random([] { return 0.5; });  // no jitter
   int calls = 0;
   f.http.set_handler([&calls](const HttpRequest&) { return ++calls <= 10 ? refused : ok_answer; });
-  const auto answer = get_message(f.ctx, 0, 10);
+  struct Waits final : WaitListener {
+    void waiting(const Wait& wait) override { told.push_back(wait); }
+    std::vector<Wait> told;
+  } waits;
+  const auto answer = get_message(f.ctx, 0, 10, &waits);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(calls, 11);
+  // Every wait is told before it begins: which one it is, and when it ends.
+  ASSERT_EQ(waits.told.size(), f.sleeper.waits().size());
+  std::vector<std::pair<WaitReason, int>> told;
+  for (const Wait& wait : waits.told) told.emplace_back(wait.reason, wait.number);
+  using R = WaitReason;
+  EXPECT_EQ(told, (std::vector<std::pair<WaitReason, int>>{
+                      {R::before_attempt, 1}, {R::before_attempt, 2}, {R::before_attempt, 3},
+                      {R::before_attempt, 4}, {R::before_attempt, 5}, {R::busy_service, 1},
+                      {R::before_attempt, 1}, {R::before_attempt, 2}, {R::before_attempt, 3},
+                      {R::before_attempt, 4}, {R::before_attempt, 5}, {R::busy_service, 2},
+                      {R::before_attempt, 1}}));
+  EXPECT_EQ(waits.told[5].until, (DateTime{2024, 5, 1, 9, 31, 0}));
+  EXPECT_EQ(waits.told[11].until, (DateTime{2024, 5, 1, 9, 32, 0}));
   // Each refused attempt doubles the pause before the next request's first attempt (up to
   // 32 s); the attempts after the first keep the 2 seconds.
   EXPECT_EQ(f.sleeper.waits(), in_ms({2000, 2000, 2000, 2000, 2000, 60000, 32000, 2000, 2000, 2000,

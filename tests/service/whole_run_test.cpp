@@ -29,17 +29,14 @@ class Box final : public UserBox {
   std::string avatar, name;
 };
 
-class Progress final : public HarvestView, public ClientStorage {
+class Progress final : public HarvestListener, public ClientStorage {
  public:
-  void set_progress_text(const std::string&) override {}
-  void set_progress(double fraction) override { fractions.push_back(fraction); }
-  void clear_page() override {}
-  void unlock_tabs() override { unlocked = true; }
-  void show_summary() override { summary = true; }
+  void page_done(const HarvestPage& page) override { fractions.push_back(page.fraction); }
+  void finished(const HarvestEnd& end) override { ends.push_back(end); }
   void set_number(const std::string& key, long long value) override { stored[key] = value; }
   std::vector<double> fractions;
   std::map<std::string, long long> stored;
-  bool unlocked = false, summary = false;
+  std::vector<HarvestEnd> ends;
 };
 
 struct FakeRun {
@@ -179,7 +176,8 @@ TEST(WholeRun, HarvestsAThousandItemAccount) {
 
   EXPECT_EQ(progress.stored, (std::map<std::string, long long>{{"123456789_message_count", 999}}));
   EXPECT_EQ(progress.fractions.size(), 10u);
-  EXPECT_TRUE(progress.unlocked && progress.summary);
+  ASSERT_EQ(progress.ends.size(), 1u);
+  EXPECT_EQ(progress.ends[0].outcome, HarvestOutcome::complete);
   EXPECT_EQ(run.status.reports().back(), (testing::Report{"获取成功！", "SUCCESS"}));
   EXPECT_EQ(run.status.messages("ERROR"), std::vector<std::string>{});
 

@@ -1,0 +1,66 @@
+// What a harvest tells whoever follows it (the login page's progress view, the command-line
+// exporter's progress line, a store of harvested pages): typed events instead of texts to
+// be read back. Every event has an empty default, so that a follower overrides only what
+// it needs and a new kind of event breaks none of them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "service/paced_wait.h"
+
+namespace loomhaven {
+
+// The size of the feed, once the probe has found it.
+struct HarvestTotal {
+  // The probe's result: the largest offset that still had items (-1 for an empty feed).
+  long long count = -1;
+  // The pages of 100 the harvest asks for: count / 100 + 1.
+  long long pages = 1;
+};
+
+struct HarvestPage {
+  long long index = 0;  // from 0
+  long long pages = 1;
+  // Feed items this page added.
+  std::size_t items = 0;
+  // The progress bar's value after this page, from 0 to 1.
+  double fraction = 0.0;
+};
+
+enum class HarvestOutcome {
+  complete,    // every page came
+  pages_lost,  // some pages brought nothing; the others were kept
+  stopped,     // the service refused too often; what came is kept
+  cancelled,   // logout or close: nothing after the cancellation
+  failed,      // an error ended the harvest before its end
+};
+
+struct HarvestEnd {
+  HarvestOutcome outcome = HarvestOutcome::complete;
+  long long pages_lost = 0;
+  // What went wrong, for a failed harvest.
+  std::string error;
+};
+
+// The harvests whose lists were post-processed: the navigation unlocks and the summary
+// shows. A cancelled or failed harvest leaves both as they were.
+bool shows_results(const HarvestEnd& end);
+
+// The progress view's text while the probe runs, and while the pages are fetched.
+inline constexpr std::string_view counting_text = "获取空间消息数量中...";
+inline constexpr std::string_view fetching_text = "获取空间消息列表中...";
+
+class HarvestListener : public WaitListener {
+ public:
+  // The probe for the feed's size begins.
+  virtual void counting() {}
+  virtual void total_known(const HarvestTotal& /*total*/) {}
+  virtual void page_done(const HarvestPage& /*page*/) {}
+  void waiting(const Wait& /*wait*/) override {}
+  // The last event of every harvest, after post-processing when there was any.
+  virtual void finished(const HarvestEnd& /*end*/) {}
+};
+
+}  // namespace loomhaven
