@@ -107,6 +107,8 @@ void AppController::logout() {
     user_info_->reset();
     ended->state->set_login_user(nullptr);
     ended->state->reset_save_content();
+    // Kept until its harvest, if any, has ended; nothing else of it is used again.
+    if (ended->harvest.running()) ended_scopes_.push_back(ended);
     scope_ = LoginScope::next_after(*ended);
     set_page(create_get_content_page());
     navigation_->lock();
@@ -121,6 +123,15 @@ void AppController::shutdown() {
   scope_->end();
   if (page_stop_) page_stop_->cancel();
   threads_.join_all();
+  scope_->harvest.join();
+  for (const auto& ended : ended_scopes_) ended->harvest.join();
+  ended_scopes_.clear();
+}
+
+std::size_t AppController::running_threads() const {
+  std::size_t running = threads_.running() + (scope_->harvest.running() ? 1 : 0);
+  for (const auto& ended : ended_scopes_) running += ended->harvest.running() ? 1 : 0;
+  return running;
 }
 
 AppController::BuiltPage AppController::create_get_content_page() {
@@ -180,7 +191,7 @@ void AppController::start_poller(std::shared_ptr<LoginScope> scope,
     ServiceContext ctx = context(*scope, *stop);
     link->set_picture(QR(ctx));
     run_login_poller(
-        ctx, *link, [this, &scope, &link] { after_login(scope, *link); },
+        ctx, *link, [this, &scope, &link] { start_harvest(scope, link); },
         PollerSettings{services_.poll_period});
   });
 }
@@ -198,16 +209,36 @@ void AppController::update_status(std::shared_ptr<LoginScope> scope,
                                   std::shared_ptr<LoginPageLink> link) {
   run_in_background(scope, [this, scope, link] {
     ServiceContext ctx = context(*scope, scope->cancel);
-    if (update_qr_code_status(ctx, *link).login_completed) after_login(scope, *link);
+    if (update_qr_code_status(ctx, *link).login_completed) start_harvest(scope, link);
   });
 }
 
-void AppController::after_login(const std::shared_ptr<LoginScope>& scope, LoginPageLink& link) {
-  if (scope->ended()) return;
-  ServiceContext ctx = context(*scope, scope->cancel);
-  QueuedUserBox box(*user_info_, scope);
-  run_after_login(ctx, scope->after_login,
-                  AfterLoginParts{box, link, services_.storage, services_.platform()});
+void AppController::start_harvest(const std::shared_ptr<LoginScope>& scope,
+                                  std::shared_ptr<LoginPageLink> link) {
+  // The worker keeps no reference of its own to its scope: the window keeps every scope
+  // whose harvest may still run (the current one, and ended ones until they are retired),
+  // so that a scope is never destroyed by its own harvest's thread.
+  const LoginScope* owner = scope.get();
+  scope->harvest.start([this, owner, weak = std::weak_ptr<LoginScope>(scope),
+                        link = std::move(link)]() mutable {
+    if (const std::shared_ptr<LoginScope> live = weak.lock(); live && !live->ended()) {
+      ServiceContext ctx = context(*live, live->cancel);
+      QueuedUserBox box(*user_info_, live);
+      run_after_login(ctx, AfterLoginParts{box, *link, services_.storage, services_.platform()});
+    }
+    link.reset();
+    QMetaObject::invokeMethod(
+        this, [this, owner] { retire(owner); }, Qt::QueuedConnection);
+  });
+}
+
+void AppController::retire(const LoginScope* scope) {
+  const auto ended = std::find_if(ended_scopes_.begin(), ended_scopes_.end(),
+                                  [scope](const auto& s) { return s.get() == scope; });
+  if (ended == ended_scopes_.end()) return;
+  // Its work has returned: the join only waits for the thread's last instructions.
+  (*ended)->harvest.join();
+  ended_scopes_.erase(ended);
 }
 
 void AppController::show_summary_after_harvest(LoginPageModel* harvest_page) {

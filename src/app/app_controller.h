@@ -73,8 +73,8 @@ class AppController : public QObject {
   void shutdown();
 
   StatusSink& status() { return *status_sink_; }
-  // Background threads still at work: pollers, polls, QR fetches, quotes.
-  std::size_t running_threads() const { return threads_.running(); }
+  // Background threads still at work: pollers, polls, QR fetches, quotes, harvests.
+  std::size_t running_threads() const;
   std::shared_ptr<LoginScope> scope() const { return scope_; }
 
  signals:
@@ -103,8 +103,11 @@ class AppController : public QObject {
                     std::shared_ptr<Cancellation> stop);
   void refresh_qr_code(std::shared_ptr<LoginScope> scope, std::shared_ptr<LoginPageLink> link);
   void update_status(std::shared_ptr<LoginScope> scope, std::shared_ptr<LoginPageLink> link);
-  // On the worker thread of the poll that completed the login.
-  void after_login(const std::shared_ptr<LoginScope>& scope, LoginPageLink& link);
+  // Called by the poll that completed the login: the scope's harvest worker runs the
+  // after-login sequence and the harvest.
+  void start_harvest(const std::shared_ptr<LoginScope>& scope, std::shared_ptr<LoginPageLink> link);
+  // Lets go of an ended login whose harvest has returned.
+  void retire(const LoginScope* scope);
   void show_summary_after_harvest(LoginPageModel* harvest_page);
 
   ServiceContext context(LoginScope& scope, const Cancellation& cancel);
@@ -120,6 +123,8 @@ class AppController : public QObject {
   UserInfo* user_info_;
   std::unique_ptr<QueuedStatusSink> status_sink_;
   std::shared_ptr<LoginScope> scope_;
+  // Logged out, with a harvest that has not returned yet.
+  std::vector<std::shared_ptr<LoginScope>> ended_scopes_;
   QPointer<QObject> page_;
   QString page_kind_;
   std::shared_ptr<Cancellation> page_stop_;

@@ -1,6 +1,6 @@
 // Everything one login owns, from the moment nobody is logged in until logout: the page
-// session, the harvest's state, the cancellation that ends its threads, and the guard
-// that lets its after-login sequence run once. Logout ends a scope and starts the next,
+// session, the harvest's state, the cancellation that ends its threads, and the worker
+// that runs its after-login sequence and harvest once. Logout ends a scope and starts the next,
 // so that work left over from an old login can only ever touch the old scope.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "harvest/login_flow.h"
+#include "harvest/harvest_worker.h"
 #include "model/page_session.h"
 #include "model/session_state.h"
 #include "model/timing.h"
@@ -33,7 +33,8 @@ class LoginScope {
   Cancellation cancel;
   PageSession session;
   std::shared_ptr<SessionState> state;
-  AfterLoginGuard after_login;
+  // Declared last: destroyed first, joining the harvest while the rest still stands.
+  HarvestWorker harvest;
 
  private:
   std::mutex mutex_;

@@ -6,6 +6,7 @@
 #include "cli/cli_views.h"
 #include "cli/export_run.h"
 #include "cli/qr_modules.h"
+#include "harvest/harvest_worker.h"
 #include "harvest/login_flow.h"
 #include "harvest/post_processing.h"
 #include "model/page_session.h"
@@ -89,24 +90,27 @@ int run_export(const Options& options, Environment& env) {
   TerminalUserBox user_box(env.err);
   TerminalHarvest harvest(env.err);
   NoClientStorage storage;
-  AfterLoginGuard guard;
+  HarvestWorker worker;
   {
     Ticker ticker(harvest);
     run_login_poller(
         ctx, qr_view,
         [&] {
-          run_after_login(ctx, guard, AfterLoginParts{user_box, harvest, storage, platform});
+          worker.start([&] {
+            run_after_login(ctx, AfterLoginParts{user_box, harvest, storage, platform});
+          });
         },
         PollerSettings{env.poll_period});
+    worker.join();
   }
   env.err.finish_progress();
 
   const bool interrupted = env.stop_harvest.cancelled();
   const bool logged_in = state.login_user() != nullptr;
-  if (!guard.started() || !logged_in) {
+  if (!worker.started() || !logged_in) {
     if (interrupted) {
       env.err.line("已中断，尚未登录，没有可写的内容");
-    } else if (!guard.started()) {
+    } else if (!worker.started()) {
       env.err.line("登录未完成：" + qr_view.status_text());
     } else {
       env.err.line("登录失败: " + status.last_error());

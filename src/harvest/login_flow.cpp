@@ -21,20 +21,18 @@ void report_login_problem(ServiceContext& ctx, std::string_view what) {
 
 }  // namespace
 
-bool run_after_login(ServiceContext& ctx, AfterLoginGuard& guard, AfterLoginParts parts) {
-  if (!guard.try_start()) return false;
+void run_after_login(ServiceContext& ctx, AfterLoginParts parts) {
   try {
     get_login_user_info(ctx, parts.user_box);
-    if (ctx.cancel.cancelled()) return true;
+    if (ctx.cancel.cancelled()) return;
     create_user_dir(ctx.state, ctx.status, parts.platform);
-    if (ctx.cancel.cancelled()) return true;
+    if (ctx.cancel.cancelled()) return;
     create_card_list_view(ctx, parts.page.show_login_content(), parts.storage);
   } catch (const std::exception& e) {
     report_login_problem(ctx, e.what());
   } catch (...) {
     report_login_problem(ctx, "未知错误");
   }
-  return true;
 }
 
 void run_login_poller(ServiceContext& ctx, QrStatusView& view,

@@ -3,7 +3,6 @@
 // application and the command-line exporter both drive a login through these.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -16,16 +15,6 @@
 #include "service/service_context.h"
 
 namespace loomhaven {
-
-// Lets one after-login sequence start per login, however many polls see it complete.
-class AfterLoginGuard {
- public:
-  bool try_start() { return !started_.exchange(true); }
-  bool started() const { return started_.load(); }
-
- private:
-  std::atomic<bool> started_{false};
-};
 
 // The login page as the after-login sequence sees it.
 class LoginPageView {
@@ -42,10 +31,10 @@ struct AfterLoginParts {
   PlatformInfo platform;
 };
 
-// Runs the after-login sequence on the calling thread and returns when the harvest is
-// over. Returns false, doing nothing, when this login's sequence was already started.
-// A failure of a step ends the sequence with "登录过程问题：{error}" at ERROR.
-bool run_after_login(ServiceContext& ctx, AfterLoginGuard& guard, AfterLoginParts parts);
+// Runs the after-login sequence on the calling thread (a login's harvest worker) and
+// returns when the harvest is over. A failure of a step ends the sequence with
+// "登录过程问题：{error}" at ERROR.
+void run_after_login(ServiceContext& ctx, AfterLoginParts parts);
 
 struct PollerSettings {
   std::chrono::milliseconds period{2000};
@@ -53,8 +42,9 @@ struct PollerSettings {
 
 // The login poller: until the code's state turns final or `ctx.cancel` is raised (the page
 // was replaced, logout, close), reports the state's status text at INFO, polls once, and
-// waits a period. A poll that completes the login calls `on_login` on this thread before the
-// next check. A session without a code to poll skips the poll and keeps waiting for one.
+// waits a period. A poll that completes the login calls `on_login`, which hands the login
+// to its harvest worker; the code's state is final then, and the poller ends. A session
+// without a code to poll skips the poll and keeps waiting for one.
 void run_login_poller(ServiceContext& ctx, QrStatusView& view,
                       const std::function<void()>& on_login, PollerSettings settings = {});
 

@@ -83,15 +83,14 @@ class LoginFlowTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-TEST_F(LoginFlowTest, AfterLoginRunsItsStepsInOrderOncePerLogin) {
+TEST_F(LoginFlowTest, AfterLoginRunsItsStepsInOrder) {
   Fixture f;
   f.http.set_handler(empty_account);
   f.session.store_user_cookies_once({{"uin", "o0012345"}, {"p_skey", "key"}});
   RecordingPage page;
   MemoryStorage storage;
-  AfterLoginGuard guard;
 
-  ASSERT_TRUE(run_after_login(f.ctx, guard, {page, page, storage, platform()}));
+  run_after_login(f.ctx, {page, page, storage, platform()});
   EXPECT_EQ(page.events.front(), "avatar http://127.0.0.1:9/g?b=qq&nk=12345&s=100");
   const auto at = [&](const std::string& e) {
     return std::find(page.events.begin(), page.events.end(), e) - page.events.begin();
@@ -102,13 +101,6 @@ TEST_F(LoginFlowTest, AfterLoginRunsItsStepsInOrderOncePerLogin) {
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "12345"));
   EXPECT_EQ(f.state.output_folder(), (folder_ / "12345").string());
   EXPECT_EQ(storage.numbers.at("12345_message_count"), -1);
-
-  // A second poll that also saw the login succeed starts nothing.
-  const std::size_t requests = f.http.count();
-  RecordingPage second;
-  EXPECT_FALSE(run_after_login(f.ctx, guard, {second, second, storage, platform()}));
-  EXPECT_TRUE(second.events.empty());
-  EXPECT_EQ(f.http.count(), requests);
 }
 
 TEST_F(LoginFlowTest, AFailedProfileEndsTheSequenceWithOneReport) {
@@ -117,9 +109,8 @@ TEST_F(LoginFlowTest, AFailedProfileEndsTheSequenceWithOneReport) {
   f.session.store_user_cookies_once({{"uin", "o0012345"}});  // no p_skey
   RecordingPage page;
   MemoryStorage storage;
-  AfterLoginGuard guard;
 
-  EXPECT_TRUE(run_after_login(f.ctx, guard, {page, page, storage, platform()}));
+  run_after_login(f.ctx, {page, page, storage, platform()});
   const auto errors = f.status.messages(status::error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(errors[0].starts_with("登录过程问题：")) << errors[0];
@@ -136,8 +127,7 @@ TEST_F(LoginFlowTest, AnEndedLoginFailsQuietly) {
   f.cancel.cancel();
   RecordingPage page;
   MemoryStorage storage;
-  AfterLoginGuard guard;
-  run_after_login(f.ctx, guard, {page, page, storage, platform()});
+  run_after_login(f.ctx, {page, page, storage, platform()});
   EXPECT_TRUE(f.status.messages(status::error).empty());
   EXPECT_TRUE(page.events.empty() || page.events.back().rfind("avatar", 0) == 0);
 }
