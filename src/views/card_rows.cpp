@@ -1,7 +1,7 @@
 #include "views/card_rows.h"
 
-#include "model/records.h"
 #include "export/md5.h"
+#include "model/records.h"
 
 namespace loomhaven {
 

@@ -2,21 +2,7 @@
 
 namespace loomhaven {
 
-void MessageCardModel::set_rows(std::vector<MessageCardRow> rows) {
-  beginResetModel();
-  rows_ = std::move(rows);
-  endResetModel();
-}
-
-int MessageCardModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-QVariant MessageCardModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-    return {};
-  }
-  const MessageCardRow& row = rows_[static_cast<std::size_t>(index.row())];
+QVariant MessageCardModel::value(const MessageCardRow& row, int role) const {
   switch (role) {
     case AvatarUrlRole:
       return row.avatar_url;

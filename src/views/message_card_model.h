@@ -2,14 +2,14 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <vector>
 
 #include "views/card_rows.h"
+#include "views/row_list_model.h"
 
 namespace loomhaven {
 
-class MessageCardModel : public QAbstractListModel {
+class MessageCardModel : public RowListModel<MessageCardRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Card models are made by their list page")
@@ -26,17 +26,12 @@ class MessageCardModel : public QAbstractListModel {
     CommentRole
   };
 
-  explicit MessageCardModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit MessageCardModel(QObject* parent = nullptr) : RowListModel(parent) {}
 
-  // Replaces every card: a page change throws the old cards away.
-  void set_rows(std::vector<MessageCardRow> rows);
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
- private:
-  std::vector<MessageCardRow> rows_;
+ protected:
+  QVariant value(const MessageCardRow& row, int role) const override;
 };
 
 }  // namespace loomhaven

@@ -4,17 +4,17 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <string>
 #include <vector>
 
 #include "model/records.h"
 #include "views/card_rows.h"
 #include "views/image_actions.h"
+#include "views/row_list_model.h"
 
 namespace loomhaven {
 
-class PictureWallModel : public QAbstractListModel {
+class PictureWallModel : public RowListModel<PictureRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("The picture wall is made by the application")
@@ -27,12 +27,12 @@ class PictureWallModel : public QAbstractListModel {
 
   ImageActions* imageActions() const { return image_actions_; }
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
+ protected:
+  QVariant value(const PictureRow& row, int role) const override;
+
  private:
-  std::vector<PictureRow> rows_;
   ImageActions* image_actions_;
 };
 

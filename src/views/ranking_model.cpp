@@ -2,18 +2,11 @@
 
 namespace loomhaven {
 
-RankingModel::RankingModel(std::vector<RankingRow> rows, QObject* parent)
-    : QAbstractListModel(parent), rows_(std::move(rows)) {}
-
-int RankingModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+RankingModel::RankingModel(std::vector<RankingRow> rows, QObject* parent) : RowListModel(parent) {
+  set_rows(std::move(rows));
 }
 
-QVariant RankingModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-    return {};
-  }
-  const RankingRow& row = rows_[static_cast<std::size_t>(index.row())];
+QVariant RankingModel::value(const RankingRow& row, int role) const {
   switch (role) {
     case PositionRole:
       return QString::fromStdString(row.position);

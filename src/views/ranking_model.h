@@ -2,14 +2,14 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <vector>
 
 #include "harvest/summary_values.h"
+#include "views/row_list_model.h"
 
 namespace loomhaven {
 
-class RankingModel : public QAbstractListModel {
+class RankingModel : public RowListModel<RankingRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Ranking models are made by the summary")
@@ -19,12 +19,10 @@ class RankingModel : public QAbstractListModel {
 
   explicit RankingModel(std::vector<RankingRow> rows, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
- private:
-  std::vector<RankingRow> rows_;
+ protected:
+  QVariant value(const RankingRow& row, int role) const override;
 };
 
 }  // namespace loomhaven

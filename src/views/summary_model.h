@@ -7,8 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
-#include "views/ranking_model.h"
 #include "harvest/summary_values.h"
+#include "views/ranking_model.h"
 
 namespace loomhaven {
 

@@ -2,21 +2,7 @@
 
 namespace loomhaven {
 
-void UserCardModel::set_rows(std::vector<UserCardRow> rows) {
-  beginResetModel();
-  rows_ = std::move(rows);
-  endResetModel();
-}
-
-int UserCardModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-QVariant UserCardModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-    return {};
-  }
-  const UserCardRow& row = rows_[static_cast<std::size_t>(index.row())];
+QVariant UserCardModel::value(const UserCardRow& row, int role) const {
   switch (role) {
     case AvatarUrlRole:
       return row.avatar_url;

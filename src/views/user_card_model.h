@@ -2,14 +2,14 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <vector>
 
 #include "views/card_rows.h"
+#include "views/row_list_model.h"
 
 namespace loomhaven {
 
-class UserCardModel : public QAbstractListModel {
+class UserCardModel : public RowListModel<UserCardRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Card models are made by their list page")
@@ -17,17 +17,12 @@ class UserCardModel : public QAbstractListModel {
  public:
   enum Role { AvatarUrlRole = Qt::UserRole + 1, UsernameRole, UinTextRole, LinkRole };
 
-  explicit UserCardModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit UserCardModel(QObject* parent = nullptr) : RowListModel(parent) {}
 
-  // Replaces every card: a page change throws the old cards away.
-  void set_rows(std::vector<UserCardRow> rows);
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
- private:
-  std::vector<UserCardRow> rows_;
+ protected:
+  QVariant value(const UserCardRow& row, int role) const override;
 };
 
 }  // namespace loomhaven
