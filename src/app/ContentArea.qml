@@ -1,40 +1,34 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Loomhaven
+import QtQuick.Controls
 import Loomhaven.Views
 
 // The content area: the announcement at start, then whatever page the navigation built.
-// Each new page model gets a new page item; the old item goes with its model.
+// Each kind of page arrives by its own signal and is shown by its own file; the old item
+// goes with its model.
 Rectangle {
     id: area
 
+    required property App app
     property color backdrop: "white"
     property Item current: null
 
     radius: 10
     color: backdrop
 
-    function rebuild() {
+    function show(component: Component, model: QtObject) {
         if (current)
             current.destroy()
-        current = null
-        const model = App.page
-        let component = null
-        if (App.pageKind === "login")
-            component = loginPage
-        else if (App.pageKind === "summary")
-            component = summaryPage
-        else if (App.pageKind === "list")
-            component = listPage
-        else if (App.pageKind === "pictures")
-            component = picturesPage
-        if (component && model)
-            current = component.createObject(holder, { model: model })
+        current = component.createObject(holder, { model: model })
     }
 
     Connections {
-        target: App
-        function onPageChanged() { area.rebuild() }
+        target: area.app.pages
+        function onLoginPageShown(page: LoginPageModel) { area.show(loginPage, page) }
+        function onSummaryShown(page: SummaryModel) { area.show(summaryPage, page) }
+        function onListShown(page: PaginatedContainer) { area.show(listPage, page) }
+        function onPicturesShown(page: PictureWallModel) { area.show(picturesPage, page) }
     }
 
     Component { id: loginPage; LoginPage { anchors.fill: parent } }
@@ -63,9 +57,17 @@ Rectangle {
             selectByMouse: true
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.MarkdownText
-            text: App.announcement
+            text: area.app.announcement.text
             font.pixelSize: 16
-            onLinkActivated: (link) => App.openLink(link)
+            onLinkActivated: (link) => area.app.openLink(link)
         }
+    }
+
+    // Until the announcement arrives.
+    BusyIndicator {
+        objectName: "announcement_loading"
+        anchors.centerIn: holder
+        visible: area.current === null && area.app.announcement.loading
+        running: visible
     }
 }

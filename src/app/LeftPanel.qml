@@ -10,6 +10,7 @@ import Loomhaven.Views
 Rectangle {
     id: panel
 
+    required property App app
     property color backdrop: "white"
 
     radius: 10
@@ -39,7 +40,7 @@ Rectangle {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 80
                     Layout.preferredHeight: 80
-                    source: App.userInfo.avatarUrl
+                    source: panel.app.userInfo.avatarUrl
                     backdrop: panel.backdrop
                 }
                 Label {
@@ -47,7 +48,7 @@ Rectangle {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: column.width
                     elide: Text.ElideRight
-                    text: App.userInfo.name
+                    text: panel.app.userInfo.name
                     font.pixelSize: 20
                     font.bold: true
                 }
@@ -59,7 +60,7 @@ Rectangle {
                 spacing: 10
 
                 Repeater {
-                    model: App.navigation
+                    model: panel.app.navigation
 
                     Button {
                         id: tab
@@ -78,9 +79,9 @@ Rectangle {
                         enabled: tab.available
                         onClicked: {
                             if (tab.raised)
-                                App.changeRoute(tab.tag)
+                                panel.app.changeRoute(tab.tag)
                             else
-                                App.openAuthorPage()
+                                panel.app.openAuthorPage()
                         }
                     }
                 }

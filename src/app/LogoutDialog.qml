@@ -7,11 +7,13 @@ import QtQuick.Controls
 Dialog {
     id: dialog
 
+    required property App app
+
     objectName: "logout_dialog"
     title: "TIPS"
     modal: true
     closePolicy: Popup.NoAutoClose
-    visible: App.logoutDialogOpen
+    visible: app.logoutDialogOpen
 
     Label {
         text: "确定要退出登录吗？"
@@ -23,13 +25,13 @@ Dialog {
             text: "Yes"
             font.capitalization: Font.MixedCase
             flat: true
-            onClicked: App.handleClose(text)
+            onClicked: dialog.app.handleClose(text)
         }
         Button {
             text: "No"
             font.capitalization: Font.MixedCase
             flat: true
-            onClicked: App.handleClose(text)
+            onClicked: dialog.app.handleClose(text)
         }
     }
 }

@@ -10,7 +10,10 @@ import QtQuick.Layouts
 ApplicationWindow {
     id: window
 
-    title: App.title
+    // The window's root object, handed over by main when it loads the window.
+    required property App app
+
+    title: app.title
     width: 1280
     height: 800
     minimumWidth: 1200
@@ -43,6 +46,7 @@ ApplicationWindow {
 
             LeftPanel {
                 id: leftPanel
+                app: window.app
                 anchors.left: parent.left
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
@@ -52,6 +56,7 @@ ApplicationWindow {
 
             ContentArea {
                 objectName: "content_area"
+                app: window.app
                 anchors.left: leftPanel.right
                 anchors.leftMargin: mainLayout.gap
                 anchors.right: parent.right
@@ -64,8 +69,8 @@ ApplicationWindow {
         Text {
             objectName: "status_line"
             Layout.fillWidth: true
-            text: App.statusLine.text
-            color: App.statusLine.colour
+            text: window.app.statusLine.text
+            color: window.app.statusLine.colour
             font.pixelSize: 12
             elide: Text.ElideRight
         }
@@ -73,5 +78,6 @@ ApplicationWindow {
 
     LogoutDialog {
         anchors.centerIn: parent
+        app: window.app
     }
 }

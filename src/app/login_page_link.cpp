@@ -1,14 +1,12 @@
 #include "app/login_page_link.h"
 
-#include <QMetaObject>
-
 #include "views/qt_text.h"
 
 namespace loomhaven {
 
-LoginPageLink::LoginPageLink(QObject& ui, LoginPageModel& page,
+LoginPageLink::LoginPageLink(BackgroundWork& work, LoginPageModel& page,
                              std::shared_ptr<const LoginScope> scope, LoginPageHost host)
-    : ui_(ui), page_(&page), scope_(std::move(scope)), host_(std::move(host)) {}
+    : work_(work), page_(&page), scope_(std::move(scope)), host_(std::move(host)) {}
 
 QrState LoginPageLink::state() const { return state_.load(); }
 
@@ -47,21 +45,15 @@ void LoginPageLink::finished(const HarvestEnd& end) {
 }
 
 void LoginPageLink::post_to_page(std::function<void(LoginPageModel&)> change) {
-  QMetaObject::invokeMethod(
-      &ui_,
-      [page = page_, scope = scope_, change = std::move(change)] {
-        if (page && !scope->ended()) change(*page);
-      },
-      Qt::QueuedConnection);
+  work_.post(page_, [scope = scope_, change = std::move(change)](LoginPageModel& page) {
+    if (!scope->ended()) change(page);
+  });
 }
 
 void LoginPageLink::post_to_host(std::function<void()> call) {
-  QMetaObject::invokeMethod(
-      &ui_,
-      [scope = scope_, call = std::move(call)] {
-        if (!scope->ended()) call();
-      },
-      Qt::QueuedConnection);
+  work_.post([scope = scope_, call = std::move(call)] {
+    if (!scope->ended()) call();
+  });
 }
 
 }  // namespace loomhaven

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/background_work.h"
 #include "app/login_scope.h"
 #include "harvest/harvest_driver.h"
 #include "harvest/login_flow.h"
@@ -28,9 +29,8 @@ struct LoginPageHost {
 
 class LoginPageLink final : public QrStatusView, public LoginPageView, public HarvestListener {
  public:
-  // Made on the UI thread. `ui` is a long-lived object of the UI thread that outlives
-  // every worker thread; queued changes are delivered through it.
-  LoginPageLink(QObject& ui, LoginPageModel& page, std::shared_ptr<const LoginScope> scope,
+  // Made on the UI thread; changes are carried over by `work`.
+  LoginPageLink(BackgroundWork& work, LoginPageModel& page, std::shared_ptr<const LoginScope> scope,
                 LoginPageHost host);
 
   QrState state() const override;
@@ -49,7 +49,7 @@ class LoginPageLink final : public QrStatusView, public LoginPageView, public Ha
   void post_to_page(std::function<void(LoginPageModel&)> change);
   void post_to_host(std::function<void()> call);
 
-  QObject& ui_;
+  BackgroundWork& work_;
   QPointer<LoginPageModel> page_;
   std::shared_ptr<const LoginScope> scope_;
   LoginPageHost host_;

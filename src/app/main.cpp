@@ -1,5 +1,5 @@
-// The application's entry: the toolkit, the window's font and icon, the start-up
-// announcement, the real services, and the QML window.
+// The application's entry: the toolkit, the window's font and icon, the real services,
+// the window's root object, and the QML window it is handed to.
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFont>
@@ -9,7 +9,6 @@
 #include <QUrl>
 #include <QtQml/QQmlExtensionPlugin>
 
-#include "app/announcement.h"
 #include "app/app_controller.h"
 #include "app/settings_storage.h"
 #include "loomhaven/build_settings.h"
@@ -38,22 +37,21 @@ int main(int argc, char* argv[]) {
   using namespace loomhaven;
   CurlHttpClient http;
   const Endpoints& endpoints = Endpoints::from_build();
-  // The one wait the UI thread makes: at most the announcement's 3-second limits.
-  const std::string announcement = fetch_announcement(http, endpoints);
-
   RealSleeper sleeper;
   SettingsClientStorage storage;
   AppServices services{http, endpoints, system_clock(), sleeper, storage};
   services.open_url = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   if constexpr (build::is_debug) services.log_file = "log.txt";
 
-  AppController controller(std::move(services), QString::fromStdString(announcement));
-  AppController::set_instance(&controller);
+  AppController controller(std::move(services));
+  // Fetched off the UI thread: the window opens at once, however slow the host.
+  controller.load_announcement();
   // Closing the window ends every login's work before the services go away.
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller, &AppController::shutdown);
 
   QQmlApplicationEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&controller)}});
   engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Main.qml")));
   if (engine.rootObjects().isEmpty()) return 1;
 

@@ -1,7 +1,5 @@
 #include "app/user_info.h"
 
-#include <QMetaObject>
-
 #include "views/qt_text.h"
 
 namespace loomhaven {
@@ -30,23 +28,17 @@ void UserInfo::reset() {
 }
 
 void QueuedUserBox::set_avatar(const std::string& url) {
-  UserInfo* info = &info_;
-  QMetaObject::invokeMethod(
-      info,
-      [info, scope = scope_, value = QString::fromStdString(url)] {
-        if (!scope->ended()) info->set_avatar(value);
-      },
-      Qt::QueuedConnection);
+  post([value = QString::fromStdString(url)](UserInfo& info) { info.set_avatar(value); });
 }
 
 void QueuedUserBox::set_name(const std::string& name) {
-  UserInfo* info = &info_;
-  QMetaObject::invokeMethod(
-      info,
-      [info, scope = scope_, value = QString::fromStdString(name)] {
-        if (!scope->ended()) info->set_name(value);
-      },
-      Qt::QueuedConnection);
+  post([value = QString::fromStdString(name)](UserInfo& info) { info.set_name(value); });
+}
+
+void QueuedUserBox::post(std::function<void(UserInfo&)> change) {
+  work_.post([info = &info_, scope = scope_, change = std::move(change)] {
+    if (!scope->ended()) change(*info);
+  });
 }
 
 }  // namespace loomhaven

@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/background_work.h"
 #include "app/login_scope.h"
 #include "service/profile.h"
 
@@ -44,15 +45,20 @@ class UserInfo : public QObject {
 // has since ended are dropped on arrival, so they never overwrite the next login's box.
 class QueuedUserBox final : public UserBox {
  public:
-  QueuedUserBox(UserInfo& info, std::shared_ptr<const LoginScope> scope)
-      : info_(info), scope_(std::move(scope)) {}
+  // `info` lives until the window closes.
+  QueuedUserBox(UserInfo& info, BackgroundWork& work, std::shared_ptr<const LoginScope> scope)
+      : info_(info), work_(work), scope_(std::move(scope)) {}
 
   void set_avatar(const std::string& url) override;
   void set_name(const std::string& name) override;
   void refresh() override {}
 
  private:
+  // Carries `change` over to the UI thread while the login is live.
+  void post(std::function<void(UserInfo&)> change);
+
   UserInfo& info_;
+  BackgroundWork& work_;
   std::shared_ptr<const LoginScope> scope_;
 };
 

@@ -1,9 +1,14 @@
 // The start-up announcement (shown whatever the status, replaced by the fallback text on
-// any failure, bounded by 3-second limits) and the rule for links tapped in it.
+// any failure, bounded by 3-second limits, fetched while the window stays responsive) and
+// the rule for links tapped in it.
+#include <QThread>
 #include <QtTest/QtTest>
+#include <atomic>
 
 #include "app/announcement.h"
+#include "app/announcement_model.h"
 #include "app_test_registry.h"
+#include "support/recording_sinks.h"
 #include "support/scripted_http.h"
 
 namespace loomhaven {
@@ -31,6 +36,56 @@ class AnnouncementTest : public QObject {
         [](const HttpRequest&) -> HttpResponse { throw HttpError("Timeout was reached"); });
     QCOMPARE(fetch_announcement(http, Endpoints::all_at("http://127.0.0.1:9")),
              std::string("获取公告失败，直接点击右侧获取内容即可正常获取"));
+  }
+
+  void fetched_off_the_ui_thread() {
+    Cancellation answer;  // raised: the host answers
+    std::atomic<bool> answered{false};
+    std::atomic<bool> on_ui_thread{true};
+    testing::ScriptedHttp http([&](const HttpRequest&) {
+      on_ui_thread = QThread::currentThread() == qApp->thread();
+      // A slow host: the answer waits for the test, or five seconds at most.
+      answer.wait_for(std::chrono::seconds(5));
+      answered = true;
+      return testing::ScriptedHttp::ok("# 公告");
+    });
+    testing::RecordingStatus status;
+    BackgroundWork work(status);
+    AnnouncementModel model;
+    QSignalSpy changed(&model, &AnnouncementModel::changed);
+
+    model.load(work, http, Endpoints::all_at("http://127.0.0.1:9"));
+    // Back at once: the window is not held while the host is slow.
+    QVERIFY(!answered);
+    QVERIFY(model.loading());
+    QVERIFY(model.text().isEmpty());
+    QTRY_COMPARE(http.count(), std::size_t{1});
+    QVERIFY(!on_ui_thread);
+
+    answer.cancel();
+    QTRY_COMPARE(model.text(), QStringLiteral("# 公告"));
+    QVERIFY(!model.loading());
+    QCOMPARE(changed.count(), 2);  // loading, then the text
+    QVERIFY(status.reports().empty());
+  }
+
+  void an_answer_after_the_window_went_is_dropped() {
+    Cancellation answer;
+    testing::ScriptedHttp http([&](const HttpRequest&) {
+      answer.wait_for(std::chrono::seconds(5));
+      return testing::ScriptedHttp::ok("# 公告");
+    });
+    testing::RecordingStatus status;
+    BackgroundWork work(status);
+    auto model = std::make_unique<AnnouncementModel>();
+    model->load(work, http, Endpoints::all_at("http://127.0.0.1:9"));
+    QTRY_COMPARE(http.count(), std::size_t{1});
+    model.reset();
+    answer.cancel();
+    work.stop();
+    // The answer is carried over to the UI thread and finds no model: nothing happens.
+    QCoreApplication::processEvents();
+    QVERIFY(status.reports().empty());
   }
 
   void web_links_only_data() {

@@ -2,6 +2,8 @@
 
 #include <QtTest/QtTest>
 
+#include "views/summary_model.h"
+
 namespace loomhaven::testing {
 
 bool GateSleeper::sleep_for(std::chrono::milliseconds duration, const Cancellation& cancel) {
@@ -65,7 +67,7 @@ AppHarness::AppHarness(fakeqzone::Options options)
   };
   services.poll_period = std::chrono::milliseconds(2000);
   services.debug = false;
-  app_ = std::make_unique<AppController>(std::move(services), QStringLiteral("# 公告"));
+  app_ = std::make_unique<AppController>(std::move(services));
 }
 
 AppHarness::~AppHarness() {
@@ -84,7 +86,8 @@ bool AppHarness::log_in_and_harvest() {
   // Unlocking and the summary arrive together at the end of the harvest.
   return QTest::qWaitFor(
       [this] {
-        return !app_->navigation()->locked() && app_->pageKind() == QStringLiteral("summary");
+        return !app_->navigation()->locked() &&
+               qobject_cast<SummaryModel*>(app_->page()) != nullptr;
       },
       60000);
 }

@@ -36,7 +36,6 @@ class ListPagesTest : public QObject {
                           Case{"Forward", state.forward.size(), 2, "转发列表"},
                           Case{"Other", state.other.size(), 2, "其他列表"}}) {
       h.app().changeRoute(QString::fromUtf8(c.tag));
-      QCOMPARE(h.app().pageKind(), QStringLiteral("list"));
       auto* view = qobject_cast<PaginatedContainer*>(h.app().page());
       QVERIFY(view != nullptr);
       QCOMPARE(view->title(), QString::fromUtf8(c.title));
@@ -80,7 +79,6 @@ class ListPagesTest : public QObject {
     AppHarness h(quick_account(60));
     QVERIFY(h.log_in_and_harvest());
     h.app().changeRoute(QStringLiteral("Pictures"));
-    QCOMPARE(h.app().pageKind(), QStringLiteral("pictures"));
     auto* wall = qobject_cast<PictureWallModel*>(h.app().page());
     QVERIFY(wall != nullptr);
     QVERIFY(wall->rowCount() >= 3);

@@ -36,9 +36,10 @@ class QmlPagesTest : public QObject {
 
   void the_window_through_a_whole_login() {
     AppHarness h(quick_account(60));
-    AppController::set_instance(&h.app());
+    h.app().load_announcement();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&h.app())}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Main.qml")));
     QCOMPARE(engine.rootObjects().size(), 1);
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());

@@ -164,14 +164,14 @@ class LoginToSummaryTest : public QObject {
     const std::string folder = dir.path().toStdString();
     services.platform = [folder] { return PlatformInfo{"Linux", folder, folder}; };
     services.debug = false;
-    AppController app(std::move(services), QStringLiteral("公告"));
+    AppController app(std::move(services));
 
     app.changeRoute(QStringLiteral("GetContent"));
     auto* page = qobject_cast<LoginPageModel*>(app.page());
     QVERIFY(page != nullptr);
     QTRY_VERIFY(!page->qrSource().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!app.navigation()->locked(), 120000);
-    QTRY_COMPARE(app.pageKind(), QStringLiteral("summary"));
+    QTRY_VERIFY(qobject_cast<SummaryModel*>(app.page()) != nullptr);
     auto* summary = qobject_cast<SummaryModel*>(app.page());
     QVERIFY(summary != nullptr);
 

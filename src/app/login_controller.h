@@ -1,0 +1,76 @@
+// The window's logins: the current login's scope, the login page with its poller and its
+// two buttons, the harvest worker that a completed login hands over to, and the end of a
+// login at logout. Work runs off the UI thread; its changes come back through the page's
+// link.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/app_services.h"
+#include "app/background_work.h"
+#include "app/login_scope.h"
+#include "app/user_info.h"
+#include "service/service_context.h"
+
+namespace loomhaven {
+
+class LoginPageLink;
+class LoginPageModel;
+
+class LoginController {
+ public:
+  LoginController(const AppServices& services, StatusSink& status, UserInfo& user_info,
+                  BackgroundWork& work);
+  LoginController(const LoginController&) = delete;
+  LoginController& operator=(const LoginController&) = delete;
+  ~LoginController();
+
+  // Runs on the UI thread when a harvest with results has ended, while its login is live;
+  // the page is the harvest's login page, or null once that page was dropped.
+  std::function<void(LoginPageModel* page)> on_results;
+
+  const std::shared_ptr<LoginScope>& scope() const { return scope_; }
+  bool logged_in() const { return scope_->session.has_user_cookies(); }
+
+  struct LoginPage {
+    LoginPageModel* model;  // without parent: the content area takes it over
+    std::shared_ptr<Cancellation> poller_stop;
+  };
+  // A new login page; its code is fetched and its poller started off the UI thread.
+  LoginPage make_login_page();
+
+  // Logout: ends the current login (its threads stop at their next check, its changes
+  // land nowhere), empties the session, the lists and the user box, and starts the next.
+  void end_login();
+
+  // The window closes: every login ends (its waits and requests too); then, once the
+  // background work has stopped, join_harvests waits for every harvest.
+  void end_all();
+  void join_harvests();
+  std::size_t running_harvests() const;
+
+ private:
+  ServiceContext context(LoginScope& scope, const Cancellation& cancel);
+  void start_poller(std::shared_ptr<LoginScope> scope, std::shared_ptr<LoginPageLink> link,
+                    std::shared_ptr<Cancellation> stop);
+  void refresh_qr_code(std::shared_ptr<LoginScope> scope, std::shared_ptr<LoginPageLink> link);
+  void update_status(std::shared_ptr<LoginScope> scope, std::shared_ptr<LoginPageLink> link);
+  // Called by the poll that completed the login, on its own thread.
+  void start_harvest(const std::shared_ptr<LoginScope>& scope, std::shared_ptr<LoginPageLink> link);
+  // Lets go of an ended login whose harvest has returned.
+  void retire(const LoginScope* scope);
+
+  const AppServices& services_;
+  StatusSink& status_;
+  UserInfo& user_info_;
+  BackgroundWork& work_;
+  std::shared_ptr<LoginScope> scope_;
+  // Logged out, with a harvest that has not returned yet. Every scope whose harvest may
+  // still run is kept here or in scope_, so that none is destroyed by its own harvest.
+  std::vector<std::shared_ptr<LoginScope>> ended_scopes_;
+};
+
+}  // namespace loomhaven
