@@ -73,39 +73,42 @@ ServiceContext LoginController::context(LoginScope& scope, const Cancellation& c
                         services_.debug};
 }
 
+void LoginController::run_for(std::shared_ptr<LoginScope> scope,
+                              std::shared_ptr<const Cancellation> cancel,
+                              std::function<void(ServiceContext&)> work) {
+  const Cancellation* login = &scope->cancel;
+  work_.run(
+      [this, scope = std::move(scope), cancel = std::move(cancel), work = std::move(work)] {
+        ServiceContext ctx = context(*scope, cancel ? *cancel : scope->cancel);
+        work(ctx);
+      },
+      login);
+}
+
 void LoginController::start_poller(std::shared_ptr<LoginScope> scope,
                                    std::shared_ptr<LoginPageLink> link,
                                    std::shared_ptr<Cancellation> stop) {
-  work_.run(
-      [this, scope, link, stop] {
-        ServiceContext ctx = context(*scope, *stop);
-        link->set_picture(QR(ctx));
-        run_login_poller(
-            ctx, *link, [this, &scope, &link] { start_harvest(scope, link); },
-            PollerSettings{services_.poll_period});
-      },
-      &scope->cancel);
+  run_for(scope, std::move(stop), [this, scope, link](ServiceContext& ctx) {
+    link->set_picture(QR(ctx));
+    run_login_poller(
+        ctx, *link, [this, &scope, &link] { start_harvest(scope, link); },
+        PollerSettings{services_.poll_period});
+  });
 }
 
 void LoginController::refresh_qr_code(std::shared_ptr<LoginScope> scope,
                                       std::shared_ptr<LoginPageLink> link) {
-  work_.run(
-      [this, scope, link] {
-        ServiceContext ctx = context(*scope, scope->cancel);
-        link->set_picture(QR(ctx));
-        link->set_state(QrState::new_code);
-      },
-      &scope->cancel);
+  run_for(scope, nullptr, [link](ServiceContext& ctx) {
+    link->set_picture(QR(ctx));
+    link->set_state(QrState::new_code);
+  });
 }
 
 void LoginController::update_status(std::shared_ptr<LoginScope> scope,
                                     std::shared_ptr<LoginPageLink> link) {
-  work_.run(
-      [this, scope, link] {
-        ServiceContext ctx = context(*scope, scope->cancel);
-        if (update_qr_code_status(ctx, *link).login_completed) start_harvest(scope, link);
-      },
-      &scope->cancel);
+  run_for(scope, nullptr, [this, scope, link](ServiceContext& ctx) {
+    if (update_qr_code_status(ctx, *link).login_completed) start_harvest(scope, link);
+  });
 }
 
 void LoginController::start_harvest(const std::shared_ptr<LoginScope>& scope,

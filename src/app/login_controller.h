@@ -54,6 +54,9 @@ class LoginController {
 
  private:
   ServiceContext context(LoginScope& scope, const Cancellation& cancel);
+  // Runs `work` off the UI thread with a context of `scope` that `cancel` ends.
+  void run_for(std::shared_ptr<LoginScope> scope, std::shared_ptr<const Cancellation> cancel,
+               std::function<void(ServiceContext&)> work);
   void start_poller(std::shared_ptr<LoginScope> scope, std::shared_ptr<LoginPageLink> link,
                     std::shared_ptr<Cancellation> stop);
   void refresh_qr_code(std::shared_ptr<LoginScope> scope, std::shared_ptr<LoginPageLink> link);

@@ -2,22 +2,26 @@
 
 namespace loomhaven {
 
-std::vector<ExportRecord> to_export_records(const std::vector<MessagePtr>& messages) {
+namespace {
+
+template <class Record>
+std::vector<ExportRecord> records_of(const std::vector<std::shared_ptr<Record>>& list) {
   std::vector<ExportRecord> records;
-  records.reserve(messages.size());
-  for (const auto& m : messages) {
-    if (m) records.emplace_back(m);
+  records.reserve(list.size());
+  for (const auto& record : list) {
+    if (record) records.emplace_back(record);
   }
   return records;
 }
 
+}  // namespace
+
+std::vector<ExportRecord> to_export_records(const std::vector<MessagePtr>& messages) {
+  return records_of(messages);
+}
+
 std::vector<ExportRecord> to_export_records(const std::vector<UserPtr>& users) {
-  std::vector<ExportRecord> records;
-  records.reserve(users.size());
-  for (const auto& u : users) {
-    if (u) records.emplace_back(u);
-  }
-  return records;
+  return records_of(users);
 }
 
 bool is_missing(const ExportRecord& record) {

@@ -29,9 +29,6 @@ struct Wait {
 
 class WaitListener {
  public:
-  WaitListener() = default;
-  WaitListener(const WaitListener&) = delete;
-  WaitListener& operator=(const WaitListener&) = delete;
   virtual ~WaitListener() = default;
   virtual void waiting(const Wait& wait) = 0;
 };

@@ -1,29 +1,34 @@
 #include "service/qr_state.h"
 
+#include <array>
+#include <string_view>
+
 namespace loomhaven {
 
+namespace {
+
+struct Label {
+  QrState state;
+  std::string_view word;
+};
+
+constexpr std::array<Label, 6> labels{{
+    {QrState::new_code, "等待扫描"},
+    {QrState::waiting, "未失效"},
+    {QrState::scanning, "认证中"},
+    {QrState::expired, "已失效"},
+    {QrState::refused, "已拒绝"},
+    {QrState::logged_in, "已登录"},
+}};
+
+}  // namespace
+
 std::string qr_status_text(QrState state) {
-  const char* word = "等待扫描";
-  switch (state) {
-    case QrState::new_code:
-      break;
-    case QrState::waiting:
-      word = "未失效";
-      break;
-    case QrState::scanning:
-      word = "认证中";
-      break;
-    case QrState::expired:
-      word = "已失效";
-      break;
-    case QrState::refused:
-      word = "已拒绝";
-      break;
-    case QrState::logged_in:
-      word = "已登录";
-      break;
+  std::string text = "二维码状态：";
+  for (const Label& label : labels) {
+    if (label.state == state) text += label.word;
   }
-  return std::string{"二维码状态："} + word;
+  return text;
 }
 
 bool is_final(QrState state) {
