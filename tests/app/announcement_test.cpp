@@ -42,8 +42,10 @@ class AnnouncementTest : public QObject {
     Cancellation answer;  // raised: the host answers
     std::atomic<bool> answered{false};
     std::atomic<bool> on_ui_thread{true};
+    std::atomic<bool> asked{false};
     testing::ScriptedHttp http([&](const HttpRequest&) {
       on_ui_thread = QThread::currentThread() == qApp->thread();
+      asked = true;
       // A slow host: the answer waits for the test, or five seconds at most.
       answer.wait_for(std::chrono::seconds(5));
       answered = true;
@@ -59,7 +61,7 @@ class AnnouncementTest : public QObject {
     QVERIFY(!answered);
     QVERIFY(model.loading());
     QVERIFY(model.text().isEmpty());
-    QTRY_COMPARE(http.count(), std::size_t{1});
+    QTRY_VERIFY(asked);
     QVERIFY(!on_ui_thread);
 
     answer.cancel();
