@@ -49,6 +49,7 @@ Rectangle {
                     Layout.maximumWidth: column.width
                     elide: Text.ElideRight
                     text: panel.app.userInfo.name
+                    textFormat: Text.PlainText
                     font.pixelSize: 20
                     font.bold: true
                 }

@@ -69,7 +69,10 @@ ApplicationWindow {
         Text {
             objectName: "status_line"
             Layout.fillWidth: true
+            // Reports carry service answers and page text: shown as written, never as markup.
             text: window.app.statusLine.text
+            textFormat: Text.PlainText
+            maximumLineCount: 1
             color: window.app.statusLine.colour
             font.pixelSize: 12
             elide: Text.ElideRight

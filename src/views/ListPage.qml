@@ -151,6 +151,7 @@ Item {
             Label {
                 objectName: "page_info"
                 text: page.model.pageText
+                textFormat: Text.PlainText
                 font.pixelSize: 14
             }
             Button {

@@ -45,6 +45,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             visible: !page.model.progressView
             text: page.model.statusText
+            textFormat: Text.PlainText
             font.pixelSize: 16
             color: Material.color(Material.Green)
         }
@@ -82,6 +83,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             visible: page.model.progressView
             text: page.model.progressText
+            textFormat: Text.PlainText
             font.pixelSize: 24
             font.bold: true
         }

@@ -62,6 +62,7 @@ Item {
                         Label {
                             objectName: "greeting_name"
                             text: page.model.username
+                            textFormat: Text.PlainText
                             font.pixelSize: 20
                             font.bold: true
                         }
@@ -94,9 +95,12 @@ Item {
                     Repeater {
                         model: page.model.lines
 
+                        // The one styled text of the page: the values in it are escaped,
+                        // so a name from the service still shows as written.
                         Label {
                             required property var modelData
 
+                            objectName: "interaction_line"
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             font.pixelSize: 20
@@ -151,13 +155,17 @@ Item {
                             spacing: 6
 
                             Label {
+                                objectName: "earliest_time"
                                 Layout.fillWidth: true
                                 text: page.model.earliestTime
+                                textFormat: Text.PlainText
                                 font.pixelSize: 14
                             }
                             Label {
+                                objectName: "earliest_content"
                                 Layout.fillWidth: true
                                 text: page.model.earliestContent
+                                textFormat: Text.PlainText
                                 font.pixelSize: 20
                                 wrapMode: Text.Wrap
                             }
@@ -169,6 +177,7 @@ Item {
                     objectName: "quote"
                     Layout.fillWidth: true
                     text: page.model.quoteText
+                    textFormat: Text.PlainText
                     font.pixelSize: 14
                     wrapMode: Text.Wrap
                 }
@@ -218,6 +227,7 @@ Item {
 
                                 Label {
                                     text: rankingRow.position
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 14
                                 }
                                 CircleImage {
@@ -227,7 +237,9 @@ Item {
                                     backdrop: page.cardColour
                                 }
                                 Label {
+                                    objectName: "ranking_label"
                                     text: rankingRow.label
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 14
                                 }
                             }
