@@ -4,17 +4,15 @@
 #include <exception>
 
 #include "model/utf8.h"
+#include "service/request_limits.h"
 
 namespace loomhaven {
 
-std::string fetch_announcement(HttpClient& http, const Endpoints& endpoints,
-                               std::chrono::milliseconds limit) {
+std::string fetch_announcement(HttpClient& http, const Endpoints& endpoints) {
   try {
-    HttpRequest request;
-    request.url = endpoints.announcement;
+    HttpRequest request =
+        limited_request(endpoints.announcement, default_limits(RequestKind::announcement), nullptr);
     request.follow_redirects = true;
-    request.connect_timeout = limit;
-    request.read_timeout = limit;
     return utf8::sanitize(http.get(request).body);
   } catch (const std::exception&) {
     return std::string{announcement_fallback};

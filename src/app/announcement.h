@@ -1,7 +1,6 @@
 // The start-up announcement and the rule for links tapped in it.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -12,12 +11,10 @@ namespace loomhaven {
 
 inline constexpr std::string_view announcement_fallback =
     "获取公告失败，直接点击右侧获取内容即可正常获取";
-inline constexpr std::chrono::milliseconds announcement_limit{3000};
 
-// The announcement's text whatever the status, or the fallback text after any failure.
-// The limit bounds the connection and each wait for data.
-std::string fetch_announcement(HttpClient& http, const Endpoints& endpoints,
-                               std::chrono::milliseconds limit = announcement_limit);
+// The announcement's text whatever the status, or the fallback text after any failure,
+// within the announcement's request limits.
+std::string fetch_announcement(HttpClient& http, const Endpoints& endpoints);
 
 // Only web addresses leave the application: a link in the announcement that names another
 // scheme (a file, a program handler) is not opened.

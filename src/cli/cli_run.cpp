@@ -69,8 +69,7 @@ int run_export(const Options& options, Environment& env) {
   TerminalStatus status(env.err, env.clock);
   ServiceContext ctx{env.http,      session,   state,       status,
                      env.endpoints, env.clock, env.sleeper, env.stop_harvest};
-  ctx.connect_timeout = env.connect_timeout;
-  ctx.read_timeout = env.read_timeout;
+  ctx.limits = env.limits;
 
   const auto code = QR(ctx);
   if (!code) {
@@ -130,8 +129,7 @@ int run_export(const Options& options, Environment& env) {
 
   export_lists(state, options.formats, env.http, env.endpoints, status, &env.stop_downloads);
   const std::string summary = summary_text(state.snapshot(), env.endpoints);
-  std::fwrite(summary.data(), 1, summary.size(), env.out);
-  std::fflush(env.out);
+  write_printable(env.out, summary);
 
   const std::optional<HarvestEnd> end = harvest.end();
   if (interrupted) return exit_code::failure;

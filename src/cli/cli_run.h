@@ -12,6 +12,7 @@
 #include "model/endpoints.h"
 #include "model/timing.h"
 #include "service/http_client.h"
+#include "service/request_limits.h"
 
 namespace loomhaven::cli {
 
@@ -37,8 +38,7 @@ struct Environment {
   std::filesystem::path qr_png;  // where the code is also written as a picture
   bool ansi_colours = false;
   std::chrono::milliseconds poll_period{2000};
-  std::chrono::milliseconds connect_timeout{5000};
-  std::chrono::milliseconds read_timeout{10000};
+  RequestLimitTable limits{};
 };
 
 // Runs `export` and returns the process's exit status.

@@ -4,6 +4,7 @@
 
 #include "export/atomic_file.h"
 #include "export/export_records.h"
+#include "service/request_limits.h"
 
 namespace loomhaven {
 
@@ -38,13 +39,11 @@ bool save_image(HttpClient& http, StatusSink& status, std::string_view url,
     return false;
   }
   try {
-    // A plain request: no browser headers, no cookies; the picture hosts redirect.
-    HttpRequest request;
-    request.url = std::string{url};
+    // A plain request: no browser headers, no cookies; the picture hosts redirect. A
+    // server that stalls, trickles or never ends is given up within the picture's limits.
+    HttpRequest request =
+        limited_request(std::string{url}, default_limits(RequestKind::picture), cancel);
     request.follow_redirects = true;
-    request.connect_timeout = picture_connect_timeout;
-    request.read_timeout = picture_read_timeout;
-    request.cancel = cancel;
     const HttpResponse response = http.get(request);
     if (response.status != 200) return false;
     const std::string path = std::string{path2save} + "/" + cleaned + ".jpg";

@@ -2,7 +2,6 @@
 // action menu's "保存图片" and the HTML export's picture folder.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -10,11 +9,6 @@
 #include "service/http_client.h"
 
 namespace loomhaven {
-
-// A picture server that accepts the connection and then sends nothing must not hold the
-// export (or the menu's handler) for ever.
-inline constexpr std::chrono::seconds picture_connect_timeout{30};
-inline constexpr std::chrono::seconds picture_read_timeout{60};
 
 // Each of < > : " / \ | ? * becomes one "_"; nothing else changes.
 std::string clean_file_name(std::string_view file_name);

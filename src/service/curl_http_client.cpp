@@ -60,30 +60,72 @@ class Attachment {
   CURL* easy_;
 };
 
+// Header lines are few and short; a server that sends them without end is cut off.
+constexpr std::size_t max_header_bytes = std::size_t{1} << 20;
+
+std::string size_text(std::size_t bytes) {
+  if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0) {
+    return std::to_string(bytes >> 20) + " MiB";
+  }
+  if (bytes >= (std::size_t{1} << 10) && bytes % (std::size_t{1} << 10) == 0) {
+    return std::to_string(bytes >> 10) + " KiB";
+  }
+  return std::to_string(bytes) + " bytes";
+}
+
+enum class Refusal { none, body_too_large, headers_too_large, out_of_memory };
+
 // What the callbacks write into while the transfer runs.
 struct Transfer {
   std::string body;
+  std::size_t max_body = 0;
   ResponseHeaders headers;
+  std::size_t header_bytes = 0;
   // The wait for data begins once the request has gone out; connecting has its own limit.
   bool request_sent = false;
   SteadyClock::time_point last_activity = SteadyClock::now();
+  // Set by a callback that refused data: curl then ends the transfer with a write error,
+  // and the caller learns the real reason from here. A callback neither throws nor
+  // allocates for its refusal: an exception must not cross curl's C frames.
+  Refusal refusal = Refusal::none;
 };
 
-std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) noexcept {
   auto& transfer = *static_cast<Transfer*>(user);
-  transfer.body.append(data, size * count);
+  const std::size_t length = size * count;
+  if (transfer.max_body > 0 && length > transfer.max_body - transfer.body.size()) {
+    transfer.refusal = Refusal::body_too_large;
+    return 0;
+  }
+  try {
+    transfer.body.append(data, length);
+  } catch (...) {
+    transfer.refusal = Refusal::out_of_memory;
+    return 0;
+  }
   transfer.last_activity = SteadyClock::now();
-  return size * count;
+  return length;
 }
 
-std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) noexcept {
   auto& transfer = *static_cast<Transfer*>(user);
-  transfer.headers.add_raw_line(std::string_view{data, size * count});
+  const std::size_t length = size * count;
+  transfer.header_bytes += length;
+  if (transfer.header_bytes > max_header_bytes) {
+    transfer.refusal = Refusal::headers_too_large;
+    return 0;
+  }
+  try {
+    transfer.headers.add_raw_line(std::string_view{data, length});
+  } catch (...) {
+    transfer.refusal = Refusal::out_of_memory;
+    return 0;
+  }
   transfer.last_activity = SteadyClock::now();
-  return size * count;
+  return length;
 }
 
-int on_request_ready(void* user, char*, char*, int, int) {
+int on_request_ready(void* user, char*, char*, int, int) noexcept {
   auto& transfer = *static_cast<Transfer*>(user);
   transfer.request_sent = true;
   transfer.last_activity = SteadyClock::now();
@@ -133,25 +175,67 @@ void set_option(CURL* easy, CURLoption option, T value) {
   }
 }
 
-void check_limits(const HttpRequest& request, const Transfer& transfer) {
-  if (request.cancel != nullptr && request.cancel->cancelled()) {
-    throw HttpError("Operation cancelled");
+HttpError too_large_error(std::size_t cap) {
+  return HttpError("The answer is larger than " + size_text(cap), HttpFailure::too_large);
+}
+
+[[noreturn]] void throw_refusal(Refusal refusal, std::size_t max_body) {
+  switch (refusal) {
+    case Refusal::body_too_large:
+      throw too_large_error(max_body);
+    case Refusal::headers_too_large:
+      throw HttpError("The answer's headers are larger than " + size_text(max_header_bytes),
+                      HttpFailure::too_large);
+    case Refusal::out_of_memory:
+    case Refusal::none:
+      break;
   }
+  throw HttpError("Out of memory while reading the answer", HttpFailure::too_large);
+}
+
+HttpError cancelled_error() { return HttpError("Operation cancelled", HttpFailure::cancelled); }
+
+void check_limits(const HttpRequest& request, const Transfer& transfer,
+                  SteadyClock::time_point started) {
+  if (request.cancel != nullptr && request.cancel->cancelled()) throw cancelled_error();
+  const auto now = SteadyClock::now();
   if (request.read_timeout.count() > 0 && transfer.request_sent &&
-      SteadyClock::now() - transfer.last_activity > request.read_timeout) {
+      now - transfer.last_activity > request.read_timeout) {
     throw HttpError("Operation timed out: no data received for " +
-                    std::to_string(request.read_timeout.count()) + " ms");
+                        std::to_string(request.read_timeout.count()) + " ms",
+                    HttpFailure::stalled);
+  }
+  if (request.total_timeout.count() > 0 && now - started > request.total_timeout) {
+    throw HttpError("Operation timed out: the answer took longer than " +
+                        std::to_string(request.total_timeout.count()) + " ms in all",
+                    HttpFailure::deadline);
+  }
+}
+
+// curl's result as the failure it stands for. Only the connect limit is left to curl's own
+// timers, so its time-out is always that one.
+HttpFailure failure_of(CURLcode result) {
+  switch (result) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpFailure::connect_timeout;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return HttpFailure::too_many_redirects;
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpFailure::too_large;
+    default:
+      return HttpFailure::transport;
   }
 }
 
 CURLcode run(CURLM* multi, CURL* easy, const HttpRequest& request, const Transfer& transfer) {
+  const auto started = SteadyClock::now();
   const Attachment attachment{multi, easy};
   int running = 1;
   while (true) {
     const CURLMcode performed = curl_multi_perform(multi, &running);
     if (performed != CURLM_OK) throw HttpError(curl_multi_strerror(performed));
     if (running == 0) break;
-    check_limits(request, transfer);
+    check_limits(request, transfer, started);
     const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, poll_interval_ms, nullptr);
     if (polled != CURLM_OK) throw HttpError(curl_multi_strerror(polled));
   }
@@ -167,15 +251,14 @@ CURLcode run(CURLM* multi, CURL* easy, const HttpRequest& request, const Transfe
 CurlHttpClient::CurlHttpClient() { init_curl_once(); }
 
 HttpResponse CurlHttpClient::get(const HttpRequest& request) {
-  if (request.cancel != nullptr && request.cancel->cancelled()) {
-    throw HttpError("Operation cancelled");
-  }
+  if (request.cancel != nullptr && request.cancel->cancelled()) throw cancelled_error();
   EasyHandle easy{curl_easy_init()};
   MultiHandle multi{curl_multi_init()};
   if (!easy || !multi) throw HttpError("The request could not be prepared");
   CURL* const h = easy.get();
 
   Transfer transfer;
+  transfer.max_body = request.max_body_bytes;
   char error_text[CURL_ERROR_SIZE] = {};
   const std::string url = with_query(request.url, request.query);
   const HeaderSlist headers = build_header_list(request.headers);
@@ -196,18 +279,25 @@ HttpResponse CurlHttpClient::get(const HttpRequest& request) {
   set_option(h, CURLOPT_PREREQFUNCTION, &on_request_ready);
   set_option(h, CURLOPT_PREREQDATA, static_cast<void*>(&transfer));
   set_option(h, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
-  if (request.follow_redirects) set_option(h, CURLOPT_MAXREDIRS, 10L);
+  if (request.follow_redirects) set_option(h, CURLOPT_MAXREDIRS, redirect_limit);
   if (headers) set_option(h, CURLOPT_HTTPHEADER, headers.get());
   if (!cookies.empty()) set_option(h, CURLOPT_COOKIE, cookies.c_str());
   if (request.connect_timeout.count() > 0) {
     set_option(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
   }
+  if (request.max_body_bytes > 0) {
+    // A declared length over the cap is refused before any of the body is read.
+    set_option(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
+  }
 
   const CURLcode result = run(multi.get(), h, request, transfer);
+  if (transfer.refusal != Refusal::none) throw_refusal(transfer.refusal, transfer.max_body);
+  if (result == CURLE_FILESIZE_EXCEEDED) throw too_large_error(request.max_body_bytes);
   if (result != CURLE_OK) {
     // curl's own texts name hosts, ports and causes, never header or cookie contents.
-    throw HttpError(error_text[0] != '\0' ? std::string{error_text}
-                                          : std::string{curl_easy_strerror(result)});
+    throw HttpError(
+        error_text[0] != '\0' ? std::string{error_text} : std::string{curl_easy_strerror(result)},
+        failure_of(result));
   }
 
   HttpResponse response;

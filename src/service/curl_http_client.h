@@ -6,6 +6,9 @@
 
 namespace loomhaven {
 
+// Redirects followed at most, when a request follows them at all.
+inline constexpr long redirect_limit = 10;
+
 // Stateless between requests (one curl handle per request), so one instance may serve
 // several threads at once. Only http and https are spoken, also across redirects, and
 // certificates are always verified.

@@ -10,9 +10,10 @@ std::optional<HttpResponse> get_message_unsafe(ServiceContext& ctx, long long st
   if (ctx.cancel.cancelled()) return std::nullopt;
 
   const std::string g_tk = std::to_string(keys.g_tk);
-  HttpRequest request;
-  request.url = ctx.endpoints.feed + "/proxy/domain/" + ctx.endpoints.feed_service_host +
-                "/cgi-bin/feeds/feeds2_html_pav_all";
+  HttpRequest request =
+      service_request(ctx, RequestKind::feed_page,
+                      ctx.endpoints.feed + "/proxy/domain/" + ctx.endpoints.feed_service_host +
+                          "/cgi-bin/feeds/feeds2_html_pav_all");
   request.query = {
       {"uin", keys.uin},
       {"begin_time", ""},
@@ -32,9 +33,6 @@ std::optional<HttpResponse> get_message_unsafe(ServiceContext& ctx, long long st
   };
   request.headers = browser_headers(ctx.endpoints);
   request.cookies = std::move(keys.cookies);
-  request.connect_timeout = ctx.connect_timeout;
-  request.read_timeout = ctx.read_timeout;
-  request.cancel = &ctx.cancel;
   try {
     return ctx.http.get(request);
   } catch (const std::exception&) {

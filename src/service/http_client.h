@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,9 +28,15 @@ struct HttpRequest {
   // Sent whole as one Cookie header; empty: no cookies.
   CookieMap cookies;
   bool follow_redirects = false;
-  // Zero means no limit. The read limit bounds each wait for data, not the whole answer.
+  // Zero means no limit. The read limit bounds each wait for data; the total limit bounds
+  // the whole request, redirects included, so that a server trickling a byte at a time
+  // cannot keep it alive. Requests of the service client take these from one table
+  // (request_limits.h).
   std::chrono::milliseconds connect_timeout{0};
   std::chrono::milliseconds read_timeout{0};
+  std::chrono::milliseconds total_timeout{0};
+  // The largest body taken; a longer one ends the request. Zero: no cap.
+  std::size_t max_body_bytes = 0;
   // Raised by logout or close: the transfer is aborted.
   const Cancellation* cancel = nullptr;
 };
@@ -43,12 +50,27 @@ struct HttpResponse {
   CookieMap cookies;
 };
 
-// A failure of the request itself: no connection, a time limit passed, a reset, a body
-// cut short, a refused scheme. what() is the text shown to the user; it never holds a
-// cookie value.
+// Why a request failed, for callers (and tests) that act on the reason rather than the text.
+enum class HttpFailure {
+  transport,           // no connection, a reset, a body cut short, a refused scheme, ...
+  cancelled,           // the request's cancellation was raised
+  connect_timeout,     // no connection within the connect limit
+  stalled,             // no data within the read limit
+  deadline,            // the whole request outlasted its total limit
+  too_large,           // the body outgrew its cap
+  too_many_redirects,  // the redirect limit was reached
+};
+
+// A failure of the request itself. what() is the text shown to the user; it never holds
+// a cookie value.
 class HttpError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit HttpError(const std::string& text, HttpFailure kind = HttpFailure::transport)
+      : std::runtime_error(text), kind_(kind) {}
+  HttpFailure kind() const { return kind_; }
+
+ private:
+  HttpFailure kind_;
 };
 
 class HttpClient {

@@ -12,15 +12,13 @@ namespace loomhaven {
 void get_login_user_info(ServiceContext& ctx, UserBox& box) {
   LoginKeys keys = stored_login_keys(ctx.session);
 
-  HttpRequest request;
-  request.url = ctx.endpoints.profile_proxy + "/proxy/domain/" +
-                ctx.endpoints.profile_service_host + "/fcg-bin/fcg_get_vipinfo_mobile";
+  HttpRequest request =
+      service_request(ctx, RequestKind::profile,
+                      ctx.endpoints.profile_proxy + "/proxy/domain/" +
+                          ctx.endpoints.profile_service_host + "/fcg-bin/fcg_get_vipinfo_mobile");
   request.query = {{"get_all", "1"}, {"uin", keys.uin}, {"g_tk", std::to_string(keys.g_tk)}};
   request.headers = browser_headers(ctx.endpoints);
   request.cookies = std::move(keys.cookies);
-  request.connect_timeout = ctx.connect_timeout;
-  request.read_timeout = ctx.read_timeout;
-  request.cancel = &ctx.cancel;
   const ProfileAnswer answer = read_profile_answer(ctx.http.get(request).body);
 
   // The avatar needs only the account number: it shows even when the name is missing.

@@ -36,15 +36,6 @@ std::optional<QrState> state_named_in(std::string_view text) {
   return std::nullopt;
 }
 
-HttpRequest plain_request(const ServiceContext& ctx, std::string url) {
-  HttpRequest request;
-  request.url = std::move(url);
-  request.connect_timeout = ctx.connect_timeout;
-  request.read_timeout = ctx.read_timeout;
-  request.cancel = &ctx.cancel;
-  return request;
-}
-
 void report(ServiceContext& ctx, std::string_view prefix, std::string_view failure) {
   std::string message{prefix};
   message += failure;
@@ -74,7 +65,8 @@ Completion complete_login(ServiceContext& ctx, const std::string& qrsig, PollLog
     return Completion::by_another_poll;  // completed already, or being completed
   }
   try {
-    HttpRequest request = plain_request(ctx, check_sig_url(ctx.endpoints, login.uin, login.sigx));
+    HttpRequest request = service_request(ctx, RequestKind::signature_check,
+                                          check_sig_url(ctx.endpoints, login.uin, login.sigx));
     request.cookies = std::move(login.cookies);
     request.follow_redirects = false;
     CookieMap stored = ctx.http.get(request).cookies;
@@ -98,7 +90,8 @@ Completion complete_login(ServiceContext& ctx, const std::string& qrsig, PollLog
 std::optional<std::string> QR(ServiceContext& ctx) {
   if (ctx.cancel.cancelled()) return std::nullopt;
   try {
-    const HttpResponse answer = ctx.http.get(plain_request(ctx, qr_picture_url(ctx.endpoints)));
+    const HttpResponse answer =
+        ctx.http.get(service_request(ctx, RequestKind::qr_picture, qr_picture_url(ctx.endpoints)));
     if (answer.status >= 400) {
       throw std::runtime_error("服务器返回状态 " + std::to_string(answer.status));
     }
@@ -130,7 +123,8 @@ QrPoll update_qr_code_status(ServiceContext& ctx, QrStatusView& view) {
   PollLogin login;
   try {
     HttpRequest request =
-        plain_request(ctx, qr_poll_url(ctx.endpoints, ptqrToken(*qrsig), ctx.clock.unix_seconds()));
+        service_request(ctx, RequestKind::qr_poll,
+                        qr_poll_url(ctx.endpoints, ptqrToken(*qrsig), ctx.clock.unix_seconds()));
     request.cookies = CookieMap{{"qrsig", *qrsig}};
     HttpResponse answer = ctx.http.get(request);
     const std::string text = utf8::sanitize(answer.body);

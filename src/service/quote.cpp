@@ -3,13 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "service/browser_headers.h"
+#include "service/request_limits.h"
 
 namespace loomhaven {
 
 namespace {
-
-constexpr std::chrono::milliseconds connect_limit{5000};
-constexpr std::chrono::milliseconds read_limit{10000};
 
 Quote fallback() { return Quote{"故地重游就像是刻舟求剑，但只有那年胜过年年", "互联网"}; }
 
@@ -17,12 +15,9 @@ Quote fallback() { return Quote{"故地重游就像是刻舟求剑，但只有�
 
 Quote get_hitokoto(HttpClient& http, const Endpoints& endpoints, const Cancellation* cancel) {
   try {
-    HttpRequest request;
-    request.url = endpoints.quote;
+    HttpRequest request =
+        limited_request(endpoints.quote, default_limits(RequestKind::quote), cancel);
     request.headers = browser_headers(endpoints);
-    request.connect_timeout = connect_limit;
-    request.read_timeout = read_limit;
-    request.cancel = cancel;
     const HttpResponse answer = http.get(request);
     if (answer.status != 200) return fallback();
     const auto json = nlohmann::json::parse(answer.body);

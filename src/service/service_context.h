@@ -4,6 +4,8 @@
 #pragma once
 
 #include <chrono>
+#include <string>
+#include <utility>
 
 #include "loomhaven/build_settings.h"
 #include "model/endpoints.h"
@@ -13,6 +15,7 @@
 #include "model/timing.h"
 #include "service/http_client.h"
 #include "service/pacing.h"
+#include "service/request_limits.h"
 
 namespace loomhaven {
 
@@ -28,14 +31,18 @@ struct ServiceContext {
   const Cancellation& cancel;
   // Debug builds report more (the probe's failures, every page's HTML).
   bool debug = build::is_debug;
-  // Every request of the service client is bounded by these; tests shorten them.
-  std::chrono::milliseconds connect_timeout{5000};
-  std::chrono::milliseconds read_timeout{10000};
+  // Every request of the service client is bounded by its kind's limits; tests shorten them.
+  RequestLimitTable limits{};
   // How long the paced request waits out a busy service before it gives up and raises
   // is_stop; zero gives up after the first five refused attempts.
   std::chrono::minutes patience{0};
   // This harvest's pauses, grown by refusals.
   Pacing pacing{};
 };
+
+// A request of this login: `kind`'s limits, ended by the login's cancellation.
+inline HttpRequest service_request(const ServiceContext& ctx, RequestKind kind, std::string url) {
+  return limited_request(std::move(url), ctx.limits[kind], &ctx.cancel);
+}
 
 }  // namespace loomhaven

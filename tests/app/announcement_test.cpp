@@ -28,6 +28,7 @@ class AnnouncementTest : public QObject {
       QCOMPARE(sent.url, endpoints.announcement);
       QCOMPARE(sent.connect_timeout, std::chrono::milliseconds(3000));
       QCOMPARE(sent.read_timeout, std::chrono::milliseconds(3000));
+      QVERIFY(testing::limits_of(sent) == default_limits(RequestKind::announcement));
     }
   }
 

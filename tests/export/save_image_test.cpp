@@ -55,8 +55,7 @@ TEST(SaveImage, KeepsTheBodyByteForByteUnderTheCleanedName) {
   EXPECT_TRUE(request.headers.empty());
   EXPECT_TRUE(request.cookies.empty());
   EXPECT_TRUE(request.follow_redirects);
-  EXPECT_EQ(request.read_timeout, std::chrono::seconds(60));
-  EXPECT_GT(request.connect_timeout.count(), 0);
+  EXPECT_EQ(testing::limits_of(request), default_limits(RequestKind::picture));
 }
 
 TEST(SaveImage, SameNameReplacesTheEarlierPicture) {

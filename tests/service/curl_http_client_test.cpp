@@ -316,7 +316,12 @@ TEST(CurlHttpClient, ReadLimitEndsAServerThatGoesQuiet) {
   for (const auto fault : {fakeqzone::FeedFault::slow_headers, fakeqzone::FeedFault::stall_body}) {
     fake.set_feed_fault(fault, 1);
     const auto started = Clock::now();
-    EXPECT_THROW(client.get(request), HttpError);
+    try {
+      client.get(request);
+      ADD_FAILURE() << "the quiet server was waited out";
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.kind(), HttpFailure::stalled) << error.what();
+    }
     EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(2000))
         << "the limit ended the wait, not the server";
   }
@@ -339,18 +344,45 @@ TEST(CurlHttpClient, CancellationAbortsAStalledRequestPromptly) {
   request.url = fake.origin() + fake.feed_path();
   request.cancel = &cancel;
 
+  // Cancelled once the request is out and the server has gone quiet.
   std::thread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    while (fake.requests_to(fake.feed_path()).empty()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     cancel.cancel();
   });
   const auto started = Clock::now();
-  EXPECT_THROW(client.get(request), HttpError);
+  try {
+    client.get(request);
+    ADD_FAILURE() << "the stalled request ran to its end";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpFailure::cancelled) << error.what();
+  }
   const auto took = Clock::now() - started;
   canceller.join();
   EXPECT_LT(took, std::chrono::milliseconds(1500));
+}
 
-  // An already raised cancellation sends nothing at all worth waiting for.
-  EXPECT_THROW(client.get(request), HttpError);
+TEST(CurlHttpClient, AnAlreadyRaisedCancellationSendsNothing) {
+  EchoServer server;
+  CurlHttpClient client;
+  Cancellation cancel;
+  cancel.cancel();
+  HttpRequest request;
+  request.url = server.url("/never");
+  request.cancel = &cancel;
+  try {
+    client.get(request);
+    ADD_FAILURE() << "the request was made";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpFailure::cancelled) << error.what();
+  }
+  // The server answers whatever reaches it, so an empty record means nothing was sent;
+  // the same request without the cancellation does reach it.
+  EXPECT_TRUE(server.seen().empty());
+  request.cancel = nullptr;
+  client.get(request);
+  EXPECT_EQ(server.seen().size(), 1u);
 }
 
 TEST(CurlHttpClient, ConnectLimitEndsAConnectThatIsNeverAccepted) {
@@ -379,11 +411,107 @@ TEST(CurlHttpClient, ConnectLimitEndsAConnectThatIsNeverAccepted) {
     client.get(request);
     ADD_FAILURE() << "the connect was answered";
   } catch (const HttpError& error) {
-    EXPECT_NE(std::string{error.what()}.find("onnect"), std::string::npos) << error.what();
+    // Not refused, not reset: the connect limit itself ended the wait.
+    EXPECT_EQ(error.kind(), HttpFailure::connect_timeout) << error.what();
   }
-  EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(2000));
+  const auto took = Clock::now() - started;
+  EXPECT_GE(took, std::chrono::milliseconds(250));
+  EXPECT_LT(took, std::chrono::milliseconds(2000));
   for (const int fd : fillers) ::close(fd);
   ::close(listener);
+}
+
+TEST(CurlHttpClient, FollowsRedirectsUpToTheLimitAndNoFurther) {
+  EchoServer server;
+  CurlHttpClient client;
+  // "/hop/N" sends the client on to "/hop/N-1"; "/hop/0" answers.
+  for (long hop = 1; hop <= redirect_limit + 1; ++hop) {
+    server.on("/hop/" + std::to_string(hop),
+              reply_with(302, {{"Location", "/hop/" + std::to_string(hop - 1)}}));
+  }
+  server.on("/hop/0", reply_with(200, {}, "arrived"));
+
+  struct Case {
+    long hops;
+    bool arrives;
+  };
+  for (const Case c : {Case{redirect_limit, true}, Case{redirect_limit + 1, false}}) {
+    const std::size_t before = server.seen().size();
+    HttpRequest request;
+    request.url = server.url("/hop/" + std::to_string(c.hops));
+    request.follow_redirects = true;
+    if (c.arrives) {
+      EXPECT_EQ(client.get(request).body, "arrived") << c.hops;
+      EXPECT_EQ(server.seen().size() - before, static_cast<std::size_t>(c.hops) + 1);
+      continue;
+    }
+    try {
+      client.get(request);
+      ADD_FAILURE() << c.hops << " redirects were followed";
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.kind(), HttpFailure::too_many_redirects) << error.what();
+    }
+    // The first request and the redirects allowed, and not one more.
+    EXPECT_EQ(server.seen().size() - before, static_cast<std::size_t>(redirect_limit) + 1);
+  }
+}
+
+TEST(CurlHttpClient, TotalLimitEndsAnAnswerThatTrickles) {
+  EchoServer server;
+  CurlHttpClient client;
+  Reply trickle = reply_with(200, {}, std::string(200, 't'));
+  trickle.delivery = Delivery::trickle;
+  trickle.delay = std::chrono::milliseconds(20);
+  server.on("/slow", trickle);
+  HttpRequest request;
+  request.url = server.url("/slow");
+  // Each byte comes well within the wait for data: only the total can end it.
+  request.read_timeout = std::chrono::milliseconds(1000);
+  request.total_timeout = std::chrono::milliseconds(400);
+  const auto started = Clock::now();
+  try {
+    client.get(request);
+    ADD_FAILURE() << "the trickle ran to its end";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpFailure::deadline) << error.what();
+  }
+  const auto took = Clock::now() - started;
+  EXPECT_GE(took, std::chrono::milliseconds(400));
+  EXPECT_LT(took, std::chrono::milliseconds(2000)) << "the whole answer takes 4 s";
+}
+
+TEST(CurlHttpClient, BodyCapEndsALongOrEndlessAnswerAndKeepsOneThatFits) {
+  EchoServer server;
+  CurlHttpClient client;
+  constexpr std::size_t cap = 64 * 1024;
+  server.on("/fits", reply_with(200, {}, std::string(cap, 'f')));
+  server.on("/declared", reply_with(200, {}, std::string(cap + 1, 'd')));
+  Reply endless = reply_with(200, {}, std::string(4096, 'e'));
+  endless.delivery = Delivery::endless;
+  server.on("/endless", endless);
+
+  struct Case {
+    std::string path;
+    bool fits;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"/fits", true}, {"/declared", false}, {"/endless", false}}) {
+    HttpRequest request;
+    request.url = server.url(c.path);
+    request.max_body_bytes = cap;
+    request.total_timeout = std::chrono::milliseconds(10000);
+    if (c.fits) {
+      EXPECT_EQ(client.get(request).body.size(), cap) << c.path;
+      continue;
+    }
+    try {
+      client.get(request);
+      ADD_FAILURE() << c.path << ": the body was taken whole";
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.kind(), HttpFailure::too_large) << c.path << ": " << error.what();
+      EXPECT_NE(std::string{error.what()}.find("64 KiB"), std::string::npos) << error.what();
+    }
+  }
 }
 
 TEST(CurlHttpClient, ServesSeveralThreadsAtOnce) {

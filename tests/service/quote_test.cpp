@@ -23,7 +23,7 @@ TEST(Quote, ReadsTheServiceAnswerWithTheBrowserHeaders) {
   EXPECT_TRUE(r.query.empty());
   EXPECT_TRUE(r.cookies.empty());
   EXPECT_EQ(r.headers, browser_headers(endpoints));
-  EXPECT_GT(r.read_timeout.count(), 0);
+  EXPECT_EQ(testing::limits_of(r), default_limits(RequestKind::quote));
 }
 
 TEST(Quote, AnyFailureGivesTheFallback) {

@@ -259,7 +259,9 @@ TEST(WholeRun, AFeedThatStallsBeyondTheLimitIsNoResponse) {
   using fakeqzone::FeedFault;
   FakeRun run(fakeqzone::Options{.items = 50});
   run.log_in();
-  run.ctx.read_timeout = 300ms;
+  RequestLimits feed = default_limits(RequestKind::feed_page);
+  feed.stall = 300ms;
+  run.ctx.limits.set(RequestKind::feed_page, feed);
   run.fake.set_fault_delay(3000ms);
   for (const FeedFault fault : {FeedFault::slow_headers, FeedFault::stall_body}) {
     run.fake.set_feed_fault(fault, 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "service/http_client.h"
+#include "service/request_limits.h"
 
 namespace loomhaven::testing {
 
@@ -31,5 +32,11 @@ class ScriptedHttp final : public HttpClient {
   Handler handler_;
   std::vector<HttpRequest> requests_;
 };
+
+// The limits a request went out with, to compare with a kind's.
+inline RequestLimits limits_of(const HttpRequest& request) {
+  return RequestLimits{request.connect_timeout, request.read_timeout, request.total_timeout,
+                       request.max_body_bytes};
+}
 
 }  // namespace loomhaven::testing

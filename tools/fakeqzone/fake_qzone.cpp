@@ -160,6 +160,12 @@ void FakeQzone::set_fault_delay(std::chrono::milliseconds delay) {
   state_->fault_delay = delay;
 }
 
+void FakeQzone::set_picture_fault(PictureFault fault, std::chrono::milliseconds delay) {
+  const std::lock_guard lock{state_->mutex};
+  state_->picture_fault = fault;
+  state_->picture_delay = delay;
+}
+
 void FakeQzone::set_poll_sets_uin(bool on) {
   const std::lock_guard lock{state_->mutex};
   state_->poll_sets_uin = on;

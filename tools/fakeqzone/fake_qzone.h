@@ -41,6 +41,13 @@ enum class FeedFault {
   empty_text
 };
 
+// How the feed's pictures ("/pic/N...") are delivered.
+enum class PictureFault {
+  none,
+  stall,    // nothing at all for the delay, then the picture
+  trickle,  // the head at once, then the picture one byte every delay
+};
+
 struct Options {
   int port = 0;   // 0: the system picks
   int items = 0;  // generated account size (0..100000)
@@ -92,6 +99,7 @@ class FakeQzone {
   void set_clock(std::function<std::chrono::steady_clock::time_point()> now);
   void set_qr(QrState final_state, int success_after);
   void set_fault_delay(std::chrono::milliseconds delay);  // for slow_headers / stall_body
+  void set_picture_fault(PictureFault fault, std::chrono::milliseconds delay);
 
   // Omit parts of the login answers to test failures.
   void set_poll_sets_uin(bool on);

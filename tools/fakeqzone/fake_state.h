@@ -45,6 +45,8 @@ struct FakeState {
   FeedFault feed_fault = FeedFault::none;
   int feed_fault_times = 0;
   std::chrono::milliseconds fault_delay{1500};
+  PictureFault picture_fault = PictureFault::none;
+  std::chrono::milliseconds picture_delay{0};
 
   // How the feed changed since the account was generated: items posted on top (generator
   // indices -1, -2, ...) and items deleted (by generator index).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -81,11 +82,12 @@ bool parse_head(std::string_view head, WireRequest& request) {
   return true;
 }
 
-std::string head_of(const Reply& reply, std::size_t declared_length) {
+// `declared_length` absent: no length, the body ends when the connection does.
+std::string head_of(const Reply& reply, std::optional<std::size_t> declared_length) {
   std::string head =
       "HTTP/1.1 " + std::to_string(reply.status) + " " + reason_of(reply.status) + "\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
-  head += "Content-Length: " + std::to_string(declared_length) + "\r\n";
+  if (declared_length) head += "Content-Length: " + std::to_string(*declared_length) + "\r\n";
   head += "Connection: close\r\n\r\n";
   return head;
 }
@@ -254,6 +256,17 @@ void MiniHttpServer::serve(int fd) {
       break;
     case Delivery::cut_short:
       send_all(fd, head_of(reply, body.size()) + std::string{first_half}, stopping_);
+      break;
+    case Delivery::trickle:
+      if (!send_all(fd, head_of(reply, body.size()), stopping_)) break;
+      for (std::size_t i = 0; i < body.size(); ++i) {
+        if (!pause(reply.delay) || !send_all(fd, body.substr(i, 1), stopping_)) break;
+      }
+      break;
+    case Delivery::endless:
+      if (body.empty() || !send_all(fd, head_of(reply, std::nullopt), stopping_)) break;
+      while (send_all(fd, body, stopping_)) {
+      }
       break;
     case Delivery::normal:
       send_all(fd, head_of(reply, body.size()) + reply.body, stopping_);

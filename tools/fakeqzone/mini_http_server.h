@@ -31,6 +31,8 @@ enum class Delivery {
   stall_body,    // send the head and half the body, wait `delay`, send the rest
   reset,         // abort the connection (TCP reset) without answering
   cut_short,     // declare the whole length, send half the body, close
+  trickle,       // send the head, then the body one byte every `delay`
+  endless,       // declare no length and send the body again and again until the client goes
 };
 
 struct Reply {

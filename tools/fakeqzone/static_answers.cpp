@@ -61,7 +61,11 @@ Reply answer_static(FakeState& state, const RecordedRequest& request) {
     unsigned number = 0;
     const char* first = path.data() + 5;
     std::from_chars(first, path.data() + path.size(), number);
-    return picture(keyed_png(number, 120));
+    Reply reply = picture(keyed_png(number, 120));
+    reply.delay = state.picture_delay;
+    if (state.picture_fault == PictureFault::stall) reply.delivery = Delivery::slow_headers;
+    if (state.picture_fault == PictureFault::trickle) reply.delivery = Delivery::trickle;
+    return reply;
   }
   if (path == "/qzone/v5/loginsucc.html") {
     return text_reply(200, "text/html; charset=utf-8", "<html><body>登录成功</body></html>");
