@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <system_error>
+
+#include "export/private_files.h"
 
 namespace loomhaven {
 
@@ -27,20 +30,6 @@ std::string temp_suffix() {
                 counter.fetch_add(1));
   return buffer;
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Makes the rename itself durable; a folder that cannot be opened or synced changes
 // nothing about the file, which is already complete.
@@ -65,12 +54,9 @@ PendingFile::PendingFile(std::filesystem::path target) : target_(std::move(targe
   const std::string hidden = "." + target_.filename().string();
   for (int attempt = 0;; ++attempt) {
     temp_ = folder / (hidden + temp_suffix());
-    // 0666 lets the umask decide, as for any file the program makes.
-    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return;
-    }
+    // The user's history is theirs alone: no other user may read an export or a picture.
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, private_file_mode);
+    if (fd_ >= 0) return;
     if (errno != EEXIST || attempt > 100) {
       // The folder is what failed; name the target, which is what the user asked for.
       throw FileError(errno, target_);
@@ -79,33 +65,44 @@ PendingFile::PendingFile(std::filesystem::path target) : target_(std::move(targe
 }
 
 PendingFile::~PendingFile() {
+  if (fd_ >= 0) ::close(fd_);
   if (!committed_) ::unlink(temp_.c_str());
 }
 
+std::filesystem::path PendingFile::descriptor_path() const {
+#ifdef __linux__
+  std::filesystem::path own = "/proc/self/fd/" + std::to_string(fd_);
+  std::error_code ec;
+  if (std::filesystem::exists(own, ec)) return own;
+#endif
+  return temp_;
+}
+
 void PendingFile::commit(Durability durability) {
-  if (durability == Durability::synced) {
-    Descriptor file(::open(temp_.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0 || ::fsync(file.get()) != 0) throw FileError(errno, target_);
-  }
+  // Closing can report a failed delayed write; the file must not replace the target then.
+  const bool synced = durability == Durability::unsynced || ::fsync(fd_) == 0;
+  const int sync_error = errno;
+  const bool closed = ::close(fd_) == 0;
+  const int close_error = errno;
+  fd_ = -1;
+  if (!synced) throw FileError(sync_error, target_);
+  if (!closed) throw FileError(close_error, target_);
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) throw FileError(errno, target_);
   committed_ = true;
   if (durability == Durability::synced) sync_folder(target_.parent_path());
 }
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : pending_(std::move(target)) {
-  fd_ = ::open(pending_.temp_path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd_ < 0) throw FileError(errno, pending_.target());
-}
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : pending_(std::move(target)) {}
 
-AtomicFileWriter::~AtomicFileWriter() {
-  if (fd_ >= 0) ::close(fd_);
-}
+AtomicFileWriter::~AtomicFileWriter() = default;
 
 void AtomicFileWriter::write(std::string_view text) {
+  const int fd = pending_.descriptor();
+  if (fd < 0) throw FileError(EBADF, pending_.target());
   const char* data = text.data();
   std::size_t left = text.size();
   while (left > 0) {
-    const ssize_t written = ::write(fd_, data, left);
+    const ssize_t written = ::write(fd, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
       throw FileError(errno, pending_.target());
@@ -115,13 +112,7 @@ void AtomicFileWriter::write(std::string_view text) {
   }
 }
 
-void AtomicFileWriter::commit(Durability durability) {
-  // Closing can report a failed delayed write; the file must not replace the target then.
-  const int result = ::close(fd_);
-  fd_ = -1;
-  if (result != 0) throw FileError(errno, pending_.target());
-  pending_.commit(durability);
-}
+void AtomicFileWriter::commit(Durability durability) { pending_.commit(durability); }
 
 void write_file_atomically(const std::filesystem::path& path, std::string_view content,
                            Durability durability) {

@@ -28,8 +28,11 @@ class FileError : public std::runtime_error {
 
 std::string file_error_text(int error_number, const std::filesystem::path& path);
 
-// A temporary file reserved beside `target`. Whatever is written to temp_path() becomes
-// the target only on commit(); a PendingFile destroyed without commit removes it.
+// A temporary file reserved beside `target`, readable and writable by its owner alone.
+// Whatever is written through its descriptor becomes the target only on commit(); a
+// PendingFile destroyed without commit removes it. The file is created exclusively and
+// only ever reached through the descriptor that created it, never opened again by its
+// name, which another process could have replaced meanwhile.
 class PendingFile {
  public:
   // Creates the empty temporary file; throws FileError when the folder does not take it.
@@ -40,6 +43,11 @@ class PendingFile {
 
   const std::filesystem::path& temp_path() const { return temp_; }
   const std::filesystem::path& target() const { return target_; }
+  int descriptor() const { return fd_; }
+  // For a library that insists on opening a file by name: a name that leads to this very
+  // file through its descriptor ("/proc/self/fd/N"), whatever its own name leads to by
+  // then. The temporary name where the system has no such names.
+  std::filesystem::path descriptor_path() const;
 
   // Flushes the temporary file to disk (unless unsynced) and renames it over the target.
   // Throws FileError; the temporary file is removed then, and the old target stays.
@@ -48,6 +56,7 @@ class PendingFile {
  private:
   std::filesystem::path target_;
   std::filesystem::path temp_;
+  int fd_ = -1;
   bool committed_ = false;
 };
 
@@ -65,7 +74,6 @@ class AtomicFileWriter {
 
  private:
   PendingFile pending_;
-  int fd_ = -1;
 };
 
 // Writes `content` to `path` whole or not at all. Throws FileError.

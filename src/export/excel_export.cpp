@@ -170,8 +170,9 @@ std::vector<std::string> workbook_columns(const std::vector<ExportRecord>& recor
   return columns;
 }
 
-void write_workbook(const std::vector<ExportRecord>& records, const std::filesystem::path& path) {
-  const std::string folder = path.parent_path().string();
+void write_workbook(const std::vector<ExportRecord>& records, const std::filesystem::path& path,
+                    const std::filesystem::path& scratch_folder) {
+  const std::string folder = scratch_folder.string();
   lxw_workbook_options options{};
   // Each row goes to disk as soon as the next begins; its scratch files go beside the
   // workbook, not into a temp folder that may live in memory.
@@ -215,7 +216,8 @@ void write_workbook(const std::vector<ExportRecord>& records, const std::filesys
 ExportResult export_excel(const std::vector<ExportRecord>& records, const ExportTarget& target) {
   return write_export_file(ExportFormat::excel, target, [&](const std::string& path) {
     PendingFile pending(path);
-    write_workbook(records, pending.temp_path());
+    // The library opens its output by name; it is given the name of our own descriptor.
+    write_workbook(records, pending.descriptor_path(), pending.temp_path().parent_path());
     pending.commit();
   });
 }

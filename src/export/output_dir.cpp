@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "export/atomic_file.h"
+#include "export/private_files.h"
 
 namespace loomhaven {
 
@@ -28,6 +29,10 @@ void report_other(StatusSink& status, std::string_view text) {
   status.log(std::string{other_failure_prefix} + std::string{text}, status::error);
 }
 
+bool is_permission_error(int error_number) {
+  return error_number == EACCES || error_number == EPERM;
+}
+
 // Makes a folder with its missing parents; the system's refusal of permission is told
 // apart from every other failure, as the two are reported differently.
 bool make_folder(const std::string& folder, StatusSink& status) {
@@ -35,10 +40,27 @@ bool make_folder(const std::string& folder, StatusSink& status) {
   std::filesystem::create_directories(folder, ec);
   if (!ec) return true;
   const std::string text = file_error_text(ec.value(), folder);
-  if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) {
+  if (is_permission_error(ec.value())) {
     report_permission(status, text);
   } else {
     report_other(status, text);
+  }
+  return false;
+}
+
+// The account's own folder: private to the user, and never one that another user owns.
+bool make_account_folder(const std::string& folder, StatusSink& status) {
+  try {
+    make_private_folder(folder);
+    return true;
+  } catch (const FileError& e) {
+    if (is_permission_error(e.error_number())) {
+      report_permission(status, e.what());
+    } else {
+      report_other(status, e.what());
+    }
+  } catch (const ForeignFolderError& e) {
+    report_other(status, e.what());
   }
   return false;
 }
@@ -84,7 +106,7 @@ void create_user_dir(SessionState& state, StatusSink& status, const PlatformInfo
       report_permission(status, "无法写入路径: " + base + "。请检查权限或以管理员身份运行。");
       return;
     }
-    if (!make_folder(folder, status)) return;
+    if (!make_account_folder(folder, status)) return;
     state.set_output_folder(folder);
     status.log("用户目录创建成功: " + folder, status::success);
   } catch (const std::exception& e) {
