@@ -1,12 +1,14 @@
 #include "export/html_export.h"
 
-#include <filesystem>
+#include <exception>
+#include <unordered_set>
 
 #include "export/atomic_file.h"
 #include "export/html_page.h"
 #include "export/md5.h"
 #include "export/picture_folder.h"
 #include "export/platform.h"
+#include "export/private_files.h"
 
 namespace loomhaven {
 
@@ -20,6 +22,17 @@ std::string reference_for(std::string_view digest, std::string_view separator) {
   return reference;
 }
 
+std::string picture_folder(const ExportTarget& target) {
+  return join_platform_path(target.save_path, "images", target.separator);
+}
+
+const Message* message_of(const ExportRecord& record) {
+  const auto* entry = std::get_if<MessagePtr>(&record);
+  return entry != nullptr && *entry ? entry->get() : nullptr;
+}
+
+bool has_remote_picture(const Message& m) { return m.images && is_remote_picture(*m.images); }
+
 }  // namespace
 
 std::string picture_file_name(std::string_view address) { return string_to_md5(address) + ".jpg"; }
@@ -28,58 +41,79 @@ std::string picture_reference(std::string_view address, std::string_view separat
   return reference_for(string_to_md5(address), separator);
 }
 
-namespace {
-
-// One card per message, in list order. A remote picture is shown from its local file,
-// which is saved first when it is not on disk yet; saved or not, the card refers to it, so
-// a later export fetches a missing one again. Other picture values are shown unchanged.
-// The records are only read: the lists keep their remote addresses. Returns how many
-// distinct pictures are missing; `references` owns the texts the cards point to.
-std::size_t prepare_cards(const std::vector<ExportRecord>& records, const std::string& folder,
-                          std::string_view separator, HttpClient& http, StatusSink& status,
-                          const Cancellation* cancel, std::vector<Card>& cards,
-                          std::vector<std::string>& references) {
+std::size_t save_missing_pictures(const std::vector<ExportRecord>& records,
+                                  const ExportTarget& target, HttpClient& http, StatusSink& status,
+                                  const Cancellation* cancel,
+                                  const PictureProgressListener& progress) {
+  // Without an output folder there is nowhere to save to; the page's step says so.
+  if (target.save_path.empty()) return 0;
+  const std::string folder = picture_folder(target);
+  make_private_folder(folder);
   PictureFolder pictures(folder);
-  cards.reserve(records.size());
-  references.reserve(records.size());  // never reallocated: the cards point into it
+  // The distinct pictures still to fetch, in list order, so that the progress can count
+  // them before the first one is asked for.
+  std::vector<std::string_view> wanted;
+  std::unordered_set<std::string_view> counted;
   for (const auto& record : records) {
-    const auto* entry = std::get_if<MessagePtr>(&record);
-    if (entry == nullptr || !*entry) continue;
-    const Message& m = **entry;
-    if (!m.images || !is_remote_picture(*m.images)) {
-      cards.push_back({&m, m.images ? std::string_view{*m.images} : std::string_view{}});
-      continue;
+    const Message* m = message_of(record);
+    if (m != nullptr && has_remote_picture(*m) && pictures.wanted(*m->images) &&
+        counted.insert(*m->images).second) {
+      wanted.push_back(*m->images);
     }
-    references.push_back(
-        reference_for(pictures.ensure(*m.images, http, status, cancel), separator));
-    cards.push_back({&m, references.back()});
+  }
+  PictureProgress now{0, wanted.size(), 0};
+  if (progress && now.total > 0) progress(now);
+  for (const std::string_view address : wanted) {
+    pictures.ensure(address, http, status, cancel);
+    ++now.done;
+    now.missing = pictures.missing();
+    if (progress) progress(now);
   }
   return pictures.missing();
 }
 
-}  // namespace
+ExportResult write_html_export(const std::vector<ExportRecord>& records, const ExportTarget& target,
+                               const Endpoints& endpoints, std::size_t missing) {
+  ExportResult result = write_export_file(ExportFormat::html, target, [&](const std::string& path) {
+    // One card per message, in list order. A remote picture is shown from its file,
+    // saved or not, so that a later export fetches a missing one again; other picture
+    // values are shown unchanged. The records are only read: the lists keep their
+    // remote addresses. `references` owns the texts the cards point to.
+    std::vector<Card> cards;
+    std::vector<std::string> references;
+    cards.reserve(records.size());
+    references.reserve(records.size());  // never reallocated: the cards point into it
+    for (const auto& record : records) {
+      const Message* m = message_of(record);
+      if (m == nullptr) continue;
+      if (!has_remote_picture(*m)) {
+        cards.push_back({m, m->images ? std::string_view{*m->images} : std::string_view{}});
+        continue;
+      }
+      references.push_back(reference_for(string_to_md5(*m->images), target.separator));
+      cards.push_back({m, references.back()});
+    }
+    write_text_file(path, target.eol,
+                    [&](TextOut& out) { write_html_page(cards, endpoints, out); });
+  });
+  if (result.succeeded()) result.pictures_missing = missing;
+  return result;
+}
 
 ExportResult export_html(const std::vector<ExportRecord>& records, const ExportTarget& target,
                          HttpClient& http, const Endpoints& endpoints, StatusSink& status,
-                         const Cancellation* cancel) {
+                         const Cancellation* cancel, const PictureProgressListener& progress) {
   std::size_t missing = 0;
-  ExportResult result =
-      write_export_file(ExportFormat::html, target, [&](const std::string& path) {
-        const std::string folder =
-            join_platform_path(target.save_path, "images", target.separator);
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (ec) throw FileError(ec.value(), folder);
-
-        std::vector<Card> cards;
-        std::vector<std::string> references;
-        missing = prepare_cards(records, folder, target.separator, http, status, cancel, cards,
-                                references);
-        write_text_file(path, target.eol,
-                        [&](TextOut& out) { write_html_page(cards, endpoints, out); });
-      });
-  if (result.succeeded()) result.pictures_missing = missing;
-  return result;
+  try {
+    missing = save_missing_pictures(records, target, http, status, cancel, progress);
+  } catch (const std::exception& e) {
+    ExportResult result;
+    result.format = ExportFormat::html;
+    result.failure = ExportResult::Failure::failed;
+    result.error = e.what();
+    return result;
+  }
+  return write_html_export(records, target, endpoints, missing);
 }
 
 }  // namespace loomhaven

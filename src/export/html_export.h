@@ -2,6 +2,8 @@
 // pictures, each downloaded once and named by the digest of its address.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,39 @@ namespace loomhaven {
 std::string picture_file_name(std::string_view address);
 std::string picture_reference(std::string_view address, std::string_view separator);
 
-// Saves the messages' pictures that are not on disk yet (each saved picture is reported
-// on `status` as it happens), then writes "{uin}_{title}_data.html". People in the list
-// are skipped. The live records are never changed. A raised cancellation stops further
-// downloads; the page is still written. Never throws.
+// How far the picture downloads of one export are: `done` of `total` pictures dealt with
+// (saved or given up), `missing` of those not saved. `total` counts only the pictures
+// that are not on disk yet.
+struct PictureProgress {
+  std::size_t done = 0;
+  std::size_t total = 0;
+  std::size_t missing = 0;
+  bool operator==(const PictureProgress&) const = default;
+};
+// Told once before the first download and after each one, on the exporting thread.
+using PictureProgressListener = std::function<void(const PictureProgress&)>;
+
+// Saves the messages' remote pictures that are not in the picture folder yet, one after
+// another (each saved picture is reported on `status` as it happens). A picture that
+// fails, is refused or is given up at its time or size limit stays missing, so the next
+// export tries it again; a raised cancellation leaves the rest missing. Returns how many
+// distinct pictures are missing. Throws FileError when the picture folder cannot be made.
+std::size_t save_missing_pictures(const std::vector<ExportRecord>& records,
+                                  const ExportTarget& target, HttpClient& http, StatusSink& status,
+                                  const Cancellation* cancel = nullptr,
+                                  const PictureProgressListener& progress = {});
+
+// Writes "{uin}_{title}_data.html", every remote picture referred to by its file in the
+// picture folder; `missing` pictures are counted in the result. Never throws.
+ExportResult write_html_export(const std::vector<ExportRecord>& records, const ExportTarget& target,
+                               const Endpoints& endpoints, std::size_t missing);
+
+// Both steps: the pictures, then the page. People in the list are skipped. The live
+// records are never changed. A raised cancellation stops further downloads; the page is
+// still written. Never throws.
 ExportResult export_html(const std::vector<ExportRecord>& records, const ExportTarget& target,
                          HttpClient& http, const Endpoints& endpoints, StatusSink& status,
-                         const Cancellation* cancel = nullptr);
+                         const Cancellation* cancel = nullptr,
+                         const PictureProgressListener& progress = {});
 
 }  // namespace loomhaven

@@ -20,6 +20,11 @@ PictureFolder::PictureFolder(std::string folder) : folder_(std::move(folder)) {
   }
 }
 
+bool PictureFolder::wanted(std::string_view address) const {
+  const std::string digest = string_to_md5(address);
+  return !looked_at_.contains(digest) && !on_disk_.contains(digest + ".jpg");
+}
+
 std::string PictureFolder::ensure(std::string_view address, HttpClient& http, StatusSink& status,
                                   const Cancellation* cancel) {
   std::string digest = string_to_md5(address);

@@ -28,6 +28,10 @@ class PictureFolder {
   std::string ensure(std::string_view address, HttpClient& http, StatusSink& status,
                      const Cancellation* cancel);
 
+  // Whether ensure() would fetch the picture of this address now: its file is not there
+  // and the address has not been dealt with yet.
+  bool wanted(std::string_view address) const;
+
   // How many distinct pictures could not be saved.
   std::size_t missing() const { return missing_; }
 

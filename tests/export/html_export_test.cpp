@@ -129,16 +129,89 @@ TEST(ExportHtml, MissingPicturesStillGiveThePageAndAreCountedThenFetchedNextTime
   }
 }
 
-TEST(ExportHtml, AFailedRequestIsReportedAndTheExportGoesOn) {
+// A picture whose request fails, or is given up at its time or size limit, is reported
+// with the reason, counted as missing, and fetched again by the next export.
+TEST(ExportHtml, AFailedOrGivenUpPictureIsMissingAndTheNextExportTriesAgain) {
+  const std::vector<HttpError> failures = {
+      HttpError("Could not connect to server"),
+      HttpError("the answer took longer than 60000 ms in all", HttpFailure::deadline),
+      HttpError("no data received for 20000 ms", HttpFailure::stalled),
+      HttpError("The answer is larger than 32 MiB", HttpFailure::too_large),
+  };
+  for (const HttpError& failure : failures) {
+    SCOPED_TRACE(failure.what());
+    testing::TempDir dir;
+    const auto target = testing::target_in(dir.path(), "说说列表");
+    testing::RecordingStatus status;
+    ScriptedHttp failing([&failure](const HttpRequest&) -> HttpResponse { throw failure; });
+    run_export(testing::fixture_messages(), target, failing, status);
+    EXPECT_EQ(
+        status.messages(status::error),
+        (std::vector<std::string>{failure.what(), "有 1 张图片未能保存，再次导出时会重新下载"}));
+    EXPECT_EQ(status.messages(status::success).size(), 1U);
+    EXPECT_TRUE(testing::entries(dir.path() / "images").empty());
+
+    testing::RecordingStatus again;
+    auto serving = serving_pictures();
+    run_export(testing::fixture_messages(), target, serving, again);
+    EXPECT_EQ(serving.count(), 1U);
+    EXPECT_EQ(testing::entries(dir.path() / "images").size(), 1U);
+  }
+}
+
+TEST(ExportHtml, ProgressCountsThePicturesToFetchAsEachIsDealtWith) {
   testing::TempDir dir;
+  auto list = testing::fixture_messages();
+  list[1]->images = "http://pics.example/gone.png";
+  list[2]->images = "http://pics.example/on-disk.png";
+  std::filesystem::create_directory(dir.path() / "images");
+  testing::write_file(dir.path() / "images" / picture_file_name(*list[2]->images), "saved");
   testing::RecordingStatus status;
-  ScriptedHttp http(
-      [](const HttpRequest&) -> HttpResponse { throw HttpError("Timeout was reached"); });
-  run_export(testing::fixture_messages(), testing::target_in(dir.path(), "说说列表"), http, status);
+  ScriptedHttp http([](const HttpRequest& r) {
+    return ScriptedHttp::ok("JPEG", "", r.url.ends_with("gone.png") ? 404 : 200);
+  });
+  std::vector<PictureProgress> told;
+  export_html(to_export_records(list), testing::target_in(dir.path(), "说说列表"), http,
+              testing::fixture_endpoints(), status, nullptr,
+              [&told](const PictureProgress& p) { told.push_back(p); });
+  // The shared picture (twice in the list) and the one that is gone; the one on disk is
+  // not counted.
+  EXPECT_EQ(told, (std::vector<PictureProgress>{{0, 2, 0}, {1, 2, 0}, {2, 2, 1}}));
+
+  // Nothing to fetch: nothing to tell.
+  told.clear();
+  std::filesystem::remove(dir.path() / "images" /
+                          picture_file_name("http://pics.example/gone.png"));
+  list[1]->images.reset();
+  export_html(to_export_records(list), testing::target_in(dir.path(), "说说列表"), http,
+              testing::fixture_endpoints(), status, nullptr,
+              [&told](const PictureProgress& p) { told.push_back(p); });
+  EXPECT_TRUE(told.empty());
+}
+
+TEST(ExportHtml, ACancellationMidWayLeavesTheRestMissingAndUnrequested) {
+  testing::TempDir dir;
+  auto list = testing::fixture_messages();
+  list[1]->images = "http://pics.example/second.png";
+  list[2]->images = "http://pics.example/third.png";
+  testing::RecordingStatus status;
+  Cancellation cancel;
+  ScriptedHttp http([&cancel](const HttpRequest&) {
+    cancel.cancel();  // the user leaves while the first picture comes in
+    return ScriptedHttp::ok("JPEG", "");
+  });
+  std::vector<PictureProgress> told;
+  const ExportResult result =
+      export_html(to_export_records(list), testing::target_in(dir.path(), "说说列表"), http,
+                  testing::fixture_endpoints(), status, &cancel,
+                  [&told](const PictureProgress& p) { told.push_back(p); });
+  EXPECT_EQ(result.pictures_missing, 2U);
+  report_export(result, status);
+  EXPECT_EQ(http.count(), 1U);
+  EXPECT_EQ(told.back(), (PictureProgress{3, 3, 2}));
   EXPECT_EQ(status.messages(status::error),
-            (std::vector<std::string>{"Timeout was reached",
-                                      "有 1 张图片未能保存，再次导出时会重新下载"}));
-  EXPECT_EQ(status.messages(status::success).size(), 1U);
+            (std::vector<std::string>{"有 2 张图片未能保存，再次导出时会重新下载"}));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "12345_说说列表_data.html"));
 }
 
 TEST(ExportHtml, ACancelledExportRequestsNothingMoreButWritesThePage) {
