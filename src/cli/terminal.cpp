@@ -2,7 +2,42 @@
 
 #include <utility>
 
+#include "model/utf8.h"
+
 namespace loomhaven::cli {
+
+std::string printable_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    const char32_t c = utf8::next(text, pos);
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (!control) {
+      if (c == utf8::replacement) {
+        utf8::append(out, c);
+      } else {
+        out.append(text.substr(start, pos - start));
+      }
+    } else if (c == '\n') {
+      out += '\n';
+    } else if (c == '\t') {
+      out += ' ';
+    } else if (c == '\r' && pos < text.size() && text[pos] == '\n') {
+      // A Windows line ending: the line feed that follows stays.
+    } else {
+      utf8::append(out, utf8::replacement);
+    }
+  }
+  return out;
+}
+
+void write_printable(std::FILE* stream, std::string_view text) {
+  const std::string printable = printable_text(text);
+  std::fwrite(printable.data(), 1, printable.size(), stream);
+  std::fflush(stream);
+}
 
 Terminal::Terminal(std::FILE* stream, bool in_place) : stream_(stream), in_place_(in_place) {}
 
@@ -25,15 +60,21 @@ void Terminal::draw_progress_locked() {
 }
 
 void Terminal::line(std::string_view text) {
+  const std::string printable = printable_text(text);
   const std::lock_guard lock(mutex_);
   clear_progress_locked();
-  std::fwrite(text.data(), 1, text.size(), stream_);
+  std::fwrite(printable.data(), 1, printable.size(), stream_);
   std::fputc('\n', stream_);
   if (in_place_) draw_progress_locked();
   std::fflush(stream_);
 }
 
-void Terminal::progress(std::string text) {
+void Terminal::progress(std::string_view raw) {
+  // Redrawn in place with "\r": a line break would leave copies behind.
+  std::string text = printable_text(raw);
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
   const std::lock_guard lock(mutex_);
   if (text == progress_ && progress_shown_) return;
   progress_ = std::move(text);

@@ -1,5 +1,7 @@
 // Standard error as the command-line exporter uses it: report lines, and one progress
-// line that is redrawn in place (on a terminal) below them. Safe from any thread.
+// line that is redrawn in place (on a terminal) below them. Safe from any thread. Text
+// from outside (names, post and status texts) never reaches the stream raw: a control
+// character in it could drive the user's terminal.
 #pragma once
 
 #include <cstdio>
@@ -9,18 +11,28 @@
 
 namespace loomhaven::cli {
 
+// `text` with every C0 and C1 control character and DEL replaced, so that it can only
+// print: line feeds stay, a tab becomes a blank, a carriage return before a line feed
+// goes, and every other control character, like any byte that is not UTF-8, becomes
+// U+FFFD.
+std::string printable_text(std::string_view text);
+
+// Writes `text` to `stream` as printable_text gives it, and flushes.
+void write_printable(std::FILE* stream, std::string_view text);
+
 class Terminal {
  public:
   // `in_place`: the stream is a terminal, so the progress line is redrawn with "\r";
   // otherwise each new progress text is a line of its own.
   Terminal(std::FILE* stream, bool in_place);
 
-  // A whole line; the progress line, if any, is redrawn below it.
+  // A whole line, made printable; the progress line, if any, is redrawn below it.
   void line(std::string_view text);
-  void progress(std::string text);
+  // Made printable, and kept to one line.
+  void progress(std::string_view text);
   // Ends the progress line so that later output starts on a fresh line.
   void finish_progress();
-  // Raw text (the QR code).
+  // Raw text of our own making, escape sequences included (the QR code).
   void write(std::string_view text);
 
  private:
