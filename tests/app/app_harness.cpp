@@ -57,8 +57,7 @@ AppHarness::AppHarness(fakeqzone::Options options)
       folder_(dir_.path()),
       storage_(dir_.filePath(QStringLiteral("settings.ini"))) {
   fake_.start();
-  AppServices services(http_, Endpoints::all_at(fake_.origin()), system_clock(), sleeper_,
-                       storage_);
+  AppServices services(http_, Endpoints::all_at(fake_.origin()), clock_, sleeper_, storage_);
   const std::string folder = folder_.toStdString();
   services.platform = [folder] { return PlatformInfo{"Linux", folder, folder}; };
   services.open_url = [this](const QUrl& url) {

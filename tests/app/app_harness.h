@@ -16,6 +16,7 @@
 #include "fakeqzone/fake_qzone.h"
 #include "model/timing.h"
 #include "service/curl_http_client.h"
+#include "support/recording_sinks.h"
 
 namespace loomhaven::testing {
 
@@ -58,6 +59,8 @@ class AppHarness {
  private:
   fakeqzone::FakeQzone fake_;
   CurlHttpClient http_;
+  // Stands still, so that the feed's year-less dates read the same on any day of the year.
+  FixedClock clock_{DateTime{2024, 6, 1, 12, 0, 0}};
   GateSleeper sleeper_;
   QTemporaryDir dir_;
   QString folder_;

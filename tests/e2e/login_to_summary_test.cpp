@@ -2,7 +2,6 @@
 // account with zero-length waits, and shows a summary whose values match what the double
 // generated, worked out here from the double's own item list. Then every list is opened
 // and exported in every format, and the files are read back.
-#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,6 +41,10 @@ std::string without(std::string text, const std::string& part) {
   return text;
 }
 
+// The reader's clock stands still: a year-less date is read in its year, whatever the
+// date the test runs on.
+const DateTime reader_now{2024, 6, 1, 12, 0, 0};
+
 // "2023年5月4日 12:34" or, for the current year of the feed, "5月4日 12:34"; a year-less
 // date is read in the year of the reader's clock.
 std::string as_date_time_text(const std::string& feed_time) {
@@ -49,7 +52,7 @@ std::string as_date_time_text(const std::string& feed_time) {
       QStringLiteral("^(?:(\\d+)年)?(\\d+)月(\\d+)日 (\\d+):(\\d+)$"));
   const QRegularExpressionMatch m = pattern.match(QString::fromStdString(feed_time));
   if (!m.hasMatch()) return "unreadable: " + feed_time;
-  const int year = m.captured(1).isEmpty() ? QDate::currentDate().year() : m.captured(1).toInt();
+  const int year = m.captured(1).isEmpty() ? reader_now.year : m.captured(1).toInt();
   return QStringLiteral("%1-%2-%3 %4:%5:00")
       .arg(year, 4, 10, QChar('0'))
       .arg(m.captured(2).toInt(), 2, 10, QChar('0'))
@@ -160,7 +163,8 @@ class LoginToSummaryTest : public QObject {
     CurlHttpClient http;
     testing::CountingSleeper sleeper;
     SettingsClientStorage storage(dir.filePath(QStringLiteral("settings.ini")));
-    AppServices services(http, Endpoints::all_at(fake.origin()), system_clock(), sleeper, storage);
+    const testing::FixedClock clock(reader_now);
+    AppServices services(http, Endpoints::all_at(fake.origin()), clock, sleeper, storage);
     const std::string folder = dir.path().toStdString();
     services.platform = [folder] { return PlatformInfo{"Linux", folder, folder}; };
     services.debug = false;

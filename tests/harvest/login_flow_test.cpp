@@ -129,7 +129,9 @@ TEST_F(LoginFlowTest, AnEndedLoginFailsQuietly) {
   MemoryStorage storage;
   run_after_login(f.ctx, {page, page, storage, platform()});
   EXPECT_TRUE(f.status.messages(status::error).empty());
-  EXPECT_TRUE(page.events.empty() || page.events.back().rfind("avatar", 0) == 0);
+  // The lookup failed: the box was not touched, and nothing after it ran.
+  EXPECT_TRUE(page.events.empty());
+  EXPECT_TRUE(f.state.output_folder().empty());
 }
 
 struct PollerCase {
