@@ -1,6 +1,7 @@
 #include "cli/cli_run.h"
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "cli/cli_views.h"
@@ -34,12 +35,12 @@ void show_qr_code(const std::string& base64, Environment& env) {
   }
 }
 
-// Redraws the progress line once a second until the harvest is over.
+// Redraws a progress line once a second while it lives.
 class Ticker {
  public:
-  explicit Ticker(TerminalHarvest& harvest)
-      : thread_([this, &harvest] {
-          while (stop_.wait_for(std::chrono::seconds(1))) harvest.tick();
+  explicit Ticker(std::function<void()> redraw)
+      : thread_([this, redraw = std::move(redraw)] {
+          while (stop_.wait_for(std::chrono::seconds(1))) redraw();
         }) {}
   ~Ticker() {
     stop_.cancel();
@@ -71,6 +72,18 @@ int run_export(const Options& options, Environment& env) {
                      env.endpoints, env.clock, env.sleeper, env.stop_harvest};
   ctx.limits = env.limits;
 
+  PlatformInfo platform = env.platform;
+  if (options.output) {
+    // Before the code is shown: a login whose files could go nowhere is no use.
+    std::error_code ec;
+    std::filesystem::create_directories(*options.output, ec);
+    if (ec) {
+      env.err.line("无法创建输出目录 " + *options.output + ": " + ec.message());
+      return exit_code::failure;
+    }
+    platform = with_base_folder(platform, *options.output);
+  }
+
   const auto code = QR(ctx);
   if (!code) {
     env.err.line("无法获取登录二维码: " + status.last_error());
@@ -78,20 +91,13 @@ int run_export(const Options& options, Environment& env) {
   }
   show_qr_code(*code, env);
 
-  PlatformInfo platform = env.platform;
-  if (options.output) {
-    std::error_code ec;
-    std::filesystem::create_directories(*options.output, ec);
-    platform = with_base_folder(platform, *options.output);
-  }
-
   QrStateHolder qr_view;
   TerminalUserBox user_box(env.err);
   TerminalHarvest harvest(env.err);
   NoClientStorage storage;
   HarvestWorker worker;
   {
-    Ticker ticker(harvest);
+    Ticker ticker([&harvest] { harvest.tick(); });
     run_login_poller(
         ctx, qr_view,
         [&] {
@@ -127,12 +133,25 @@ int run_export(const Options& options, Environment& env) {
     clean_content(state, status);
   }
 
-  export_lists(state, options.formats, env.http, env.endpoints, status, &env.stop_downloads);
+  {
+    // The pictures of a large account take minutes: the progress line counts them.
+    TerminalPictures pictures(env.err);
+    Ticker ticker([&pictures] { pictures.tick(); });
+    export_lists(state, options.formats, env.http, env.endpoints, status, &env.stop_downloads,
+                 [&pictures](std::string_view title, const PictureProgress& progress) {
+                   pictures.show(title, progress);
+                 });
+  }
+  env.err.finish_progress();
   const std::string summary = summary_text(state.snapshot(), env.endpoints);
   write_printable(env.out, summary);
 
   const std::optional<HarvestEnd> end = harvest.end();
   if (interrupted) return exit_code::failure;
+  if (state.output_folder().empty()) {
+    env.err.line("没有可用的输出目录，未写入任何文件");
+    return exit_code::failure;
+  }
   if (end && end->outcome == HarvestOutcome::stopped) return exit_code::refused;
   if (!end || end->outcome != HarvestOutcome::complete) {
     env.err.line("获取未完全成功: " + status.last_error());

@@ -60,6 +60,30 @@ void TerminalHarvest::tick() {
   if (started_ && !end_) draw_locked();
 }
 
+void TerminalPictures::show(std::string_view title, const PictureProgress& progress) {
+  const std::lock_guard lock(mutex_);
+  const auto now = std::chrono::steady_clock::now();
+  if (!shown_ || progress.done == 0 || title != title_) {
+    title_ = title;
+    began_ = now;
+    gate_ = ProgressGate{std::chrono::seconds(1)};
+  }
+  progress_ = progress;
+  shown_ = true;
+  if (gate_.pass(progress, now)) draw_locked();
+}
+
+void TerminalPictures::tick() {
+  const std::lock_guard lock(mutex_);
+  if (shown_ && progress_.done < progress_.total) draw_locked();
+}
+
+void TerminalPictures::draw_locked() {
+  const auto spent =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began_);
+  terminal_.progress(picture_progress_text(title_, progress_, spent));
+}
+
 void TerminalHarvest::draw_locked() {
   using std::chrono::duration_cast;
   using std::chrono::seconds;

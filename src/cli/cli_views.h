@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/terminal.h"
+#include "export/picture_progress.h"
 #include "harvest/harvest_driver.h"
 #include "harvest/login_flow.h"
 #include "model/status.h"
@@ -82,6 +83,28 @@ class TerminalHarvest final : public LoginPageView, public HarvestListener {
 class NoClientStorage final : public ClientStorage {
  public:
   void set_number(const std::string& /*key*/, long long /*value*/) override {}
+};
+
+// The progress line of the HTML pages' picture downloads: pictures done of all, with the
+// time spent on this list's pictures and the time left. Drawn at most about once a
+// second, so that a log of standard error does not get a line for every picture.
+class TerminalPictures {
+ public:
+  explicit TerminalPictures(Terminal& terminal) : terminal_(terminal) {}
+  void show(std::string_view title, const PictureProgress& progress);
+  // Redraws the line (the time spent moves on while a picture is slow to come).
+  void tick();
+
+ private:
+  void draw_locked();
+
+  Terminal& terminal_;
+  std::mutex mutex_;
+  std::string title_;
+  PictureProgress progress_;
+  std::chrono::steady_clock::time_point began_;
+  bool shown_ = false;
+  ProgressGate gate_{std::chrono::seconds(1)};
 };
 
 }  // namespace loomhaven::cli

@@ -18,12 +18,17 @@ bool wants(const std::vector<ExportFormat>& formats, ExportFormat format) {
 
 void export_lists(const SessionState& state, const std::vector<ExportFormat>& formats,
                   HttpClient& http, const Endpoints& endpoints, StatusSink& status,
-                  const Cancellation* cancel) {
+                  const Cancellation* cancel, const ListPictureProgress& pictures) {
   const StateSnapshot snapshot = state.snapshot();
-  const ExportServices services{http, endpoints, status, cancel};
   for (const ResultList& list : result_lists()) {
     const std::vector<ExportRecord> records = list.records(snapshot);
     const ExportTarget target = export_target(state, std::string{list.title});
+    ExportServices services{http, endpoints, status, cancel};
+    if (pictures) {
+      services.progress = [&pictures, title = list.title](const PictureProgress& p) {
+        pictures(title, p);
+      };
+    }
     for (const ExportFormat format : formats_offered(list.cards, records.size())) {
       if (!wants(formats, format)) continue;
       report_export(export_list(format, records, target, services), status);

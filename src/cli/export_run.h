@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_args.h"
 #include "export/export_format.h"
+#include "export/picture_progress.h"
 #include "model/endpoints.h"
 #include "model/session_state.h"
 #include "model/status.h"
@@ -15,10 +18,13 @@
 namespace loomhaven::cli {
 
 // Writes every list in each asked-for format that its list view would offer.
-// `cancel` ends the picture downloads of the HTML pages (the pages are still written).
+// `cancel` ends the picture downloads of the HTML pages (the pages are still written);
+// `pictures` is told how far they are, with the title of the list whose pictures they are.
+using ListPictureProgress =
+    std::function<void(std::string_view title, const PictureProgress& progress)>;
 void export_lists(const SessionState& state, const std::vector<ExportFormat>& formats,
                   HttpClient& http, const Endpoints& endpoints, StatusSink& status,
-                  const Cancellation* cancel);
+                  const Cancellation* cancel, const ListPictureProgress& pictures = {});
 
 // The counts of each list, the earliest post and the ranking, as plain text.
 std::string summary_text(const StateSnapshot& snapshot, const Endpoints& endpoints);

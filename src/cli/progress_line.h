@@ -3,18 +3,11 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
 #include <string>
 
+#include "model/progress_time.h"
+
 namespace loomhaven::cli {
-
-// "12:05" for 12 minutes 5 seconds; "1:02:03" past an hour.
-std::string clock_text(std::chrono::seconds duration);
-
-// The estimate from the pages done so far: their average time for each page still to
-// come. Nothing before the first page is done.
-std::optional<std::chrono::seconds> time_left(std::chrono::seconds elapsed, long long pages_done,
-                                              long long pages_total);
 
 struct ProgressFacts {
   long long page = 0;   // 1-based page just done; 0 while none is

@@ -18,7 +18,7 @@ ExportResult export_list(ExportFormat format, const std::vector<ExportRecord>& r
       return export_markdown(records, target);
     case ExportFormat::html:
       return export_html(records, target, services.http, services.endpoints, services.status,
-                         services.cancel);
+                         services.cancel, services.progress);
   }
   ExportResult unknown;
   unknown.format = format;

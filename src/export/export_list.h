@@ -7,6 +7,7 @@
 #include "export/export_format.h"
 #include "export/export_records.h"
 #include "export/export_result.h"
+#include "export/picture_progress.h"
 #include "model/endpoints.h"
 #include "model/status.h"
 #include "model/timing.h"
@@ -15,12 +16,14 @@
 namespace loomhaven {
 
 // What the HTML page needs beyond the records: its pictures are downloaded (each saved
-// picture is reported on `status` as it happens) until `cancel` is raised.
+// picture is reported on `status` as it happens, and `progress` is told how far they
+// are) until `cancel` is raised.
 struct ExportServices {
   HttpClient& http;
   const Endpoints& endpoints;
   StatusSink& status;
   const Cancellation* cancel = nullptr;
+  PictureProgressListener progress = {};
 };
 
 // Never throws; the result says what was written.

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "export/export_records.h"
 #include "export/export_result.h"
+#include "export/picture_progress.h"
 #include "model/endpoints.h"
 #include "model/status.h"
 #include "model/timing.h"
@@ -19,18 +19,6 @@ namespace loomhaven {
 // The file name of a picture in the picture folder, and how the page refers to it.
 std::string picture_file_name(std::string_view address);
 std::string picture_reference(std::string_view address, std::string_view separator);
-
-// How far the picture downloads of one export are: `done` of `total` pictures dealt with
-// (saved or given up), `missing` of those not saved. `total` counts only the pictures
-// that are not on disk yet.
-struct PictureProgress {
-  std::size_t done = 0;
-  std::size_t total = 0;
-  std::size_t missing = 0;
-  bool operator==(const PictureProgress&) const = default;
-};
-// Told once before the first download and after each one, on the exporting thread.
-using PictureProgressListener = std::function<void(const PictureProgress&)>;
 
 // Saves the messages' remote pictures that are not in the picture folder yet, one after
 // another (each saved picture is reported on `status` as it happens). A picture that

@@ -7,18 +7,6 @@ namespace {
 
 using std::chrono::seconds;
 
-TEST(ProgressLine, ClockTextAndEstimate) {
-  EXPECT_EQ(clock_text(seconds{0}), "0:00");
-  EXPECT_EQ(clock_text(seconds{725}), "12:05");
-  EXPECT_EQ(clock_text(seconds{3723}), "1:02:03");
-  EXPECT_EQ(clock_text(seconds{-5}), "0:00");
-
-  EXPECT_FALSE(time_left(seconds{10}, 0, 10));
-  EXPECT_EQ(time_left(seconds{30}, 3, 10), seconds{70});
-  EXPECT_EQ(time_left(seconds{30}, 10, 10), seconds{0});
-  EXPECT_EQ(time_left(seconds{30}, 12, 10), seconds{0});
-}
-
 TEST(ProgressLine, NamesPageItemsElapsedAndTimeLeft) {
   EXPECT_EQ(progress_text({0, 0, 0, seconds{5}, seconds{0}}), "探测消息数量中 · 用时 0:05");
   EXPECT_EQ(progress_text({3, 10, 212, seconds{100}, seconds{30}}),
