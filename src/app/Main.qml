@@ -66,16 +66,30 @@ ApplicationWindow {
             }
         }
 
-        Text {
-            objectName: "status_line"
+        RowLayout {
             Layout.fillWidth: true
-            // Reports carry service answers and page text: shown as written, never as markup.
-            text: window.app.statusLine.text
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            color: window.app.statusLine.colour
-            font.pixelSize: 12
-            elide: Text.ElideRight
+            spacing: 20
+
+            Text {
+                objectName: "status_line"
+                Layout.fillWidth: true
+                // Reports carry service answers and page text: shown as written, never as
+                // markup.
+                text: window.app.statusLine.text
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                color: window.app.statusLine.colour
+                font.pixelSize: 12
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "status_progress"
+                visible: text !== ""
+                text: window.app.statusLine.progress
+                textFormat: Text.PlainText
+                color: Material.color(Material.Blue)
+                font.pixelSize: 12
+            }
         }
     }
 

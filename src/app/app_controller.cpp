@@ -23,7 +23,7 @@ AppController::AppController(AppServices services, QObject* parent)
       announcement_(new AnnouncementModel(this)),
       work_(std::make_unique<BackgroundWork>(*status_sink_)),
       login_(std::make_unique<LoginController>(services_, *status_sink_, *user_info_, *work_)),
-      factory_(std::make_unique<PageFactory>(services_, *status_sink_, *work_)) {
+      factory_(std::make_unique<PageFactory>(services_, *status_sink_, *status_line_, *work_)) {
   login_->on_results = [this](LoginPageModel* page) { show_results(page); };
 }
 

@@ -1,6 +1,12 @@
 #include "app/page_factory.h"
 
+#include <chrono>
+#include <exception>
+
+#include "app/status_line.h"
 #include "export/export_list.h"
+#include "export/html_export.h"
+#include "export/picture_progress.h"
 #include "export/save_image.h"
 #include "harvest/summary_values.h"
 #include "service/quote.h"
@@ -57,15 +63,52 @@ void PageFactory::start_export(PaginatedContainer& page, ExportFormat format,
   const bool started = work_.run_then(
       &page,
       [this, scope, records, target, format] {
-        const std::lock_guard order(export_order_);
-        const ExportServices services{services_.http, services_.endpoints, status_, &scope->cancel};
-        ExportResult result = export_list(format, *records, target, services);
+        ExportResult result;
+        if (format == ExportFormat::html) {
+          result = export_html_in_turn(*records, target, scope->cancel);
+        } else {
+          const std::lock_guard order(export_order_);
+          const ExportServices services{services_.http, services_.endpoints, status_,
+                                        &scope->cancel};
+          result = export_list(format, *records, target, services);
+        }
         report_export(result, status_);
         return result;
       },
       [](PaginatedContainer& done, const ExportResult&) { done.export_finished(); },
       &scope->cancel);
   if (!started) page.export_finished();
+}
+
+ExportResult PageFactory::export_html_in_turn(const std::vector<ExportRecord>& records,
+                                              const ExportTarget& target,
+                                              const Cancellation& cancel) {
+  std::size_t missing = 0;
+  {
+    const std::lock_guard pictures(picture_order_);
+    const auto began = std::chrono::steady_clock::now();
+    // A report a second at most: a large account has thousands of pictures.
+    ProgressGate gate(std::chrono::seconds(1));
+    const PictureProgressListener progress = [&](const PictureProgress& p) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!gate.pass(p, now)) return;
+      const auto spent = std::chrono::duration_cast<std::chrono::seconds>(now - began);
+      show_progress(picture_progress_text(target.title, p, spent));
+    };
+    try {
+      missing = save_missing_pictures(records, target, services_.http, status_, &cancel, progress);
+    } catch (const std::exception& e) {
+      show_progress({});
+      return failed_export(ExportFormat::html, e.what());
+    }
+    show_progress({});
+  }
+  const std::lock_guard order(export_order_);
+  return write_html_export(records, target, services_.endpoints, missing);
+}
+
+void PageFactory::show_progress(const std::string& text) {
+  work_.post([line = &line_, text = QString::fromStdString(text)] { line->show_progress(text); });
 }
 
 }  // namespace loomhaven

@@ -5,11 +5,14 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "app/app_services.h"
 #include "app/background_work.h"
 #include "app/login_scope.h"
 #include "export/export_format.h"
+#include "export/export_records.h"
+#include "export/export_result.h"
 #include "export/result_lists.h"
 
 namespace loomhaven {
@@ -17,12 +20,15 @@ namespace loomhaven {
 class ImageActions;
 class PaginatedContainer;
 class PictureWallModel;
+class StatusLine;
 class SummaryModel;
 
 class PageFactory {
  public:
-  PageFactory(const AppServices& services, StatusSink& status, BackgroundWork& work)
-      : services_(services), status_(status), work_(work) {}
+  // `line` shows how far an HTML export's pictures are; it lives as long as `work`.
+  PageFactory(const AppServices& services, StatusSink& status, StatusLine& line,
+              BackgroundWork& work)
+      : services_(services), status_(status), line_(line), work_(work) {}
 
   // Each page is made without parent: the content area takes it over.
   SummaryModel* make_summary(const std::shared_ptr<LoginScope>& scope);
@@ -35,12 +41,21 @@ class PageFactory {
   // menu back while the page lives.
   void start_export(PaginatedContainer& page, ExportFormat format,
                     const std::shared_ptr<LoginScope>& scope);
+  // On the export's worker thread: the pictures in the download queue, counted on the
+  // status line, then the page in the export queue.
+  ExportResult export_html_in_turn(const std::vector<ExportRecord>& records,
+                                   const ExportTarget& target, const Cancellation& cancel);
+  // From any thread; an empty text takes the count away.
+  void show_progress(const std::string& text);
 
   const AppServices& services_;
   StatusSink& status_;
+  StatusLine& line_;
   BackgroundWork& work_;
-  // Exports run one after another, whichever page started them.
+  // Exports run one after another, whichever page started them. Picture downloads have
+  // a queue of their own, so that a slow picture never holds up the other exports.
   std::mutex export_order_;
+  std::mutex picture_order_;
 };
 
 }  // namespace loomhaven

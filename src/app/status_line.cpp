@@ -28,6 +28,12 @@ void StatusLine::show(const QString& text, StatusColour colour) {
   emit changed();
 }
 
+void StatusLine::show_progress(const QString& text) {
+  if (text == progress_) return;
+  progress_ = text;
+  emit progressChanged();
+}
+
 QueuedStatusSink::QueuedStatusSink(StatusLine& line, const Clock& clock,
                                    std::filesystem::path log_file)
     : line_(line), clock_(clock), log_file_(std::move(log_file)) {}

@@ -21,20 +21,27 @@ class StatusLine : public QObject {
   QML_UNCREATABLE("The window owns its status line")
   Q_PROPERTY(QString text READ text NOTIFY changed)
   Q_PROPERTY(QColor colour READ colour NOTIFY changed)
+  // A long piece of work in progress (the pictures of an HTML export), shown beside the
+  // reports and kept while they come and go; empty when there is none.
+  Q_PROPERTY(QString progress READ progress NOTIFY progressChanged)
 
  public:
   explicit StatusLine(QObject* parent = nullptr);
 
   QString text() const { return text_; }
   QColor colour() const { return colour_; }
+  QString progress() const { return progress_; }
   void show(const QString& text, StatusColour colour);
+  void show_progress(const QString& text);
 
  signals:
   void changed();
+  void progressChanged();
 
  private:
   QString text_;
   QColor colour_;
+  QString progress_;
 };
 
 // The Material primary shades of the four status colours.

@@ -20,11 +20,7 @@ ExportResult export_list(ExportFormat format, const std::vector<ExportRecord>& r
       return export_html(records, target, services.http, services.endpoints, services.status,
                          services.cancel, services.progress);
   }
-  ExportResult unknown;
-  unknown.format = format;
-  unknown.failure = ExportResult::Failure::failed;
-  unknown.error = "未知的导出格式";
-  return unknown;
+  return failed_export(format, "未知的导出格式");
 }
 
 }  // namespace loomhaven

@@ -1,10 +1,19 @@
 #include "export/export_result.h"
 
 #include <exception>
+#include <utility>
 
 #include "export/picture_folder.h"
 
 namespace loomhaven {
+
+ExportResult failed_export(ExportFormat format, std::string error) {
+  ExportResult result;
+  result.format = format;
+  result.failure = ExportResult::Failure::failed;
+  result.error = std::move(error);
+  return result;
+}
 
 void report_export(const ExportResult& result, StatusSink& status) {
   switch (result.failure) {
@@ -39,8 +48,7 @@ ExportResult write_export_file(ExportFormat format, const ExportTarget& target,
     write(path);
     result.files.push_back(path);
   } catch (const std::exception& e) {
-    result.failure = ExportResult::Failure::failed;
-    result.error = e.what();
+    return failed_export(format, e.what());
   }
   return result;
 }

@@ -29,6 +29,9 @@ struct ExportResult {
   bool succeeded() const { return failure == Failure::none; }
 };
 
+// An export that wrote nothing, with the failure's text.
+ExportResult failed_export(ExportFormat format, std::string error);
+
 // The status line's reports of one export, in order: "导出成功 请查看 {path}" for each
 // file, then the missing pictures; or the refusal without an output folder; or the
 // failure's text (after "导出失败 " for the HTML page).

@@ -107,11 +107,7 @@ ExportResult export_html(const std::vector<ExportRecord>& records, const ExportT
   try {
     missing = save_missing_pictures(records, target, http, status, cancel, progress);
   } catch (const std::exception& e) {
-    ExportResult result;
-    result.format = ExportFormat::html;
-    result.failure = ExportResult::Failure::failed;
-    result.error = e.what();
-    return result;
+    return failed_export(ExportFormat::html, e.what());
   }
   return write_html_export(records, target, endpoints, missing);
 }

@@ -24,7 +24,8 @@ std::string picture_reference(std::string_view address, std::string_view separat
 // another (each saved picture is reported on `status` as it happens). A picture that
 // fails, is refused or is given up at its time or size limit stays missing, so the next
 // export tries it again; a raised cancellation leaves the rest missing. Returns how many
-// distinct pictures are missing. Throws FileError when the picture folder cannot be made.
+// distinct pictures are missing; nothing is fetched without an output folder. Throws when
+// the picture folder cannot be made.
 std::size_t save_missing_pictures(const std::vector<ExportRecord>& records,
                                   const ExportTarget& target, HttpClient& http, StatusSink& status,
                                   const Cancellation* cancel = nullptr,

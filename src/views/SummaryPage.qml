@@ -61,6 +61,9 @@ Item {
                         }
                         Label {
                             objectName: "greeting_name"
+                            // A long name is cut short inside the card, not spilled over it.
+                            Layout.maximumWidth: greetingCard.availableWidth - 80 - 16
+                            elide: Text.ElideRight
                             text: page.model.username
                             textFormat: Text.PlainText
                             font.pixelSize: 20
@@ -226,6 +229,7 @@ Item {
                                 spacing: 8
 
                                 Label {
+                                    id: positionLabel
                                     text: rankingRow.position
                                     textFormat: Text.PlainText
                                     font.pixelSize: 14
@@ -238,6 +242,9 @@ Item {
                                 }
                                 Label {
                                     objectName: "ranking_label"
+                                    Layout.maximumWidth: rankingColumn.width - 40
+                                                         - positionLabel.implicitWidth - 16
+                                    elide: Text.ElideRight
                                     text: rankingRow.label
                                     textFormat: Text.PlainText
                                     font.pixelSize: 14

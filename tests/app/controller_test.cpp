@@ -165,7 +165,9 @@ class ControllerTest : public QObject {
     QVERIFY(old_state.expired());
 
     // Nothing of the old harvest reached the new login: no lists, no unlock, no summary.
-    QTest::qWait(50);
+    // Its threads are gone; whatever they posted to the window is delivered now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QVERIFY(app.navigation()->locked());
     QCOMPARE(app.page(), static_cast<QObject*>(fresh));
     QVERIFY(!fresh->progressView());

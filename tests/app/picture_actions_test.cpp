@@ -146,7 +146,13 @@ class PictureActionsTest : public QObject {
     QVERIFY(choose(tile_at(grid, 4), 2));
     QTRY_COMPARE(open_dialogs(view.window()).size(), 2);
     const QPointer<QObject> first(dialog);
-    QTest::qWait(300);  // past the opening transitions
+    // Past the opening transitions: a press during them does not count as outside.
+    const auto all_opened = [&view] {
+      const QList<QObject*> dialogs = open_dialogs(view.window());
+      return std::all_of(dialogs.begin(), dialogs.end(),
+                         [](QObject* d) { return d->property("opened").toBool(); });
+    };
+    QTRY_VERIFY(all_opened());
     QTest::mouseClick(&view.window(), Qt::LeftButton, {}, QPoint(3, 3));
     QTRY_COMPARE(open_dialogs(view.window()).size(), 0);
     QTRY_VERIFY(first.isNull());
@@ -181,7 +187,7 @@ class PictureActionsTest : public QObject {
     QVERIFY(grid->property("contentItem").value<QQuickItem*>()->childItems().size() < 200);
     QMetaObject::invokeMethod(grid, "positionViewAtEnd");
     QTRY_VERIFY(tile_at(grid, 19999) != nullptr);
-    QTest::qWait(100);
+    QTRY_VERIFY(testing::pictures_settled(grid));
   }
 
   void each_card_of_a_list_page_acts_on_its_own_picture() {

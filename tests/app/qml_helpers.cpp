@@ -2,6 +2,7 @@
 
 #include <QQmlComponent>
 #include <QtTest/QtTest>
+#include <algorithm>
 
 namespace loomhaven::testing {
 
@@ -35,6 +36,18 @@ bool press(QObject* root, const QString& name) {
   QObject* button = find_named(root, name);
   return button && button->property("enabled").toBool() &&
          QMetaObject::invokeMethod(button, "clicked");
+}
+
+bool pictures_settled(QQuickItem* root) {
+  if (!root) return true;
+  constexpr int loading = 2;  // Image.Loading
+  if (root->isVisible() && root->inherits("QQuickImageBase") &&
+      root->property("status").toInt() == loading) {
+    return false;
+  }
+  const QList<QQuickItem*> children = root->childItems();
+  return std::all_of(children.begin(), children.end(),
+                     [](QQuickItem* child) { return pictures_settled(child); });
 }
 
 PageWindow::PageWindow(QQmlEngine& engine, const QString& file, QObject* model, QVariantMap extra,

@@ -19,6 +19,9 @@ QList<QQuickItem*> find_all_named(QQuickItem* root, const QString& name);
 QString text_of(QObject* object);
 // Clicks the named button when it is enabled.
 bool press(QObject* root, const QString& name);
+// Whether every visible picture under `root` is done loading, well or not: the state to
+// wait for before a page is left, so that a picture that cannot load shows as a warning.
+bool pictures_settled(QQuickItem* root);
 
 class PageWindow {
  public:

@@ -86,7 +86,7 @@ class QmlPagesTest : public QObject {
       const auto pages = (size + std::size_t(list->page_size) - 1) / std::size_t(list->page_size);
       QTRY_COMPARE(text_of(find_named(window, "page_info")),
                    QStringLiteral("Page 1 of %1").arg(pages));
-      QTest::qWait(50);
+      QTRY_VERIFY(testing::pictures_settled(window->contentItem()));
     }
     // An export chosen in the menu of a list page writes its file.
     QVERIFY(press(window, "User"));
@@ -117,7 +117,7 @@ class QmlPagesTest : public QObject {
     QVERIFY(press(window, "Pictures"));
     QTRY_VERIFY(find_named(window, "picture_grid") != nullptr);
     QTRY_VERIFY(find_named(window, "picture_grid")->property("count").toInt() > 0);
-    QTest::qWait(100);
+    QTRY_VERIFY(testing::pictures_settled(window->contentItem()));
     QVERIFY(press(window, "Logout"));
     h.app().handleClose(QStringLiteral("Yes"));
     QTRY_VERIFY(find_named(window, "qr_status") != nullptr);
@@ -134,13 +134,13 @@ class QmlPagesTest : public QObject {
     LoginPageModel login(QUrl(QString::fromStdString(endpoints.loading_animation)));
     PageWindow qr_view(engine, QStringLiteral("LoginPage.qml"), &login);
     QVERIFY(qr_view.item() != nullptr);
-    QTest::qWait(50);
+    QVERIFY(QTest::qWaitForWindowExposed(&qr_view.window()));
     login.show_progress_view();
     login.set_progress_text(QStringLiteral("获取空间消息列表中..."));
     login.set_progress(0.5);
-    QTest::qWait(100);
+    QTRY_VERIFY(find_named(qr_view.item(), "login_pic")->property("status").toInt() == 1);
     login.clear();
-    QTest::qWait(20);
+    QTRY_VERIFY(!find_named(qr_view.item(), "login_text")->property("visible").toBool());
 
     SummaryValues values;
     values.username = "小明";
@@ -158,7 +158,9 @@ class QmlPagesTest : public QObject {
     PageWindow summary_view(engine, QStringLiteral("SummaryPage.qml"), &summary);
     QVERIFY(summary_view.item() != nullptr);
     summary.set_quote(Quote{"q", "s"});
-    QTest::qWait(300);
+    QTRY_COMPARE(text_of(find_named(summary_view.item(), "quote")),
+                 QStringLiteral("一言: q\n出自: s"));
+    QTRY_VERIFY(testing::pictures_settled(summary_view.item()));
 
     SummaryModel empty(SummaryValues{});
     PageWindow empty_view(engine, QStringLiteral("SummaryPage.qml"), &empty);
@@ -187,7 +189,7 @@ class QmlPagesTest : public QObject {
       }
     }
     QCOMPARE(testing::find_all_named(messages_view.item(), "picture").size(), 3);
-    QTest::qWait(200);
+    QTRY_VERIFY(testing::pictures_settled(messages_view.item()));
 
     PaginatedContainer people(*find_result_list("Friends"), testing::user_records(5, endpoints),
                               status, endpoints.placeholder_avatar);
@@ -212,7 +214,8 @@ class QmlPagesTest : public QObject {
     PageWindow wall_view(engine, QStringLiteral("PictureWallPage.qml"), &wall);
     QVERIFY(wall_view.item() != nullptr);
     QVERIFY(!find_named(wall_view.item(), "no_pictures")->property("visible").toBool());
-    QTest::qWait(200);
+    QTRY_VERIFY(testing::find_all_named(wall_view.item(), "picture").size() > 0);
+    QTRY_VERIFY(testing::pictures_settled(wall_view.item()));
     PictureWallModel no_pictures(std::vector<MessagePtr>{testing::make_message({"m"}, endpoints)});
     PageWindow no_pictures_view(engine, QStringLiteral("PictureWallPage.qml"), &no_pictures);
     QVERIFY(find_named(no_pictures_view.item(), "no_pictures")->property("visible").toBool());

@@ -17,7 +17,8 @@ void usage() {
   std::cerr << "usage: fakeqzone [--port N] [--items N] [--seed N] [--qr-success-after N]\n"
                "                 [--qr-final success|expired|refused] [--uin TEXT] [--nick TEXT]\n"
                "                 [--feed-fault NAME --fault-times N]\n"
-               "                 [--busy-after N --busy-seconds S]\n";
+               "                 [--busy-after N --busy-seconds S]\n"
+               "                 [--picture-fault stall|trickle --picture-delay MS]\n";
 }
 
 int as_int(std::string_view flag, const std::string& text) {
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
   int fault_times = -1;
   int busy_after = 1;
   int busy_seconds = 0;
+  fakeqzone::PictureFault picture_fault = fakeqzone::PictureFault::none;
+  int picture_delay_ms = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
     if (flag == "--help" || flag == "-h") {
@@ -109,6 +112,17 @@ int main(int argc, char** argv) {
       busy_after = as_int(flag, value);
     } else if (flag == "--busy-seconds") {
       busy_seconds = as_int(flag, value);
+    } else if (flag == "--picture-fault") {
+      if (value == "stall") {
+        picture_fault = fakeqzone::PictureFault::stall;
+      } else if (value == "trickle") {
+        picture_fault = fakeqzone::PictureFault::trickle;
+      } else if (value != "none") {
+        std::cerr << "fakeqzone: unknown picture fault " << value << "\n";
+        return 2;
+      }
+    } else if (flag == "--picture-delay") {
+      picture_delay_ms = as_int(flag, value);
     } else {
       usage();
       return 2;
@@ -132,6 +146,7 @@ int main(int argc, char** argv) {
   }
   fake.set_feed_fault(fault, fault_times);
   if (busy_seconds > 0) fake.set_busy_window(busy_after, std::chrono::seconds(busy_seconds));
+  fake.set_picture_fault(picture_fault, std::chrono::milliseconds(picture_delay_ms));
   std::cout << "fakeqzone listening on " << fake.origin() << std::endl;
 
   int received = 0;
