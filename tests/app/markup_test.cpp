@@ -134,11 +134,7 @@ class MarkupTest : public QObject {
     options.nick = nick;
     testing::AppHarness h(options);
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&h.app())}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Main.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = testing::load_main_window(engine, h.app());
     QVERIFY(window != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(window));
 

@@ -2,12 +2,17 @@
 // buttons, and one page file shown over its model in a window of its own.
 #pragma once
 
+#include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
+
+namespace loomhaven {
+class AppController;
+}
 
 namespace loomhaven::testing {
 
@@ -22,6 +27,10 @@ bool press(QObject* root, const QString& name);
 // Whether every visible picture under `root` is done loading, well or not: the state to
 // wait for before a page is left, so that a picture that cannot load shows as a warning.
 bool pictures_settled(QQuickItem* root);
+
+// The application's window over `app`, loaded into `engine` as main() loads it; null
+// when it does not load.
+QQuickWindow* load_main_window(QQmlApplicationEngine& engine, AppController& app);
 
 class PageWindow {
  public:

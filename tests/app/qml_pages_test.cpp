@@ -38,11 +38,7 @@ class QmlPagesTest : public QObject {
     AppHarness h(quick_account(60));
     h.app().load_announcement();
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&h.app())}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Main.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = testing::load_main_window(engine, h.app());
     QVERIFY(window != nullptr);
     QCOMPARE(window->title(), QStringLiteral("Loomhaven v1.0.2 Powered by Pellwick"));
     QCOMPARE(window->minimumWidth(), 1200);

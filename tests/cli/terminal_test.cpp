@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace loomhaven::cli {
@@ -12,13 +13,21 @@ namespace {
 
 const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD
 
-std::string contents(std::FILE* file) {
+// What `write` puts into a stream through a Terminal over it.
+std::string written(bool in_place, const std::function<void(Terminal&, std::FILE*)>& write) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return "no temporary file";
+  {
+    Terminal terminal(file, in_place);
+    write(terminal, file);
+  }
   std::fflush(file);
   std::rewind(file);
   std::string text;
   char buffer[4096];
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  std::fclose(file);
   return text;
 }
 
@@ -53,34 +62,24 @@ TEST(PrintableText, ControlCharactersBecomeHarmlessAndLineFeedsStay) {
 }
 
 TEST(Terminal, LinesAndProgressFromOutsideArePrintedHarmlessly) {
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  {
-    Terminal terminal(file, false);
+  const std::string text = written(false, [](Terminal& terminal, std::FILE* file) {
     terminal.line("[INFO] 已登录：\x1b[2J小明");
     terminal.progress("第 1/2 页\n\x1b[1A");
     terminal.write("\x1b[47m  \x1b[0m\n");  // our own drawing of the QR code
     write_printable(file, "说说列表: 1\n最早的说说: \x1b]8;;http://x\x07link\n");
-  }
-  const std::string text = contents(file);
-  std::fclose(file);
+  });
   EXPECT_EQ(text, "[INFO] 已登录：" + replacement + "[2J小明\n" + "第 1/2 页 " + replacement +
                       "[1A\n" + "\x1b[47m  \x1b[0m\n" + "说说列表: 1\n最早的说说: " + replacement +
                       "]8;;http://x" + replacement + "link\n");
 }
 
 TEST(Terminal, OnATerminalTheProgressLineIsRedrawnInPlaceBelowTheLines) {
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  {
-    Terminal terminal(file, true);
+  const std::string text = written(true, [](Terminal& terminal, std::FILE*) {
     terminal.progress("a");
     terminal.line("report");
     terminal.progress("b");
     terminal.finish_progress();
-  }
-  const std::string text = contents(file);
-  std::fclose(file);
+  });
   EXPECT_EQ(text, "\r\x1b[Ka\r\x1b[Kreport\n\r\x1b[Ka\r\x1b[Kb\n");
 }
 

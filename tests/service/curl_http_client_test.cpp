@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +83,16 @@ std::vector<std::string> values_of(const WireRequest& request, const std::string
     if (n == name) values.push_back(v);
   }
   return values;
+}
+
+// The failure a request ends in; nothing when it got an answer.
+std::optional<HttpError> failure_of(HttpClient& client, const HttpRequest& request) {
+  try {
+    client.get(request);
+  } catch (const HttpError& error) {
+    return error;
+  }
+  return std::nullopt;
 }
 
 TEST(CurlHttpClient, AppendsTheQueryEncodedInOrderAfterTheUrlsOwnQuery) {
@@ -316,12 +327,9 @@ TEST(CurlHttpClient, ReadLimitEndsAServerThatGoesQuiet) {
   for (const auto fault : {fakeqzone::FeedFault::slow_headers, fakeqzone::FeedFault::stall_body}) {
     fake.set_feed_fault(fault, 1);
     const auto started = Clock::now();
-    try {
-      client.get(request);
-      ADD_FAILURE() << "the quiet server was waited out";
-    } catch (const HttpError& error) {
-      EXPECT_EQ(error.kind(), HttpFailure::stalled) << error.what();
-    }
+    const auto failure = failure_of(client, request);
+    ASSERT_TRUE(failure) << "the quiet server was waited out";
+    EXPECT_EQ(failure->kind(), HttpFailure::stalled) << failure->what();
     EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(2000))
         << "the limit ended the wait, not the server";
   }
@@ -352,14 +360,11 @@ TEST(CurlHttpClient, CancellationAbortsAStalledRequestPromptly) {
     cancel.cancel();
   });
   const auto started = Clock::now();
-  try {
-    client.get(request);
-    ADD_FAILURE() << "the stalled request ran to its end";
-  } catch (const HttpError& error) {
-    EXPECT_EQ(error.kind(), HttpFailure::cancelled) << error.what();
-  }
+  const auto failure = failure_of(client, request);
   const auto took = Clock::now() - started;
   canceller.join();
+  ASSERT_TRUE(failure) << "the stalled request ran to its end";
+  EXPECT_EQ(failure->kind(), HttpFailure::cancelled) << failure->what();
   EXPECT_LT(took, std::chrono::milliseconds(1500));
 }
 
@@ -371,12 +376,9 @@ TEST(CurlHttpClient, AnAlreadyRaisedCancellationSendsNothing) {
   HttpRequest request;
   request.url = server.url("/never");
   request.cancel = &cancel;
-  try {
-    client.get(request);
-    ADD_FAILURE() << "the request was made";
-  } catch (const HttpError& error) {
-    EXPECT_EQ(error.kind(), HttpFailure::cancelled) << error.what();
-  }
+  const auto failure = failure_of(client, request);
+  ASSERT_TRUE(failure) << "the request was made";
+  EXPECT_EQ(failure->kind(), HttpFailure::cancelled) << failure->what();
   // The server answers whatever reaches it, so an empty record means nothing was sent;
   // the same request without the cancellation does reach it.
   EXPECT_TRUE(server.seen().empty());
@@ -407,14 +409,11 @@ TEST(CurlHttpClient, ConnectLimitEndsAConnectThatIsNeverAccepted) {
   request.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
   request.connect_timeout = std::chrono::milliseconds(300);
   const auto started = Clock::now();
-  try {
-    client.get(request);
-    ADD_FAILURE() << "the connect was answered";
-  } catch (const HttpError& error) {
-    // Not refused, not reset: the connect limit itself ended the wait.
-    EXPECT_EQ(error.kind(), HttpFailure::connect_timeout) << error.what();
-  }
+  const auto failure = failure_of(client, request);
   const auto took = Clock::now() - started;
+  // Not refused, not reset: the connect limit itself ended the wait.
+  ASSERT_TRUE(failure) << "the connect was answered";
+  EXPECT_EQ(failure->kind(), HttpFailure::connect_timeout) << failure->what();
   EXPECT_GE(took, std::chrono::milliseconds(250));
   EXPECT_LT(took, std::chrono::milliseconds(2000));
   for (const int fd : fillers) ::close(fd);
@@ -445,12 +444,9 @@ TEST(CurlHttpClient, FollowsRedirectsUpToTheLimitAndNoFurther) {
       EXPECT_EQ(server.seen().size() - before, static_cast<std::size_t>(c.hops) + 1);
       continue;
     }
-    try {
-      client.get(request);
-      ADD_FAILURE() << c.hops << " redirects were followed";
-    } catch (const HttpError& error) {
-      EXPECT_EQ(error.kind(), HttpFailure::too_many_redirects) << error.what();
-    }
+    const auto failure = failure_of(client, request);
+    ASSERT_TRUE(failure) << c.hops << " redirects were followed";
+    EXPECT_EQ(failure->kind(), HttpFailure::too_many_redirects) << failure->what();
     // The first request and the redirects allowed, and not one more.
     EXPECT_EQ(server.seen().size() - before, static_cast<std::size_t>(redirect_limit) + 1);
   }
@@ -469,13 +465,10 @@ TEST(CurlHttpClient, TotalLimitEndsAnAnswerThatTrickles) {
   request.read_timeout = std::chrono::milliseconds(1000);
   request.total_timeout = std::chrono::milliseconds(400);
   const auto started = Clock::now();
-  try {
-    client.get(request);
-    ADD_FAILURE() << "the trickle ran to its end";
-  } catch (const HttpError& error) {
-    EXPECT_EQ(error.kind(), HttpFailure::deadline) << error.what();
-  }
+  const auto failure = failure_of(client, request);
   const auto took = Clock::now() - started;
+  ASSERT_TRUE(failure) << "the trickle ran to its end";
+  EXPECT_EQ(failure->kind(), HttpFailure::deadline) << failure->what();
   EXPECT_GE(took, std::chrono::milliseconds(400));
   EXPECT_LT(took, std::chrono::milliseconds(2000)) << "the whole answer takes 4 s";
 }
@@ -504,13 +497,10 @@ TEST(CurlHttpClient, BodyCapEndsALongOrEndlessAnswerAndKeepsOneThatFits) {
       EXPECT_EQ(client.get(request).body.size(), cap) << c.path;
       continue;
     }
-    try {
-      client.get(request);
-      ADD_FAILURE() << c.path << ": the body was taken whole";
-    } catch (const HttpError& error) {
-      EXPECT_EQ(error.kind(), HttpFailure::too_large) << c.path << ": " << error.what();
-      EXPECT_NE(std::string{error.what()}.find("64 KiB"), std::string::npos) << error.what();
-    }
+    const auto failure = failure_of(client, request);
+    ASSERT_TRUE(failure) << c.path << ": the body was taken whole";
+    EXPECT_EQ(failure->kind(), HttpFailure::too_large) << c.path << ": " << failure->what();
+    EXPECT_NE(std::string{failure->what()}.find("64 KiB"), std::string::npos) << failure->what();
   }
 }
 
