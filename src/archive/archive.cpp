@@ -39,7 +39,7 @@ WalkState state_of(std::string_view text) {
 
 constexpr std::string_view walk_columns =
     "SELECT id, kind, state, started_run, next_offset, last_message, stop_message, "
-    "stop_time_us, pages, new_items FROM walks ";
+    "stop_time_us, pages, new_items, feed_size FROM walks ";
 
 WalkInfo walk_of(const sqlite::Statement& row) {
   WalkInfo walk;
@@ -53,6 +53,7 @@ WalkInfo walk_of(const sqlite::Statement& row) {
   walk.stop_time = optional_time(row, 7);
   walk.pages = row.int64(8);
   walk.new_items = row.int64(9);
+  walk.feed_size = row.optional_int64(10);
   return walk;
 }
 
@@ -233,6 +234,12 @@ void Archive::finish_walk(std::int64_t walk, std::int64_t run, WalkState state) 
         .bind(2, state_text(state))
         .bind(3, run)
         .run();
+  });
+}
+
+void Archive::set_feed_size(std::int64_t walk, std::int64_t count) {
+  write(*db_, [&] {
+    db_->prepare("UPDATE walks SET feed_size = ?2 WHERE id = ?1").bind(1, walk).bind(2, count).run();
   });
 }
 

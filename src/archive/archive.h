@@ -50,6 +50,8 @@ struct WalkInfo {
   std::optional<DateTime> stop_time;
   std::int64_t pages = 0;
   std::int64_t new_items = 0;
+  // The probe's result when the walk began, when there was a probe.
+  std::optional<std::int64_t> feed_size{};
 };
 
 struct RunInfo {
@@ -86,6 +88,9 @@ struct PageToCommit {
   // The checkpoint after this page: the offset of the page to fetch next.
   std::int64_t next_offset = 0;
   const std::vector<FeedItem>* items = nullptr;
+  // The page continues the walk's last kept page in this run, also when its offset is
+  // not the checkpoint (a lost page in between holds the checkpoint back).
+  bool follows_last = false;
 };
 
 class Archive {
@@ -125,6 +130,7 @@ class Archive {
   std::optional<WalkInfo> walk(std::int64_t id);
   bool has_complete_walk();
   void finish_walk(std::int64_t walk, std::int64_t run, WalkState state);
+  void set_feed_size(std::int64_t walk, std::int64_t count);
 
   // Commits one page and the walk's checkpoint in one transaction: every item becomes one
   // record, or refreshes the record it is the same item as. Throws ArchiveError (disk

@@ -7,10 +7,16 @@ namespace loomhaven {
 namespace {
 
 PlannedWalk resumed(const WalkInfo& walk) {
-  return PlannedWalk{walk.id, walk.kind, walk.next_offset, true};
+  return PlannedWalk{walk.id, walk.kind, walk.next_offset, true, walk.feed_size};
 }
 
 }  // namespace
+
+std::unique_ptr<ArchivePageSink> ArchivePageSink::open_in(
+    const std::filesystem::path& account_folder, const Endpoints& endpoints) {
+  auto archive = std::make_unique<Archive>(Archive::file_in(account_folder));
+  return std::unique_ptr<ArchivePageSink>(new ArchivePageSink(std::move(archive), endpoints));
+}
 
 HarvestPlan ArchivePageSink::begin(const HarvestStart& start) {
   archive_.set_account(start.uin, start.nickname);
@@ -48,11 +54,15 @@ HarvestPlan ArchivePageSink::begin(const HarvestStart& start) {
   return plan;
 }
 
-PageReceipt ArchivePageSink::put_page(std::int64_t walk, std::int64_t offset,
-                                      std::int64_t next_offset,
+PageReceipt ArchivePageSink::put_page(const PagePlace& place,
                                       const std::vector<FeedItem>& items) {
   if (run_ == 0) throw std::logic_error("put_page before begin");
-  return archive_.commit_page(PageToCommit{walk, run_, offset, next_offset, &items});
+  return archive_.commit_page(PageToCommit{place.walk, run_, place.offset, place.next_offset,
+                                           &items, place.follows_last});
+}
+
+void ArchivePageSink::note_feed_size(std::int64_t walk, std::int64_t count) {
+  archive_.set_feed_size(walk, count);
 }
 
 void ArchivePageSink::complete_walk(std::int64_t walk) {

@@ -3,6 +3,9 @@
 // every page committed with its checkpoint.
 #pragma once
 
+#include <filesystem>
+#include <memory>
+
 #include "archive/archive.h"
 #include "harvest/page_sink.h"
 #include "model/endpoints.h"
@@ -14,16 +17,26 @@ class ArchivePageSink final : public PageSink {
   ArchivePageSink(Archive& archive, const Endpoints& endpoints)
       : archive_(archive), endpoints_(endpoints) {}
 
+  // The archive of an account folder, opened for one harvest and closed with the sink.
+  // Throws ArchiveError (in use by another process, damaged, ...) with the user's words.
+  static std::unique_ptr<ArchivePageSink> open_in(const std::filesystem::path& account_folder,
+                                                  const Endpoints& endpoints);
+
   HarvestPlan begin(const HarvestStart& start) override;
-  PageReceipt put_page(std::int64_t walk, std::int64_t offset, std::int64_t next_offset,
-                       const std::vector<FeedItem>& items) override;
+  PageReceipt put_page(const PagePlace& place, const std::vector<FeedItem>& items) override;
+  void note_feed_size(std::int64_t walk, std::int64_t count) override;
   void complete_walk(std::int64_t walk) override;
   void end(const std::string& outcome, const DateTime& now) override;
   void load_into(SessionState& state) override;
 
   std::int64_t run() const { return run_; }
+  Archive& archive() { return archive_; }
 
  private:
+  ArchivePageSink(std::unique_ptr<Archive> owned, const Endpoints& endpoints)
+      : owned_(std::move(owned)), archive_(*owned_), endpoints_(endpoints) {}
+
+  std::unique_ptr<Archive> owned_;
   Archive& archive_;
   const Endpoints& endpoints_;
   std::int64_t run_ = 0;

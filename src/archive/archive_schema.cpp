@@ -78,8 +78,12 @@ CREATE TABLE pictures (
 ) WITHOUT ROWID;
 )sql";
 
+// What the probe found when a walk began, so that a walk resumed without the probe can
+// still tell how far it has come.
+constexpr std::string_view version_2 = "ALTER TABLE walks ADD COLUMN feed_size INTEGER;";
+
 // Adding a step is adding one line here.
-constexpr std::array<std::string_view, 1> steps = {version_1};
+constexpr std::array<std::string_view, 2> steps = {version_1, version_2};
 
 }  // namespace
 

@@ -187,7 +187,7 @@ class PageCommit {
   // the walk, the top of the feed for the first page; unknown for a page read again.
   std::optional<std::int64_t> start_anchor() {
     if (page_.offset == 0) return top_of_feed;
-    if (page_.offset == walk_.next_offset && walk_.last_message) {
+    if ((page_.offset == walk_.next_offset || page_.follows_last) && walk_.last_message) {
       return rank_of(*walk_.last_message);
     }
     return std::nullopt;

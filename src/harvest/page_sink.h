@@ -25,6 +25,9 @@ struct PlannedWalk {
   // that items that moved meanwhile fall into no hole.
   std::int64_t checkpoint = 0;
   bool resumed = false;
+  // What the probe found when the walk began (the largest offset with items), for the
+  // progress of a walk resumed without the probe.
+  std::optional<std::int64_t> feed_size{};
 };
 
 struct HarvestPlan {
@@ -40,6 +43,18 @@ struct HarvestStart {
   DateTime now;
   std::string uin;
   std::optional<std::string> nickname;
+};
+
+// Where a page was read and where its walk goes on from.
+struct PagePlace {
+  std::int64_t walk = 0;
+  std::int64_t offset = 0;
+  // The walk's checkpoint once the page is kept: the offset the next harvest resumes at.
+  // A walk that lost a page keeps its checkpoint at that page for the rest of the run.
+  std::int64_t next_offset = 0;
+  // The page comes straight after the last page this walk kept in this run (perhaps past
+  // a lost page): its first items follow the walk's last item.
+  bool follows_last = false;
 };
 
 // What one page did to what is held.
@@ -60,11 +75,12 @@ class PageSink {
   virtual ~PageSink() = default;
   virtual HarvestPlan begin(const HarvestStart& start) = 0;
   // Keeps one page and the walk's checkpoint (the next offset) together, or neither.
-  virtual PageReceipt put_page(std::int64_t walk, std::int64_t offset, std::int64_t next_offset,
-                               const std::vector<FeedItem>& items) = 0;
+  virtual PageReceipt put_page(const PagePlace& place, const std::vector<FeedItem>& items) = 0;
+  // The probe's result for a walk, kept for the progress of a later resume.
+  virtual void note_feed_size(std::int64_t walk, std::int64_t count) = 0;
   // A walk that reached its end; one that did not stays open for the next harvest.
   virtual void complete_walk(std::int64_t walk) = 0;
-  // The harvest's outcome: "complete", "refused", "cancelled", "failed".
+  // The harvest's outcome: "complete", "pages_lost", "refused", "cancelled", "failed".
   virtual void end(const std::string& outcome, const DateTime& now) = 0;
   // Every message held, in feed order, appended as a harvest of the same feed would.
   virtual void load_into(SessionState& state) = 0;

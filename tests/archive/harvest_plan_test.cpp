@@ -39,8 +39,8 @@ TEST(HarvestPlan, AnEmptyArchiveStartsAFirstWalkWithTheProbe) {
 TEST(HarvestPlan, AnInterruptedFirstWalkGoesOnFromItsCheckpointWithoutTheProbe) {
   SinkAt s;
   const auto first = s.begin();
-  s.sink().put_page(first.walks[0].id, 0, 100, numbered_items(0, 100));
-  s.sink().put_page(first.walks[0].id, 100, 200, numbered_items(100, 100));
+  s.sink().put_page({first.walks[0].id, 0, 100}, numbered_items(0, 100));
+  s.sink().put_page({first.walks[0].id, 100, 200}, numbered_items(100, 100));
   s.sink().end("refused", DateTime{2024, 5, 20, 12, 5, 0});
 
   const HarvestPlan plan = s.begin();
@@ -56,14 +56,14 @@ TEST(HarvestPlan, AnInterruptedFirstWalkGoesOnFromItsCheckpointWithoutTheProbe) 
 TEST(HarvestPlan, AfterACompleteWalkAnUpdateComesFirstThenWhatWasLeftOpen) {
   SinkAt s;
   const auto first = s.begin();
-  s.sink().put_page(first.walks[0].id, 0, 100, numbered_items(10, 50));
+  s.sink().put_page({first.walks[0].id, 0, 100}, numbered_items(10, 50));
   s.sink().complete_walk(first.walks[0].id);
   s.sink().end("complete", DateTime{2024, 5, 20, 12, 5, 0});
   // An update interrupted after its first page.
   const auto interrupted = s.begin();
   ASSERT_EQ(interrupted.walks.size(), 1u);
   EXPECT_EQ(interrupted.walks[0].kind, WalkKind::update);
-  s.sink().put_page(interrupted.walks[0].id, 0, 5, numbered_items(0, 5));
+  s.sink().put_page({interrupted.walks[0].id, 0, 5}, numbered_items(0, 5));
   s.sink().end("cancelled", DateTime{2024, 5, 21, 12, 5, 0});
 
   const HarvestPlan plan = s.begin();
@@ -80,7 +80,7 @@ TEST(HarvestPlan, AfterACompleteWalkAnUpdateComesFirstThenWhatWasLeftOpen) {
 TEST(HarvestPlan, AFullWalkOnRequestReplacesWhatWasLeftOpen) {
   SinkAt s;
   const auto first = s.begin();
-  s.sink().put_page(first.walks[0].id, 0, 100, numbered_items(0, 100));
+  s.sink().put_page({first.walks[0].id, 0, 100}, numbered_items(0, 100));
   const HarvestPlan plan = s.begin(true);
   EXPECT_FALSE(plan.first);
   ASSERT_EQ(plan.walks.size(), 1u);
