@@ -1,84 +1,17 @@
 #include "harvest/harvest_driver.h"
 
-#include <array>
-#include <cstdio>
 #include <stdexcept>
 
-#include "harvest/feed_parser.h"
-#include "harvest/feed_text.h"
+#include "harvest/feed_walk.h"
+#include "harvest/memory_page_sink.h"
 #include "harvest/post_processing.h"
-#include "model/utf8.h"
 #include "service/paced_request.h"
-#include "service/paced_wait.h"
 
 namespace loomhaven {
 
 namespace {
 
 constexpr long long page_size = 100;
-constexpr std::chrono::milliseconds pause_before_page{1000};
-
-// count / 100 rounded to the nearest whole number, halves to the even one.
-long long rounded_page_total(long long count) {
-  long long quotient = count / page_size;
-  long long remainder = count % page_size;
-  if (remainder < 0) {
-    remainder += page_size;
-    --quotient;
-  }
-  if (remainder > page_size / 2 || (remainder == page_size / 2 && quotient % 2 != 0)) {
-    ++quotient;
-  }
-  return quotient;
-}
-
-std::string progress_report(double fraction, long long page, long long total) {
-  std::array<char, 32> percent{};
-  std::snprintf(percent.data(), percent.size(), "%.1f", fraction * 100.0);
-  return "当前进度：" + std::string{percent.data()} + "%  第 " + std::to_string(page) + " 页/共 " +
-         std::to_string(total) + " 页";
-}
-
-// Why a page brought nothing; a page thrown away is reported, never silently dropped.
-class PageLost : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-enum class PageOutcome { parsed, nothing_there, cancelled };
-
-// One page: its request, its text, its items and its progress. Throws for a page that is
-// lost.
-PageOutcome harvest_page(ServiceContext& ctx, HarvestListener& listener, long long index,
-                         const HarvestTotal& total) {
-  const long long offset = index * page_size;
-  const auto answer = get_message(ctx, offset, page_size, &listener);
-  if (ctx.cancel.cancelled()) return PageOutcome::cancelled;
-  if (!answer) throw std::runtime_error("第 " + std::to_string(index) + " 页请求失败");
-  const std::string text = utf8::sanitize(answer->body);
-  if (text.empty()) throw PageLost("第 " + std::to_string(index) + " 页获取失败：内容为空");
-
-  const std::string html = process_old_html(text);
-  if (ctx.debug) ctx.status.log(html, status::debug);
-  if (html.find("li") == std::string::npos) {
-    // Past the probed end an empty page is expected; inside it, items went missing.
-    if (offset <= total.count) {
-      throw PageLost("第 " + std::to_string(index) + " 页获取失败：没有找到消息");
-    }
-    return PageOutcome::nothing_there;
-  }
-  std::size_t items = 0;
-  parse_feed_page(html, ctx.state, ctx.clock, ctx.endpoints,
-                  [&items](const MessagePtr&) { ++items; });
-
-  // Below 100 items the only page is also the last one.
-  const long long divisor = total.count / page_size;
-  const double fraction =
-      divisor > 0 ? static_cast<double>(index) / static_cast<double>(divisor) : 1.0;
-  listener.page_done(HarvestPage{index, total.pages, items, fraction});
-  ctx.status.log(progress_report(fraction, index, rounded_page_total(total.count)), status::info);
-  return PageOutcome::parsed;
-}
 
 HarvestEnd ended(HarvestOutcome outcome, long long pages_lost = 0, std::string error = {}) {
   return HarvestEnd{outcome, pages_lost, std::move(error)};
@@ -103,48 +36,97 @@ void report_end(ServiceContext& ctx, const HarvestEnd& end) {
   }
 }
 
-HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientStorage& storage) {
-  const HarvestEnd cancelled = ended(HarvestOutcome::cancelled);
-  try {
-    if (ctx.cancel.cancelled()) return cancelled;
-    listener.counting();
-    const long long count = get_message_count(ctx, &listener);
-    if (ctx.cancel.cancelled()) return cancelled;
+// The run's outcome as the sink records it.
+const char* outcome_word(HarvestOutcome outcome) {
+  switch (outcome) {
+    case HarvestOutcome::complete:
+      return "complete";
+    case HarvestOutcome::pages_lost:
+      return "pages_lost";
+    case HarvestOutcome::stopped:
+      return "refused";
+    case HarvestOutcome::cancelled:
+      return "cancelled";
+    case HarvestOutcome::failed:
+      break;
+  }
+  return "failed";
+}
 
+// What the archive expects of a walk that runs without the probe: the size the probe found
+// when the walk began, else what is held; an update is expected to take one page.
+HarvestTotal expected_total(const PlannedWalk& walk, const HarvestPlan& plan) {
+  HarvestTotal total;
+  total.probed = false;
+  if (walk.kind == WalkKind::full) {
+    total.count = walk.feed_size.value_or(plan.held_items - 1);
+    total.count = std::max(total.count, walk.resumed ? walk.checkpoint - 1 : -1LL);
+  }
+  total.pages = total.count / page_size + 1;
+  if (walk.resumed) total.first_page = std::max(0LL, walk.checkpoint / page_size - 1);
+  return total;
+}
+
+// The first walk, after the probe for the feed's size.
+WalkEnd first_walk(ServiceContext& ctx, HarvestListener& listener, ClientStorage& storage,
+                   PageSink& sink, FeedWalker& walker, const PlannedWalk& walk,
+                   const std::string& uin) {
+  listener.counting();
+  const long long count = get_message_count(ctx, &listener);
+  if (ctx.cancel.cancelled()) return WalkEnd::cancelled;
+  storage.set_number(uin + "_message_count", count);
+  sink.note_feed_size(walk.id, count);
+  const HarvestTotal total{count, count / page_size + 1};
+  listener.total_known(total);
+  return walker.walk_counted(walk, total);
+}
+
+HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientStorage& storage,
+                       PageSink& sink, const HarvestOptions& options) {
+  const HarvestEnd cancelled = ended(HarvestOutcome::cancelled);
+  if (ctx.cancel.cancelled()) return cancelled;
+  ctx.state.is_stop.store(false);
+  bool begun = false;
+  try {
     const UserPtr user = ctx.state.login_user();
     if (!user) throw std::runtime_error("没有登录用户");
-    storage.set_number(user->uin + "_message_count", count);
-    const HarvestTotal total{count, count / page_size + 1};
-    listener.total_known(total);
+    const HarvestPlan plan =
+        sink.begin(HarvestStart{options.full, ctx.clock.now_local(), user->uin, user->username});
+    begun = true;
 
-    long long lost = 0;
-    for (long long i = 0; i < total.pages; ++i) {
-      if (ctx.cancel.cancelled()) return cancelled;
-      if (ctx.state.is_stop.load()) break;
-      if (!paced_wait(ctx, &listener, WaitReason::before_page, pause_before_page)) {
-        return cancelled;
-      }
-      try {
-        if (harvest_page(ctx, listener, i, total) == PageOutcome::cancelled) return cancelled;
-      } catch (const PageLost& e) {
-        ++lost;
-        ctx.status.log(e.what(), status::error);
-      } catch (const std::exception& e) {
-        if (ctx.cancel.cancelled()) return cancelled;
-        ++lost;
-        ctx.status.log(std::string{"处理消息时发生错误: "} + e.what(), status::error);
-      }
+    FeedWalker walker(ctx, listener, sink);
+    WalkEnd last = WalkEnd::complete;
+    for (std::size_t i = 0; i < plan.walks.size(); ++i) {
+      const PlannedWalk& walk = plan.walks[i];
+      last = i == 0 && plan.first
+                 ? first_walk(ctx, listener, storage, sink, walker, walk, user->uin)
+                 : walker.walk_to_end(walk, expected_total(walk, plan));
+      if (last == WalkEnd::cancelled || last == WalkEnd::stopped) break;
     }
-    if (ctx.cancel.cancelled()) return cancelled;
+    if (last == WalkEnd::cancelled || ctx.cancel.cancelled()) {
+      sink.end(outcome_word(HarvestOutcome::cancelled), ctx.clock.now_local());
+      return cancelled;
+    }
 
     const HarvestEnd end = ctx.state.is_stop.load() ? ended(HarvestOutcome::stopped)
-                           : lost > 0               ? ended(HarvestOutcome::pages_lost, lost)
-                                                    : ended(HarvestOutcome::complete);
+                           : walker.pages_lost() > 0
+                               ? ended(HarvestOutcome::pages_lost, walker.pages_lost())
+                               : ended(HarvestOutcome::complete);
+    sink.end(outcome_word(end.outcome), ctx.clock.now_local());
     report_end(ctx, end);
-    clean_content(ctx.state, ctx.status);
+    rebuild_lists(ctx.state, sink, ctx.status);
     return end;
   } catch (const std::exception& e) {
-    if (ctx.cancel.cancelled()) return cancelled;
+    const bool by_cancel = ctx.cancel.cancelled();
+    if (begun) {
+      try {
+        sink.end(outcome_word(by_cancel ? HarvestOutcome::cancelled : HarvestOutcome::failed),
+                 ctx.clock.now_local());
+      } catch (const std::exception&) {
+        // The run stays without an outcome, as after a power cut.
+      }
+    }
+    if (by_cancel) return cancelled;
     ctx.status.log(std::string{"获取消息时发生错误: "} + e.what(), status::error);
     return ended(HarvestOutcome::failed, 0, e.what());
   }
@@ -153,10 +135,31 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
 }  // namespace
 
 HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
-                                 ClientStorage& storage) {
-  const HarvestEnd end = run_harvest(ctx, listener, storage);
+                                 ClientStorage& storage, PageSink& sink,
+                                 const HarvestOptions& options) {
+  const HarvestEnd end = run_harvest(ctx, listener, storage, sink, options);
   listener.finished(end);
   return end;
+}
+
+HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
+                                 ClientStorage& storage) {
+  MemoryPageSink sink;
+  return create_card_list_view(ctx, listener, storage, sink);
+}
+
+void rebuild_lists(SessionState& state, PageSink& sink, StatusSink& status) {
+  SessionState fresh;
+  fresh.set_login_user(state.login_user());
+  sink.load_into(fresh);
+  clean_content(fresh, status);
+  Lists lists;
+  {
+    const std::lock_guard lock(fresh.mutex);
+    lists = std::move(static_cast<Lists&>(fresh));
+  }
+  const std::lock_guard lock(state.mutex);
+  static_cast<Lists&>(state) = std::move(lists);
 }
 
 }  // namespace loomhaven

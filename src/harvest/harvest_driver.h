@@ -1,11 +1,14 @@
-// The harvest of one login: the probe for the feed's size, the feed in pages of 100,
-// progress reports, then post-processing. Whoever follows it learns each step as a typed
-// event; the navigation and the summary react to its end.
+// The harvest of one login: the walks down the feed that the page sink plans (the first
+// one after the probe for the feed's size, a resume from a checkpoint, an update of what
+// is new, ...), each page kept before the next is asked for, progress reports, then the
+// lists made from everything the sink holds. Whoever follows it learns each step as a
+// typed event; the navigation and the summary react to its end.
 #pragma once
 
 #include <string>
 
 #include "harvest/harvest_events.h"
+#include "harvest/page_sink.h"
 #include "service/service_context.h"
 
 namespace loomhaven {
@@ -17,10 +20,25 @@ class ClientStorage {
   virtual void set_number(const std::string& key, long long value) = 0;
 };
 
-// Runs the whole harvest and returns when it is over; the end is also the listener's last
-// event. Reports its own failures on the status line; once ctx.cancel is raised it sends
-// nothing more and reports nothing.
+struct HarvestOptions {
+  // A new walk over the whole feed, also when a complete one is held.
+  bool full = false;
+};
+
+// Runs the whole harvest through `sink` and returns when it is over; the end is also the
+// listener's last event. Lowers is_stop first: refusals that ended an earlier harvest do
+// not end this one. Reports its own failures on the status line; once ctx.cancel is raised
+// it sends nothing more and reports nothing.
+HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
+                                 ClientStorage& storage, PageSink& sink,
+                                 const HarvestOptions& options = {});
+
+// The same harvest kept in memory only.
 HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
                                  ClientStorage& storage);
+
+// The session's lists made anew from the sink: every message it holds, in feed order, then
+// post-processing. Readers on other threads see the old lists or the new ones, never a mix.
+void rebuild_lists(SessionState& state, PageSink& sink, StatusSink& status);
 
 }  // namespace loomhaven

@@ -12,12 +12,18 @@
 
 namespace loomhaven {
 
-// The size of the feed, once the probe has found it.
+// The size of the feed, once the probe has found it; told again at the start of each walk
+// down the feed that a harvest makes.
 struct HarvestTotal {
   // The probe's result: the largest offset that still had items (-1 for an empty feed).
   long long count = -1;
   // The pages of 100 the harvest asks for: count / 100 + 1.
   long long pages = 1;
+  // False when no probe ran this time: count and pages are what the archive expects (a
+  // walk resumed from its checkpoint, an update of what is new), and may be passed.
+  bool probed = true;
+  // The page this walk begins at: a resumed walk goes on from its checkpoint.
+  long long first_page = 0;
 };
 
 struct HarvestPage {

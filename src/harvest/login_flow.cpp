@@ -4,6 +4,7 @@
 #include <string>
 
 #include "export/output_dir.h"
+#include "harvest/memory_page_sink.h"
 
 namespace loomhaven {
 
@@ -27,7 +28,19 @@ void run_after_login(ServiceContext& ctx, AfterLoginParts parts) {
     if (ctx.cancel.cancelled()) return;
     create_user_dir(ctx.state, ctx.status, parts.platform);
     if (ctx.cancel.cancelled()) return;
-    create_card_list_view(ctx, parts.page.show_login_content(), parts.storage);
+    std::unique_ptr<PageSink> sink;
+    const std::string folder = ctx.state.output_folder();
+    if (parts.open_sink && !folder.empty()) {
+      try {
+        sink = parts.open_sink(folder);
+      } catch (const std::exception& e) {
+        ctx.status.log(e.what(), status::error);
+        return;
+      }
+    }
+    if (!sink) sink = std::make_unique<MemoryPageSink>();
+    create_card_list_view(ctx, parts.page.show_login_content(), parts.storage, *sink,
+                          parts.options);
   } catch (const std::exception& e) {
     report_login_problem(ctx, e.what());
   } catch (...) {

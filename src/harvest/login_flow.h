@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "export/platform.h"
 #include "harvest/harvest_driver.h"
+#include "harvest/page_sink.h"
 #include "service/profile.h"
 #include "service/qr_login.h"
 #include "service/service_context.h"
@@ -24,16 +26,24 @@ class LoginPageView {
   virtual HarvestListener& show_login_content() = 0;
 };
 
+// Opens where the harvest keeps its pages inside the account's folder (the archive);
+// throws, with the words the user reads, when it cannot (another program has it open, ...).
+using OpenPageSink = std::function<std::unique_ptr<PageSink>(const std::string& account_folder)>;
+
 struct AfterLoginParts {
   UserBox& user_box;
   LoginPageView& page;
   ClientStorage& storage;
   PlatformInfo platform;
+  // Left empty, or without an output folder, the harvest is kept in memory only.
+  OpenPageSink open_sink{};
+  HarvestOptions options{};
 };
 
 // Runs the after-login sequence on the calling thread (a login's harvest worker) and
 // returns when the harvest is over. A failure of a step ends the sequence with
-// "登录过程问题：{error}" at ERROR.
+// "登录过程问题：{error}" at ERROR; a sink that cannot be opened ends it with its own
+// words at ERROR, before the page turns to its progress view.
 void run_after_login(ServiceContext& ctx, AfterLoginParts parts);
 
 struct PollerSettings {

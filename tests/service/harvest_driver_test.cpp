@@ -255,7 +255,9 @@ TEST(HarvestDriver, WithoutALoggedInUserTheHarvestReportsAndStops) {
   EXPECT_EQ(f.status.reports().back(),
             (testing::Report{"获取消息时发生错误: 没有登录用户", "ERROR"}));
   EXPECT_TRUE(view.stored.empty());
-  EXPECT_EQ(view.events, (std::vector<std::string>{"counting", "end"}));
+  // Nothing is asked of the service for nobody.
+  EXPECT_EQ(f.http.count(), 0u);
+  EXPECT_EQ(view.events, (std::vector<std::string>{"end"}));
   EXPECT_EQ(view.outcome(), HarvestOutcome::failed);
   EXPECT_EQ(view.ends.at(0).error, "没有登录用户");
   EXPECT_FALSE(shows_results(view.ends.at(0)));
