@@ -87,7 +87,7 @@ std::string author_uin(const GumboNode* author) {
   return std::string(link->substr(scan::advance_code_points(*link, 0, link_prefix_length)));
 }
 
-std::optional<std::string> picture_address(const GumboNode* anchor) {
+std::optional<std::string> picture_address(const GumboNode* anchor, std::string_view page) {
   const GumboNode* image = html::first_descendant(anchor, GUMBO_TAG_IMG);
   if (image == nullptr) return std::nullopt;
   const auto src = html::attribute(image, "src");
@@ -96,7 +96,8 @@ std::optional<std::string> picture_address(const GumboNode* anchor) {
   std::string address(*src);
   replace_all(address, "/m&ek=1&kp=1", "/s&ek=1&kp=1");
   replace_all(address, "!/m/", "!/s/");
-  return address;
+  // "//host/path" is read as the browser reads it on the feed page: shown and saved.
+  return resolve_against(address, page);
 }
 
 }  // namespace
@@ -111,6 +112,7 @@ void for_each_feed_item(std::string_view html, const Clock& clock, const Endpoin
     html = sanitized;
   }
   const html::Document document(html);
+  const std::string feed_page = endpoints.feed_page();
   for (const GumboNode* item : html::all_descendants(document.root(), item_query)) {
     FeedItem parsed{std::make_shared<Message>(), std::nullopt, std::nullopt};
     Message& message = *parsed.message;
@@ -141,7 +143,7 @@ void for_each_feed_item(std::string_view html, const Clock& clock, const Endpoin
         message.content = no_break_spaces_to_blanks(html::text_of(parts.text));
       }
     }
-    if (parts.picture != nullptr) message.images = picture_address(parts.picture);
+    if (parts.picture != nullptr) message.images = picture_address(parts.picture, feed_page);
     on_item(std::move(parsed));
   }
 }

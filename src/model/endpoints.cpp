@@ -97,6 +97,10 @@ std::string Endpoints::feed_host_name() const {
   return scheme_end == std::string::npos ? feed : feed.substr(scheme_end + 3);
 }
 
+std::string Endpoints::feed_page() const {
+  return feed + "/proxy/domain/" + feed_service_host + "/cgi-bin/feeds/feeds2_html_pav_all";
+}
+
 std::string Endpoints::avatar_url(std::string_view uin) const {
   return avatar + "/g?b=qq&nk=" + std::string{uin} + "&s=100";
 }

@@ -34,6 +34,9 @@ struct Endpoints {
 
   // The feed host's name ("user.qzone.qq.com", or "127.0.0.1:port"): the "authority" header.
   std::string feed_host_name() const;
+  // The feed page's address without its query: what the feed's own addresses are read
+  // against.
+  std::string feed_page() const;
   std::string avatar_url(std::string_view uin) const;
   std::string space_link(std::string_view uin) const;
 };

@@ -10,10 +10,7 @@ std::optional<HttpResponse> get_message_unsafe(ServiceContext& ctx, long long st
   if (ctx.cancel.cancelled()) return std::nullopt;
 
   const std::string g_tk = std::to_string(keys.g_tk);
-  HttpRequest request =
-      service_request(ctx, RequestKind::feed_page,
-                      ctx.endpoints.feed + "/proxy/domain/" + ctx.endpoints.feed_service_host +
-                          "/cgi-bin/feeds/feeds2_html_pav_all");
+  HttpRequest request = service_request(ctx, RequestKind::feed_page, ctx.endpoints.feed_page());
   request.query = {
       {"uin", keys.uin},
       {"begin_time", ""},

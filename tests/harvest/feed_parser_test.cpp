@@ -175,6 +175,28 @@ TEST(ParseFeedPage, TakesTheFirstMatchingElementOfEachKind) {
   EXPECT_EQ(state.snapshot().friends.size(), 1U);
 }
 
+TEST(ParseFeedPage, PictureAddressesAreReadAgainstTheFeedPage) {
+  const struct {
+    const char* src;
+    const char* origin;
+    const char* stored;
+  } cases[] = {
+      // The feed page is served over https in production and over http by the double.
+      {"//a1.qpic.cn/psc?/x/m&amp;ek=1&amp;kp=1", "https://svc.test",
+       "https://a1.qpic.cn/psc?/x/s&ek=1&kp=1"},
+      {"//b2.qpic.cn/y!/m/p.jpg", "http://127.0.0.1:9", "http://b2.qpic.cn/y!/s/p.jpg"},
+      {"/pic/1.jpg", "http://127.0.0.1:9", "http://127.0.0.1:9/pic/1.jpg"},
+      {"https://c3.qpic.cn/z.jpg", "http://127.0.0.1:9", "https://c3.qpic.cn/z.jpg"},
+  };
+  for (const auto& c : cases) {
+    const std::string html = R"(<li class="f-single f-s-s"><a class="img-item"><img src=")" +
+                             std::string{c.src} + R"("></a></li>)";
+    const auto items = parse_feed_items(html, FixedClock(now), Endpoints::all_at(c.origin));
+    ASSERT_EQ(items.size(), 1U) << c.src;
+    EXPECT_EQ(items[0].message->images, c.stored) << c.src;
+  }
+}
+
 TEST(ParseFeedPage, CallsBackAfterEachAppendWithoutHoldingTheLock) {
   SessionState state;
   std::vector<MessagePtr> seen;
