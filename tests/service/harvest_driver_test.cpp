@@ -196,6 +196,42 @@ TEST(HarvestDriver, APageRefusedFiveTimesStopsTheHarvest) {
   EXPECT_EQ(attempts, (std::vector<int>{2, 3, 4, 5}));
 }
 
+TEST(HarvestDriver, RefusalsThatStoppedAnEarlierHarvestDoNotStopTheNextOne) {
+  Harvest h;
+  h.state.is_stop = true;  // as an earlier harvest of this process left it
+  h.run(Account{151, {}});
+  EXPECT_EQ(h.page_offsets(), (std::vector<long long>{0, 100}));
+  EXPECT_EQ(h.view.outcome(), HarvestOutcome::complete);
+  EXPECT_FALSE(h.state.is_stop.load());
+  EXPECT_EQ(h.state.snapshot().all_messages.size(), 151u);
+}
+
+TEST(HarvestDriver, ThePauseBetweenPagesGrowsAfterARefusalAndShrinksBack) {
+  Harvest h;
+  int refusals_left = 2;
+  const Account account{451, {}};
+  h.http.set_handler([&refusals_left, account](const HttpRequest& r) {
+    if (query_number(r, "count") == 100 && query_number(r, "offset") == 100 &&
+        refusals_left-- > 0) {
+      return ScriptedHttp::ok("busy", "utf-8", 503);
+    }
+    return account.answer(r);
+  });
+  create_card_list_view(h.ctx, h.view, h.view);
+  EXPECT_EQ(h.view.outcome(), HarvestOutcome::complete);
+  // The pacing before each page's first attempt: two refusals double it twice, each page
+  // that comes halves it, never below the 2 seconds of the normal pacing.
+  std::vector<long long> first_attempts;
+  bool in_pages = false;
+  for (const Wait& w : h.view.waits) {
+    if (w.reason == WaitReason::before_page) in_pages = true;
+    if (in_pages && w.reason == WaitReason::before_attempt && w.number == 1) {
+      first_attempts.push_back(std::chrono::duration_cast<std::chrono::seconds>(w.duration).count());
+    }
+  }
+  EXPECT_EQ(first_attempts, (std::vector<long long>{2, 2, 4, 2, 2}));
+}
+
 TEST(HarvestDriver, ACancelledHarvestEndsQuietly) {
   for (const long long cancel_at_offset : {100LL, -1LL}) {  // in the page loop, in the probe
     Harvest h;

@@ -1,0 +1,211 @@
+// Harvests that end early, resume, update and walk again, through the archive against the
+// service double: whatever the sequence, the lists and the files they give are those of one
+// uninterrupted harvest, and each harvest asks the service only for what it needs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "harvest_fixture.h"
+
+namespace loomhaven {
+namespace {
+
+using testing::FakeAccount;
+using testing::is_feed_page_request;
+using testing::TempDir;
+
+constexpr int account_items = 350;  // pages at 0, 100, 200 and 300
+
+fakeqzone::Options account_options() {
+  fakeqzone::Options options;
+  options.items = account_items;
+  options.seed = 11;
+  return options;
+}
+
+// The files of one uninterrupted harvest of the account as it stands.
+std::map<std::string, std::string> uninterrupted(FakeAccount& account, const TempDir& dir) {
+  const auto end = account.harvest(dir.path() / "whole");
+  EXPECT_EQ(end.outcome, HarvestOutcome::complete);
+  return account.exports(dir.path() / "whole-files");
+}
+
+// A page between the first and the last, different on every run of the tests.
+int random_page() {
+  std::mt19937 random(static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed()) ^
+                      static_cast<unsigned>(std::random_device{}()));
+  return std::uniform_int_distribution<int>(1, 3)(random);
+}
+
+// Runs `act` as the harvest asks for its page-th page of 100 (counted from 1).
+void on_page_request(FakeAccount& account, int page, std::function<void()> act) {
+  auto seen = std::make_shared<int>(0);
+  account.http.before = [seen, page, act = std::move(act)](const HttpRequest& request) {
+    if (is_feed_page_request(request) && ++*seen == page) act();
+  };
+}
+
+TEST(HarvestSequences, AHarvestEndedByRefusalsResumesWithoutTheProbeFromItsCheckpoint) {
+  TempDir dir;
+  FakeAccount account(account_options());
+  const auto whole = uninterrupted(account, dir);
+
+  const int page = random_page();
+  SCOPED_TRACE("refused from page " + std::to_string(page));
+  on_page_request(account, page + 1, [&account] {
+    account.fake.set_busy_window(1, std::chrono::hours(1));
+  });
+  const HarvestEnd refused = account.harvest(dir.path() / "seq");
+  EXPECT_EQ(refused.outcome, HarvestOutcome::stopped);
+  EXPECT_TRUE(account.status->contains("获取失败，换个时间再来吧", "ERROR"));
+  // What came before the refusals is shown all the same.
+  EXPECT_FALSE(account.state->snapshot().all_messages.empty());
+
+  account.http.before = nullptr;
+  account.fake.set_busy_window(1, std::chrono::milliseconds(0));
+  const HarvestEnd resumed = account.harvest(dir.path() / "seq");
+  EXPECT_EQ(resumed.outcome, HarvestOutcome::complete);
+  EXPECT_EQ(account.recorder->probes, 0);
+  // From the page before the checkpoint to the end of the feed, and the empty page after.
+  EXPECT_EQ(account.feed_page_requests(), static_cast<std::size_t>(4 - page + 1 + 1));
+  EXPECT_EQ(account.exports(dir.path() / "seq-files"), whole);
+}
+
+TEST(HarvestSequences, AHarvestCancelledAtARandomPageResumesWhereItStopped) {
+  TempDir dir;
+  FakeAccount account(account_options());
+  const auto whole = uninterrupted(account, dir);
+
+  const int page = random_page();
+  SCOPED_TRACE("cancelled at page " + std::to_string(page));
+  on_page_request(account, page + 1, [&account] { account.cancel->cancel(); });
+  EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::cancelled);
+
+  account.http.before = nullptr;
+  EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
+  EXPECT_EQ(account.recorder->probes, 0);
+  EXPECT_EQ(account.exports(dir.path() / "seq-files"), whole);
+  // The resume's progress goes on from where the walk stood.
+  ASSERT_FALSE(account.recorder->totals.empty());
+  EXPECT_FALSE(account.recorder->totals.front().probed);
+  EXPECT_EQ(account.recorder->totals.front().pages, 4);
+}
+
+TEST(HarvestSequences, AnUpdateFetchesOnlyTheNewItemsOnTop) {
+  TempDir dir;
+  FakeAccount account(account_options());
+  ASSERT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
+
+  account.fake.add_items_on_top(50);
+  const HarvestEnd update = account.harvest(dir.path() / "seq");
+  EXPECT_EQ(update.outcome, HarvestOutcome::complete);
+  EXPECT_EQ(account.recorder->probes, 0);
+  EXPECT_EQ(account.feed_page_requests(), 1u);
+  const auto updated = account.exports(dir.path() / "seq-files");
+
+  Archive archive(Archive::file_in(dir.path() / "seq" / "123456789"));
+  EXPECT_EQ(archive.message_count(), account_items + 50);
+  EXPECT_EQ(archive.last_run()->new_items, 50);
+  EXPECT_EQ(updated, uninterrupted(account, dir));
+}
+
+TEST(HarvestSequences, ItemsDeletedBeforeAResumeFallIntoNoHoleAndStayInTheArchive) {
+  TempDir dir;
+  FakeAccount account(account_options());
+  const auto whole = uninterrupted(account, dir);
+
+  // Pages 0 and 100 held; then items on both, one at the checkpoint's edge, vanish, and
+  // what follows moves up across the checkpoint.
+  on_page_request(account, 3, [&account] { account.cancel->cancel(); });
+  ASSERT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::cancelled);
+  account.http.before = nullptr;
+  account.fake.delete_items({5, 120, 199});
+
+  EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
+  EXPECT_EQ(account.exports(dir.path() / "seq-files"), whole);
+}
+
+TEST(HarvestSequences, AnItemFirstSeenWithARelativeTimeIsOneRecordWhenSeenAgain) {
+  TempDir dir;
+  FakeAccount account(account_options());
+  // The newest items are minutes old at the first reading and from yesterday at the next.
+  const DateTime first{2024, 5, 20, 22, 0, 0};
+  const DateTime next{2024, 5, 21, 9, 0, 0};
+  account.fake.set_read_at(first);
+  account.clock = std::make_unique<testing::FixedClock>(first);
+  ASSERT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
+  EXPECT_EQ(account.state->snapshot().all_messages.front()->time, account.fake.published(0));
+
+  account.fake.set_read_at(next);
+  account.clock = std::make_unique<testing::FixedClock>(next);
+  account.fake.add_items_on_top(3);
+  ASSERT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
+  EXPECT_EQ(account.feed_page_requests(), 1u);
+  {
+    Archive archive(Archive::file_in(dir.path() / "seq" / "123456789"));
+    EXPECT_EQ(archive.message_count(), account_items + 3);
+  }
+  const auto updated = account.exports(dir.path() / "seq-files");
+  EXPECT_EQ(updated, uninterrupted(account, dir));
+}
+
+TEST(HarvestSequences, ALostPageIsReportedItsNeighboursKeptAndTheNextHarvestFillsIt) {
+  TempDir dir;
+  FakeAccount account(account_options());
+  const auto whole = uninterrupted(account, dir);
+
+  on_page_request(account, 2, [&account] {
+    account.fake.set_feed_fault(fakeqzone::FeedFault::empty_text, 1);
+  });
+  const HarvestEnd lost = account.harvest(dir.path() / "seq");
+  EXPECT_EQ(lost.outcome, HarvestOutcome::pages_lost);
+  EXPECT_EQ(lost.pages_lost, 1);
+  EXPECT_EQ(account.state->snapshot().all_messages.size(), account_items - 100u);
+  {
+    Archive archive(Archive::file_in(dir.path() / "seq" / "123456789"));
+    ASSERT_EQ(archive.open_walks().size(), 1u);
+    EXPECT_EQ(archive.open_walks()[0].next_offset, 100);
+  }
+
+  account.http.before = nullptr;
+  EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
+  EXPECT_EQ(account.exports(dir.path() / "seq-files"), whole);
+}
+
+TEST(HarvestSequences, PatienceWaitsOutABusyServiceWithinOneHarvest) {
+  TempDir dir;
+  FakeAccount account(account_options());
+  const auto whole = uninterrupted(account, dir);
+
+  account.patience = std::chrono::minutes(60);
+  on_page_request(account, 2, [&account] {
+    account.fake.set_busy_window(1, std::chrono::minutes(3));
+  });
+  EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
+  const auto info = account.status->messages("INFO");
+  EXPECT_TRUE(std::any_of(info.begin(), info.end(), [](const std::string& m) {
+    return m.starts_with("服务繁忙，将于 ") && m.ends_with(" 继续（第 2 次等待）");
+  }));
+  EXPECT_FALSE(account.status->contains("请求频繁，换个时间再试吧", "ERROR"));
+  EXPECT_EQ(account.exports(dir.path() / "seq-files"), whole);
+}
+
+TEST(HarvestSequences, AFullWalkOnRequestGoesOverTheWholeFeedAgainWithoutTheProbe) {
+  TempDir dir;
+  FakeAccount account(account_options());
+  ASSERT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
+  const auto first = account.exports(dir.path() / "first-files");
+
+  EXPECT_EQ(account.harvest(dir.path() / "seq", HarvestOptions{true}).outcome,
+            HarvestOutcome::complete);
+  EXPECT_EQ(account.recorder->probes, 0);
+  EXPECT_EQ(account.feed_page_requests(), 5u);  // four pages and the empty one after them
+  EXPECT_EQ(account.exports(dir.path() / "again-files"), first);
+  Archive archive(Archive::file_in(dir.path() / "seq" / "123456789"));
+  EXPECT_EQ(archive.message_count(), account_items);
+  EXPECT_EQ(archive.last_run()->kind, "full");
+}
+
+}  // namespace
+}  // namespace loomhaven
