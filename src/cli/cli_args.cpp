@@ -1,31 +1,117 @@
 #include "cli/cli_args.h"
 
 #include <algorithm>
+#include <array>
 
+#include "export/output_dir.h"
 #include "loomhaven/build_settings.h"
 
 namespace loomhaven::cli {
 
 namespace {
 
-// "json,md" -> {json, md}; repeats are kept once, in the order first named.
-std::optional<std::vector<ExportFormat>> parse_formats(std::string_view list, std::string& error) {
+constexpr std::string_view site_format = "site";
+// Longer than any wait makes sense; keeps the minutes far from overflowing.
+constexpr long long most_patience_minutes = 1000000;
+
+// "json,md,site" -> {json, md} and the site; repeats are kept once, in the order first named.
+bool parse_formats(std::string_view list, Options& options, std::string& error) {
   std::vector<ExportFormat> formats;
+  bool site = false;
   std::size_t start = 0;
   while (start <= list.size()) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string_view name = list.substr(start, comma - start);
-    const auto format = format_named(name);
-    if (!format) {
-      error = "未知的导出格式: \"" + std::string{name} + "\"（可选 json,xlsx,md,html）";
-      return std::nullopt;
-    }
-    if (std::find(formats.begin(), formats.end(), *format) == formats.end()) {
-      formats.push_back(*format);
+    if (name == site_format) {
+      site = true;
+    } else if (const auto format = format_named(name)) {
+      if (std::find(formats.begin(), formats.end(), *format) == formats.end()) {
+        formats.push_back(*format);
+      }
+    } else {
+      error = "未知的导出格式: \"" + std::string{name} + "\"（可选 json,xlsx,md,html,site）";
+      return false;
     }
     start = comma + 1;
   }
-  return formats;
+  options.formats = std::move(formats);
+  options.site = site;
+  return true;
+}
+
+std::optional<std::chrono::minutes> parse_minutes(const std::string& text) {
+  if (text.empty() || text.size() > 7 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const long long minutes = std::stoll(text);
+  if (minutes > most_patience_minutes) return std::nullopt;
+  return std::chrono::minutes{minutes};
+}
+
+struct OptionSpec {
+  std::string_view name;
+  bool takes_value;
+  bool for_export;
+  bool for_status;
+};
+
+constexpr std::array<OptionSpec, 6> option_specs{{
+    {"--output", true, true, true},
+    {"--formats", true, true, false},
+    {"--full", false, true, false},
+    {"--patience", true, true, false},
+    {"--offline", false, true, false},
+    {"--account", true, true, false},
+}};
+
+const OptionSpec* spec_of(std::string_view name) {
+  for (const OptionSpec& spec : option_specs) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+bool fail(std::string& error, std::string text) {
+  error = std::move(text);
+  return false;
+}
+
+// An option's value, once checked; false with `error` set otherwise.
+bool take(std::string_view name, const std::string& value, Options& options, std::string& error) {
+  if (name == "--output") {
+    if (value.empty()) return fail(error, "--output 不能为空");
+    options.output = value;
+  } else if (name == "--formats") {
+    return parse_formats(value, options, error);
+  } else if (name == "--patience") {
+    const auto minutes = parse_minutes(value);
+    if (!minutes) return fail(error, "--patience 需要一个不小于 0 的整数（分钟）: \"" + value + "\"");
+    options.patience = *minutes;
+  } else if (name == "--account") {
+    // It names a folder: only an account number may choose one.
+    if (!is_account_number(value)) return fail(error, "--account 需要一个QQ号: \"" + value + "\"");
+    options.account = value;
+  } else if (name == "--full") {
+    options.full = true;
+  } else if (name == "--offline") {
+    options.offline = true;
+  }
+  return true;
+}
+
+// What cannot go together.
+std::string conflicts(const Options& options, const std::vector<std::string_view>& seen) {
+  const auto given = [&seen](std::string_view name) {
+    return std::find(seen.begin(), seen.end(), name) != seen.end();
+  };
+  if (options.account && !options.offline) return "--account 只能与 --offline 一起使用";
+  if (options.offline && options.full) return "--offline 不发送请求，不能与 --full 一起使用";
+  if (options.offline && given("--patience")) {
+    return "--offline 不发送请求，不能与 --patience 一起使用";
+  }
+  if (!options.site && options.formats.empty()) return "--formats 至少要有一种格式";
+  return {};
 }
 
 }  // namespace
@@ -41,10 +127,14 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
     options.version = true;
     return {options, {}};
   }
-  if (args.empty()) return {std::nullopt, "缺少命令：export"};
-  if (args.front() != "export") return {std::nullopt, "未知的命令: \"" + args.front() + "\""};
+  if (args.empty()) return {std::nullopt, "缺少命令：export 或 status"};
+  if (args.front() == "status") {
+    options.command = Command::status;
+  } else if (args.front() != "export") {
+    return {std::nullopt, "未知的命令: \"" + args.front() + "\""};
+  }
 
-  bool formats_seen = false;
+  std::vector<std::string_view> seen;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string arg = args[i];
     std::optional<std::string> value;
@@ -52,31 +142,32 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
       arg.resize(eq);
     }
-    if (arg != "--output" && arg != "--formats") {
-      return {std::nullopt, "未知的参数: \"" + args[i] + "\""};
+    const OptionSpec* spec = spec_of(arg);
+    const bool allowed = spec != nullptr && (options.command == Command::status ? spec->for_status
+                                                                                : spec->for_export);
+    if (!allowed) return {std::nullopt, "未知的参数: \"" + args[i] + "\""};
+    if (std::find(seen.begin(), seen.end(), spec->name) != seen.end()) {
+      return {std::nullopt, arg + " 只能给一次"};
     }
-    if (!value) {
+    seen.push_back(spec->name);
+    if (!spec->takes_value && value) return {std::nullopt, arg + " 不带值"};
+    if (spec->takes_value && !value) {
       if (i + 1 >= args.size()) return {std::nullopt, arg + " 需要一个值"};
       value = args[++i];
     }
-    if (arg == "--output") {
-      if (options.output) return {std::nullopt, "--output 只能给一次"};
-      if (value->empty()) return {std::nullopt, "--output 不能为空"};
-      options.output = *value;
-    } else {
-      if (formats_seen) return {std::nullopt, "--formats 只能给一次"};
-      formats_seen = true;
-      std::string error;
-      auto formats = parse_formats(*value, error);
-      if (!formats) return {std::nullopt, error};
-      options.formats = std::move(*formats);
+    std::string error;
+    if (!take(spec->name, value.value_or(std::string{}), options, error)) {
+      return {std::nullopt, error};
     }
   }
+  if (std::string error = conflicts(options, seen); !error.empty()) return {std::nullopt, error};
   return {options, {}};
 }
 
 std::string usage_text() {
-  return R"(用法: loomhaven-cli export [--output 目录] [--formats json,xlsx,md,html]
+  return R"(用法: loomhaven-cli export [--output 目录] [--formats json,xlsx,md,html,site] [--full]
+                            [--patience 分钟] [--offline [--account QQ号]]
+       loomhaven-cli status [--output 目录]
        loomhaven-cli --help | --version
 
 无需桌面，在终端里导出你自己的空间历史：
@@ -84,17 +175,34 @@ std::string usage_text() {
      每 2 秒查询一次二维码状态，状态文字输出到标准错误。
   2. 登录后读取昵称，建立输出目录，然后与桌面版相同的节奏逐页获取空间消息；
      标准错误上有一行原地刷新的进度：第几页/共几页、已获取条数、已用时间、预计剩余时间。
-  3. 整理（去重、排序、分类、排行）后，把每个列表按所选格式写入输出目录，
+     每一页都先存入账号目录里的存档（archive.sqlite），再请求下一页。
+  3. 整理（去重、排序、分类、排行）存档里的全部消息后，把每个列表按所选格式写入输出目录，
      文件与桌面版相同：{QQ号}_{列表名}_data.{json|xlsx|md|html}（HTML 只针对消息列表，
      图片保存在 images 目录，进度行显示已保存几张/共几张与预计剩余时间）；
      最后在标准输出打印摘要：各列表条数、最早的说说、交互最多的十个人。
      账号目录只有你自己能读写（目录 0700，文件 0600）；属于其他用户的目录会被拒绝。
 
+存档：
+  再次运行 export 时，上次中途停止（拒绝、Ctrl-C、断电……）的获取会从检查点继续，
+  不再探测消息数量；存档已完整时只获取新消息。服务繁忙时等待后重试
+  （先等 1 分钟，每次加倍，最多 16 分钟），超过耐心时长才停止。
+
+命令:
+  export                登录、获取（续传或更新）并写出文件
+  status                列出基础目录下每个存档：账号、昵称、各列表条数、最新与最早的时间、
+                        上次运行及其结果、尚未获取的范围
+
 选项:
   --output 目录         用这个目录代替默认的基础目录（账号目录仍建在其中）；
                         默认与桌面版相同（Linux 为当前目录，Windows 为 results，
                         macOS 为 ~/Documents/QzoneExport）。
-  --formats 列表        要写的格式，逗号分隔，默认全部：json,xlsx,md,html
+  --formats 列表        要写的格式，逗号分隔：json,xlsx,md,html 以及 site（整个账号的
+                        离线网站，写在账号目录的 site 中）；默认 json,xlsx,md,html
+  --full                重新获取整个空间（存档保留）
+  --patience 分钟       服务繁忙时最多等待多久，默认 60；0 表示第一次被拒绝就停止
+  --offline             不登录、不发送任何请求，只用基础目录下的存档写出文件
+                        （基础目录下只有一个存档时用它）
+  --account QQ号        与 --offline 一起使用：基础目录下有多个存档时选哪一个
   -h, --help            显示本说明
   --version             显示版本号
 
@@ -103,7 +211,7 @@ std::string usage_text() {
   1  其他失败（附带原因），包括输出目录无法创建；按 Ctrl-C 会立刻停止获取、照样写出
      已获取的内容，并以 1 退出（同时遇到拒绝也是 1）；再按一次 Ctrl-C 跳过剩余的图片下载
   2  参数错误（并打印本说明）
-  3  服务拒绝请求过于频繁而停止了获取（已获取的列表仍然写出）
+  3  服务拒绝请求过于频繁而停止了获取（已获取的列表仍然写出，下次从检查点继续）
 )";
 }
 

@@ -1,21 +1,39 @@
 // The command line of loomhaven-cli: what the user asked for, or why it cannot be run.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "export/export_format.h"
+#include "service/pacing.h"
 
 namespace loomhaven::cli {
+
+enum class Command {
+  export_lists,  // log in (or not, offline), harvest, write the files
+  status,        // what each archive under the base folder holds
+};
 
 struct Options {
   bool help = false;
   bool version = false;
+  Command command = Command::export_lists;
   // Replaces the base folder; the account's own folder is still made inside it.
-  std::optional<std::string> output;
+  std::optional<std::string> output{};
   std::vector<ExportFormat> formats{ExportFormat::json, ExportFormat::excel, ExportFormat::markdown,
                                     ExportFormat::html};
+  // The offline site of the whole account ("site" among the formats).
+  bool site = false;
+  // A new walk over the whole feed instead of a resume or an update.
+  bool full = false;
+  // How long a busy service is waited out; zero gives up at the first refused round.
+  std::chrono::minutes patience = default_patience;
+  // No login and no request: the exports are written from an archive.
+  bool offline = false;
+  // Which account's archive, when the base folder holds several.
+  std::optional<std::string> account{};
 };
 
 struct ParseResult {

@@ -4,8 +4,10 @@
 #include <functional>
 #include <thread>
 
+#include "archive/archive_page_sink.h"
 #include "cli/cli_views.h"
 #include "cli/export_run.h"
+#include "cli/offline_run.h"
 #include "cli/qr_modules.h"
 #include "harvest/harvest_worker.h"
 #include "harvest/login_flow.h"
@@ -64,13 +66,20 @@ PlatformInfo with_base_folder(PlatformInfo platform, const std::filesystem::path
   return platform;
 }
 
+int run_command(const Options& options, Environment& env) {
+  if (options.command == Command::status) return run_status(options, env);
+  return run_export(options, env);
+}
+
 int run_export(const Options& options, Environment& env) {
+  if (options.offline) return run_offline_export(options, env);
   PageSession session;
   SessionState state;
   TerminalStatus status(env.err, env.clock);
   ServiceContext ctx{env.http,      session,   state,       status,
                      env.endpoints, env.clock, env.sleeper, env.stop_harvest};
   ctx.limits = env.limits;
+  ctx.patience = options.patience;
 
   PlatformInfo platform = env.platform;
   if (options.output) {
@@ -95,16 +104,19 @@ int run_export(const Options& options, Environment& env) {
   TerminalUserBox user_box(env.err);
   TerminalHarvest harvest(env.err);
   NoClientStorage storage;
+  // Opened by the harvest in the account's folder, and kept for the exports after it.
+  std::unique_ptr<Archive> archive;
+  AfterLoginParts parts{user_box, harvest, storage, platform};
+  parts.open_sink = [&archive, &env](const std::string& folder) -> std::unique_ptr<PageSink> {
+    archive = std::make_unique<Archive>(Archive::file_in(folder));
+    return std::make_unique<ArchivePageSink>(*archive, env.endpoints);
+  };
+  parts.options.full = options.full;
   HarvestWorker worker;
   {
     Ticker ticker([&harvest] { harvest.tick(); });
     run_login_poller(
-        ctx, qr_view,
-        [&] {
-          worker.start([&] {
-            run_after_login(ctx, AfterLoginParts{user_box, harvest, storage, platform});
-          });
-        },
+        ctx, qr_view, [&] { worker.start([&] { run_after_login(ctx, parts); }); },
         PollerSettings{env.poll_period});
     worker.join();
   }
@@ -127,10 +139,20 @@ int run_export(const Options& options, Environment& env) {
     return exit_code::failure;
   }
   if (interrupted) {
-    // A cancelled harvest ends before post-processing; what it gathered is still sorted
-    // and written.
+    // A cancelled harvest ends before post-processing; everything the archive holds, this
+    // run's pages included, is still sorted and written.
     env.err.line("已中断：整理并写出已获取的内容（再按一次 Ctrl-C 跳过图片下载）");
-    clean_content(state, status);
+    if (archive) {
+      ArchivePageSink held(*archive, env.endpoints);
+      rebuild_lists(state, held, status);
+    } else {
+      clean_content(state, status);
+    }
+  } else if (!harvest.end()) {
+    // The harvest never began (its archive is another program's, ...): the files written
+    // before stay as they are.
+    env.err.line("获取未能开始: " + status.last_error());
+    return exit_code::failure;
   }
 
   {
@@ -141,6 +163,10 @@ int run_export(const Options& options, Environment& env) {
                  [&pictures](std::string_view title, const PictureProgress& progress) {
                    pictures.show(title, progress);
                  });
+  }
+  if (options.site) {
+    export_account_site(state, archive.get(), &env.http, env.endpoints, status,
+                        &env.stop_downloads);
   }
   env.err.finish_progress();
   const std::string summary = summary_text(state.snapshot(), env.endpoints);

@@ -41,6 +41,10 @@ struct Environment {
   RequestLimitTable limits{};
 };
 
+// Runs the command asked for (status, an export offline or after a login) and returns
+// the process's exit status.
+int run_command(const Options& options, Environment& env);
+
 // Runs `export` and returns the process's exit status.
 int run_export(const Options& options, Environment& env);
 

@@ -33,7 +33,14 @@ void TerminalHarvest::counting() {
 
 void TerminalHarvest::total_known(const HarvestTotal& total) {
   const std::lock_guard lock(mutex_);
+  // A resume or an update has no probe: its first event is this one.
+  if (!started_) {
+    began_ = std::chrono::steady_clock::now();
+    started_ = true;
+  }
   pages_ = total.pages;
+  page_ = total.first_page;
+  first_page_ = total.first_page;
   fetch_began_ = std::chrono::steady_clock::now();
   draw_locked();
 }
@@ -41,6 +48,7 @@ void TerminalHarvest::total_known(const HarvestTotal& total) {
 void TerminalHarvest::page_done(const HarvestPage& page) {
   const std::lock_guard lock(mutex_);
   page_ = page.index + 1;
+  pages_ = page.pages;
   items_ += page.items;
   draw_locked();
 }
@@ -94,6 +102,7 @@ void TerminalHarvest::draw_locked() {
   facts.items = items_;
   facts.elapsed = duration_cast<seconds>(now - began_);
   facts.fetch_elapsed = pages_ > 0 ? duration_cast<seconds>(now - fetch_began_) : seconds{0};
+  facts.first_page = first_page_;
   terminal_.progress(progress_text(facts));
 }
 

@@ -74,6 +74,7 @@ class TerminalHarvest final : public LoginPageView, public HarvestListener {
   std::chrono::steady_clock::time_point fetch_began_;
   long long pages_ = 0;  // 0 while the probe runs
   long long page_ = 0;
+  long long first_page_ = 0;
   std::size_t items_ = 0;
   std::optional<HarvestEnd> end_;
   std::atomic<bool> started_{false};

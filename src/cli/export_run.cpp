@@ -5,6 +5,7 @@
 #include "export/export_list.h"
 #include "export/result_lists.h"
 #include "harvest/summary_values.h"
+#include "site/archive_site.h"
 
 namespace loomhaven::cli {
 
@@ -34,6 +35,15 @@ void export_lists(const SessionState& state, const std::vector<ExportFormat>& fo
       report_export(export_list(format, records, target, services), status);
     }
   }
+}
+
+void export_account_site(const SessionState& state, Archive* archive, HttpClient* http,
+                         const Endpoints& endpoints, StatusSink& status,
+                         const Cancellation* cancel) {
+  site::SiteSources sources;
+  if (archive != nullptr) sources = site::archive_sources(*archive, http);
+  sources.http = http;
+  site::export_site(state.snapshot(), state.output_folder(), endpoints, sources, status, cancel);
 }
 
 std::string summary_text(const StateSnapshot& s, const Endpoints& endpoints) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/archive.h"
 #include "cli/cli_args.h"
 #include "export/export_format.h"
 #include "export/picture_progress.h"
@@ -25,6 +26,13 @@ using ListPictureProgress =
 void export_lists(const SessionState& state, const std::vector<ExportFormat>& formats,
                   HttpClient& http, const Endpoints& endpoints, StatusSink& status,
                   const Cancellation* cancel, const ListPictureProgress& pictures = {});
+
+// The offline site of the account from the post-processed lists, with the avatars the
+// archive keeps (when there is one); pictures and avatars not on disk yet are fetched
+// through `http` unless it is null.
+void export_account_site(const SessionState& state, Archive* archive, HttpClient* http,
+                         const Endpoints& endpoints, StatusSink& status,
+                         const Cancellation* cancel);
 
 // The counts of each list, the earliest post and the ranking, as plain text.
 std::string summary_text(const StateSnapshot& snapshot, const Endpoints& endpoints);

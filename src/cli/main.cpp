@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
                        std::filesystem::current_path() / "qr.png",
                        terminal};
   try {
-    return cli::run_export(*parsed.options, env);
+    return cli::run_command(*parsed.options, env);
   } catch (const std::exception& e) {
     err.line(std::string{"loomhaven-cli: "} + e.what());
     return cli::exit_code::failure;

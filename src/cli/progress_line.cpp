@@ -7,7 +7,8 @@ std::string progress_text(const ProgressFacts& facts) {
   std::string text = "第 " + std::to_string(facts.page) + "/" + std::to_string(facts.pages) +
                      " 页 · 已获取 " + std::to_string(facts.items) + " 条 · 用时 " +
                      clock_text(facts.elapsed);
-  if (const auto left = time_left(facts.fetch_elapsed, facts.page, facts.pages)) {
+  if (const auto left = time_left(facts.fetch_elapsed, facts.page - facts.first_page,
+                                  facts.pages - facts.first_page)) {
     text += " · 预计剩余 " + clock_text(*left);
   }
   return text;

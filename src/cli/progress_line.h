@@ -15,6 +15,7 @@ struct ProgressFacts {
   std::size_t items = 0;
   std::chrono::seconds elapsed{0};        // since the harvest began, probe included
   std::chrono::seconds fetch_elapsed{0};  // since the first page was asked for
+  long long first_page = 0;               // where this run began (a resume goes on mid-feed)
 };
 
 // "第 3/10 页 · 已获取 212 条 · 用时 0:31 · 预计剩余 1:12" (or "探测消息数量中 · 用时 0:05").

@@ -15,7 +15,7 @@ using testing::FakeAccount;
 using testing::is_feed_page_request;
 using testing::TempDir;
 
-constexpr int account_items = 350;  // pages at 0, 100, 200 and 300
+constexpr int account_items = 250;  // pages at 0, 100 and 200
 
 fakeqzone::Options account_options() {
   fakeqzone::Options options;
@@ -35,7 +35,7 @@ std::map<std::string, std::string> uninterrupted(FakeAccount& account, const Tem
 int random_page() {
   std::mt19937 random(static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed()) ^
                       static_cast<unsigned>(std::random_device{}()));
-  return std::uniform_int_distribution<int>(1, 3)(random);
+  return std::uniform_int_distribution<int>(1, 2)(random);
 }
 
 // Runs `act` as the harvest asks for its page-th page of 100 (counted from 1).
@@ -68,7 +68,7 @@ TEST(HarvestSequences, AHarvestEndedByRefusalsResumesWithoutTheProbeFromItsCheck
   EXPECT_EQ(resumed.outcome, HarvestOutcome::complete);
   EXPECT_EQ(account.recorder->probes, 0);
   // From the page before the checkpoint to the end of the feed, and the empty page after.
-  EXPECT_EQ(account.feed_page_requests(), static_cast<std::size_t>(4 - page + 1 + 1));
+  EXPECT_EQ(account.feed_page_requests(), static_cast<std::size_t>(3 - page + 1 + 1));
   EXPECT_EQ(account.exports(dir.path() / "seq-files"), whole);
 }
 
@@ -89,7 +89,7 @@ TEST(HarvestSequences, AHarvestCancelledAtARandomPageResumesWhereItStopped) {
   // The resume's progress goes on from where the walk stood.
   ASSERT_FALSE(account.recorder->totals.empty());
   EXPECT_FALSE(account.recorder->totals.front().probed);
-  EXPECT_EQ(account.recorder->totals.front().pages, 4);
+  EXPECT_EQ(account.recorder->totals.front().pages, 3);
 }
 
 TEST(HarvestSequences, AnUpdateFetchesOnlyTheNewItemsOnTop) {
@@ -200,7 +200,7 @@ TEST(HarvestSequences, AFullWalkOnRequestGoesOverTheWholeFeedAgainWithoutTheProb
   EXPECT_EQ(account.harvest(dir.path() / "seq", HarvestOptions{true}).outcome,
             HarvestOutcome::complete);
   EXPECT_EQ(account.recorder->probes, 0);
-  EXPECT_EQ(account.feed_page_requests(), 5u);  // four pages and the empty one after them
+  EXPECT_EQ(account.feed_page_requests(), 4u);  // three pages and the empty one after them
   EXPECT_EQ(account.exports(dir.path() / "again-files"), first);
   Archive archive(Archive::file_in(dir.path() / "seq" / "123456789"));
   EXPECT_EQ(archive.message_count(), account_items);

@@ -26,6 +26,29 @@ TEST(CliArguments, AcceptsTheExportCommandAndItsOptions) {
   EXPECT_EQ(joined.options->formats, std::vector<ExportFormat>{ExportFormat::html});
   EXPECT_EQ(joined.options->output, "x");
 
+  EXPECT_EQ(defaults.options->command, Command::export_lists);
+  EXPECT_FALSE(defaults.options->site);
+  EXPECT_FALSE(defaults.options->full);
+  EXPECT_FALSE(defaults.options->offline);
+  EXPECT_EQ(defaults.options->patience, std::chrono::minutes(60));
+
+  const auto archive = parse_arguments({"export", "--full", "--patience", "0", "--formats=site,md"});
+  ASSERT_TRUE(archive.options) << archive.error;
+  EXPECT_TRUE(archive.options->full);
+  EXPECT_EQ(archive.options->patience, std::chrono::minutes(0));
+  EXPECT_TRUE(archive.options->site);
+  EXPECT_EQ(archive.options->formats, std::vector<ExportFormat>{ExportFormat::markdown});
+
+  const auto offline = parse_arguments({"export", "--offline", "--account=123456789"});
+  ASSERT_TRUE(offline.options) << offline.error;
+  EXPECT_TRUE(offline.options->offline);
+  EXPECT_EQ(offline.options->account, "123456789");
+
+  const auto status = parse_arguments({"status", "--output", "/tmp/out"});
+  ASSERT_TRUE(status.options) << status.error;
+  EXPECT_EQ(status.options->command, Command::status);
+  EXPECT_EQ(status.options->output, "/tmp/out");
+
   for (const Args& help : {Args{"--help"}, Args{"export", "-h"}, Args{"nonsense", "--help"}}) {
     const auto parsed = parse_arguments(help);
     ASSERT_TRUE(parsed.options);
@@ -56,6 +79,17 @@ TEST(CliArguments, RefusesBadArgumentsWithAReason) {
       {"export", "--verbose"},
       {"export", "--output", "a", "--output", "b"},
       {"export", "stray"},
+      {"export", "--full=yes"},
+      {"export", "--full", "--full"},
+      {"export", "--patience", "-1"},
+      {"export", "--patience", "1.5"},
+      {"export", "--patience", "99999999"},
+      {"export", "--account", "123"},
+      {"export", "--offline", "--account", "../123"},
+      {"export", "--offline", "--full"},
+      {"export", "--offline", "--patience", "5"},
+      {"status", "--formats", "json"},
+      {"status", "--offline"},
   };
   for (const Args& args : bad) {
     const auto parsed = parse_arguments(args);
@@ -67,7 +101,8 @@ TEST(CliArguments, RefusesBadArgumentsWithAReason) {
 TEST(CliArguments, UsageNamesEveryOptionAndExitStatus) {
   const std::string usage = usage_text();
   for (const char* part :
-       {"export", "--output", "--formats", "--help", "--version", "Ctrl-C", "qr.png"}) {
+       {"export", "status", "--output", "--formats", "site", "--full", "--patience", "--offline",
+        "--account", "--help", "--version", "Ctrl-C", "qr.png"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  "}) {

@@ -62,19 +62,24 @@ class CliRun : public ::testing::Test {
   }
 
   int run(fakeqzone::FakeQzone& fake, const Options& options) {
+    return run(fake, options, stop_harvest_, stop_downloads_);
+  }
+  // A run with Ctrl-C of its own, as the next process would have.
+  int run(fakeqzone::FakeQzone& fake, const Options& options, Cancellation& stop_harvest,
+          Cancellation& stop_downloads) {
     const Endpoints endpoints = Endpoints::all_at(fake.origin());
     Terminal err(err_file_, false);
     Environment env{http_,
                     endpoints,
                     clock_,
                     sleeper_,
-                    stop_harvest_,
-                    stop_downloads_,
+                    stop_harvest,
+                    stop_downloads,
                     err,
                     out_file_,
                     PlatformInfo{"Linux", root_, root_},
                     root_ / "qr.png"};
-    return run_export(options, env);
+    return run_command(options, env);
   }
 
   fs::path account_folder() const { return root_ / "123456789"; }

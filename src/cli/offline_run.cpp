@@ -1,0 +1,161 @@
+#include "cli/offline_run.h"
+
+#include "archive/archive_page_sink.h"
+#include "cli/archive_folders.h"
+#include "cli/cli_views.h"
+#include "cli/export_run.h"
+#include "cli/terminal.h"
+#include "export/result_lists.h"
+#include "harvest/harvest_driver.h"
+
+namespace loomhaven::cli {
+
+namespace {
+
+// Offline nothing may leave the machine, whatever asks.
+class NoNetwork final : public HttpClient {
+ public:
+  HttpResponse get(const HttpRequest& /*request*/) override {
+    throw HttpError("离线模式，不发送请求");
+  }
+};
+
+std::size_t count_of(const ListCounts& lists, std::string_view key) {
+  if (key == "User") return lists.messages.user_says;
+  if (key == "Leave") return lists.messages.leaves;
+  if (key == "Friends") return lists.friends;
+  if (key == "Forward") return lists.messages.forward;
+  return lists.messages.other;
+}
+
+std::string time_or_none(const std::optional<DateTime>& time) {
+  return time ? time->to_text_seconds() : std::string{"无"};
+}
+
+std::string run_kind_text(std::string_view kind) {
+  if (kind == "first") return "首次获取";
+  if (kind == "resume") return "续传";
+  if (kind == "update") return "更新";
+  if (kind == "full") return "完整获取";
+  return std::string{kind};
+}
+
+std::string outcome_text(const std::optional<std::string>& outcome) {
+  if (!outcome) return "未正常结束（进程被终止或断电），下次从检查点继续";
+  if (*outcome == "complete") return "成功";
+  if (*outcome == "pages_lost") return "完成，但有页面获取失败，下次补上";
+  if (*outcome == "refused") return "服务拒绝请求过于频繁，下次从检查点继续";
+  if (*outcome == "cancelled") return "已中断，下次从检查点继续";
+  return "失败";
+}
+
+std::string range_text(const OpenRange& range) {
+  const std::string from = "第 " + std::to_string(range.from_offset / 100) + " 页（偏移 " +
+                           std::to_string(range.from_offset) + "）";
+  if (range.kind == WalkKind::update) {
+    return "更新：从" + from + "起，直到 " + time_or_none(range.until) + " 之前的消息（开始于 " +
+           range.started.to_text_seconds() + "）";
+  }
+  return "完整获取：从" + from + "起到最早的消息（开始于 " + range.started.to_text_seconds() + "）";
+}
+
+}  // namespace
+
+std::string status_text(const ArchiveStatistics& stats) {
+  std::string text;
+  text += "账号: " + (stats.account ? stats.account->uin : std::string{"（未知）"}) + "\n";
+  text += "昵称: " +
+          (stats.account && stats.account->nickname ? *stats.account->nickname : std::string{"无"}) +
+          "\n";
+  for (const ResultList& list : result_lists()) {
+    text += std::string{list.title} + ": " + std::to_string(count_of(stats.lists, list.key)) + "\n";
+  }
+  text += "最新的消息: " + time_or_none(stats.newest) + "\n";
+  text += "最早的消息: " + time_or_none(stats.oldest) + "\n";
+  if (stats.last_run) {
+    const RunInfo& run = *stats.last_run;
+    text += "上次运行: " + run_kind_text(run.kind) + "，" + run.started.to_text_seconds() + " 开始";
+    if (run.ended) text += "，" + run.ended->to_text_seconds() + " 结束";
+    text += "，获取 " + std::to_string(run.pages) + " 页，新增 " + std::to_string(run.new_items) +
+            " 条；" + outcome_text(run.outcome) + "\n";
+  } else {
+    text += "上次运行: 无\n";
+  }
+  if (stats.open_ranges.empty()) {
+    text += stats.has_complete_walk ? "尚未获取的范围: 无\n"
+                                    : "尚未获取的范围: 还没有完整获取过\n";
+  } else {
+    text += "尚未获取的范围:\n";
+    for (const OpenRange& range : stats.open_ranges) text += "  " + range_text(range) + "\n";
+  }
+  return text;
+}
+
+int run_offline_export(const Options& options, Environment& env) {
+  const std::filesystem::path base = base_folder(options, env.platform);
+  std::string error;
+  const auto chosen = chosen_archive(base, options.account, error);
+  if (!chosen) {
+    env.err.line(error);
+    return exit_code::failure;
+  }
+  TerminalStatus status(env.err, env.clock);
+  try {
+    Archive archive(chosen->file);
+    const std::optional<AccountInfo> account = archive.account();
+    if (!account) {
+      env.err.line("存档里没有账号信息: " + chosen->file.string());
+      return exit_code::failure;
+    }
+    SessionState state;
+    state.set_login_user(std::make_shared<User>(
+        account->uin, account->nickname.value_or(std::string{}), env.endpoints));
+    state.set_output_folder(chosen->file.parent_path().string());
+    ArchivePageSink held(archive, env.endpoints);
+    rebuild_lists(state, held, status);
+
+    // Pictures not saved yet stay missing: a download that is cancelled before it begins
+    // sends nothing.
+    NoNetwork offline;
+    Cancellation no_downloads;
+    no_downloads.cancel();
+    export_lists(state, options.formats, offline, env.endpoints, status, &no_downloads);
+    if (options.site) {
+      export_account_site(state, &archive, nullptr, env.endpoints, status, &no_downloads);
+    }
+    write_printable(env.out, summary_text(state.snapshot(), env.endpoints));
+  } catch (const ArchiveError& e) {
+    env.err.line(e.what());
+    return exit_code::failure;
+  }
+  return exit_code::success;
+}
+
+int run_status(const Options& options, Environment& env) {
+  const std::filesystem::path base = base_folder(options, env.platform);
+  const std::vector<AccountArchive> archives = archives_under(base);
+  if (archives.empty()) {
+    env.err.line("在 " + base.string() + " 下没有找到存档");
+    return exit_code::failure;
+  }
+  int result = exit_code::success;
+  bool first = true;
+  for (const AccountArchive& found : archives) {
+    std::string block;
+    try {
+      Archive archive(found.file);
+      block = status_text(archive_statistics(archive, env.endpoints));
+    } catch (const ArchiveError& e) {
+      env.err.line(found.uin + ": " + e.what());
+      result = exit_code::failure;
+      continue;
+    }
+    if (!first) block.insert(0, "\n");
+    first = false;
+    // The nickname and the people come from the service.
+    write_printable(env.out, block);
+  }
+  return result;
+}
+
+}  // namespace loomhaven::cli

@@ -1,0 +1,20 @@
+// export --offline: the files written from an archive under the base folder, with no login
+// and no request at all; and status: what each archive there holds.
+#pragma once
+
+#include <string>
+
+#include "archive/archive_statistics.h"
+#include "cli/cli_args.h"
+#include "cli/cli_run.h"
+
+namespace loomhaven::cli {
+
+// Returns the process's exit status.
+int run_offline_export(const Options& options, Environment& env);
+int run_status(const Options& options, Environment& env);
+
+// One archive's block of the status output.
+std::string status_text(const ArchiveStatistics& stats);
+
+}  // namespace loomhaven::cli

@@ -1,0 +1,381 @@
+// loomhaven-cli with its archive, against the service double: runs ended by Ctrl-C, by the
+// service's refusals or by SIGKILL, then resumed, write the files of one uninterrupted run;
+// --offline writes them from the archive without a request; status says what is held; an
+// archive that cannot be used is left as it was; no login secret is ever stored.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <random>
+#include <thread>
+
+#include "archive/archive.h"
+#include "archive/archive_schema.h"
+#include "archive/sqlite_db.h"
+#include "cli_fixture.h"
+#include "service/browser_headers.h"
+
+namespace loomhaven::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliRun;
+using testing::read_file;
+
+constexpr const char* account = "123456789";
+
+fakeqzone::Options account_options() {
+  fakeqzone::Options options;
+  options.items = 250;  // pages at 0, 100 and 200
+  options.seed = 5;
+  options.qr_success_after = 1;
+  return options;
+}
+
+// The HTML pages only where they are looked at: their pictures take the longest.
+Options export_into(const fs::path& base, bool with_html = false) {
+  Options options;
+  options.output = base.string();
+  options.formats = {ExportFormat::json, ExportFormat::markdown};
+  if (with_html) options.formats.push_back(ExportFormat::html);
+  return options;
+}
+
+Options status_of(const fs::path& base) {
+  Options options;
+  options.command = Command::status;
+  options.output = base.string();
+  return options;
+}
+
+// Names alike, and each file byte for byte (the name of a differing one, not its bytes).
+void expect_same_files(const std::map<std::string, std::string>& actual,
+                       const std::map<std::string, std::string>& expected) {
+  std::vector<std::string> names, expected_names;
+  for (const auto& [name, bytes] : actual) names.push_back(name);
+  for (const auto& [name, bytes] : expected) expected_names.push_back(name);
+  ASSERT_EQ(names, expected_names);
+  for (const auto& [name, bytes] : expected) {
+    EXPECT_TRUE(actual.at(name) == bytes) << name << " differs";
+  }
+}
+
+// The exports in an account's folder, by name (the pictures and the archive left out).
+std::map<std::string, std::string> export_files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".json" || ext == ".md" || ext == ".html") {
+      files[entry.path().filename().string()] = read_file(entry.path());
+    }
+  }
+  return files;
+}
+
+std::size_t requests_with(const fakeqzone::FakeQzone& fake, std::string_view count) {
+  std::size_t n = 0;
+  for (const auto& r : fake.requests_to(fake.feed_path())) {
+    n += r.query.find(std::string{"&count="} + std::string{count} + "&") != std::string::npos;
+  }
+  return n;
+}
+
+std::size_t page_requests(const fakeqzone::FakeQzone& fake) { return requests_with(fake, "100"); }
+
+// 1 or 2: a page after the first one, different on every run of the tests.
+int random_page() {
+  std::mt19937 random(static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed()) ^
+                      static_cast<unsigned>(std::random_device{}()));
+  return std::uniform_int_distribution<int>(1, 2)(random);
+}
+
+class ArchiveRun : public CliRun {
+ protected:
+  // The files of one uninterrupted run into a base folder of its own.
+  std::map<std::string, std::string> uninterrupted(fakeqzone::FakeQzone& fake,
+                                                   bool with_html = false) {
+    Cancellation stop, downloads;
+    EXPECT_EQ(run(fake, export_into(root_ / "whole", with_html), stop, downloads),
+              exit_code::success);
+    return export_files(root_ / "whole" / account);
+  }
+
+  // The next process, with a Ctrl-C of its own; run_err and run_out give what it wrote.
+  int next_run(fakeqzone::FakeQzone& fake, const Options& options) {
+    err_mark_ = err_text().size();
+    out_mark_ = out_text().size();
+    Cancellation stop, downloads;
+    return run(fake, options, stop, downloads);
+  }
+  std::string run_err() { return err_text().substr(err_mark_); }
+  std::string run_out() { return out_text().substr(out_mark_); }
+
+  std::size_t err_mark_ = 0;
+  std::size_t out_mark_ = 0;
+};
+
+TEST_F(ArchiveRun, CtrlCAtARandomPageThenTheNextRunResumesAndWritesTheWholeFiles) {
+  fakeqzone::FakeQzone fake(account_options());
+  fake.start();
+  const auto whole = uninterrupted(fake);
+
+  const int page = random_page();
+  SCOPED_TRACE("Ctrl-C after page " + std::to_string(page));
+  fake.clear_requests();
+  Cancellation stop, downloads;
+  sleeper_.hook = [&] {
+    if (page_requests(fake) >= static_cast<std::size_t>(page)) stop.cancel();
+  };
+  EXPECT_EQ(run(fake, export_into(root_ / "seq"), stop, downloads), exit_code::failure);
+  EXPECT_NE(err_text().find("已中断：整理并写出已获取的内容"), std::string::npos);
+  EXPECT_FALSE(export_files(root_ / "seq" / account).empty());
+
+  sleeper_.hook = nullptr;
+  fake.clear_requests();
+  EXPECT_EQ(next_run(fake, export_into(root_ / "seq")), exit_code::success);
+  EXPECT_EQ(requests_with(fake, "10"), 0u) << "no probe on a resume";
+  expect_same_files(export_files(root_ / "seq" / account), whole);
+}
+
+TEST_F(ArchiveRun, RefusedWithoutPatienceExitsThreeStatusShowsTheGapAndTheNextRunFillsIt) {
+  fakeqzone::FakeQzone fake(account_options());
+  fake.start();
+  const auto whole = uninterrupted(fake);
+
+  fake.clear_requests();
+  bool refusing = false;
+  sleeper_.hook = [&] {
+    if (!refusing && page_requests(fake) >= 1) {
+      refusing = true;
+      fake.set_busy_window(1, std::chrono::hours(1));
+    }
+  };
+  Options impatient = export_into(root_ / "seq");
+  impatient.patience = std::chrono::minutes(0);
+  EXPECT_EQ(next_run(fake, impatient), exit_code::refused);
+  sleeper_.hook = nullptr;
+
+  EXPECT_EQ(next_run(fake, status_of(root_ / "seq")), exit_code::success);
+  const std::string held = run_out();
+  EXPECT_NE(held.find(std::string{"账号: "} + account + "\n昵称: 小明\n"), std::string::npos)
+      << held;
+  EXPECT_NE(held.find("上次运行: 首次获取"), std::string::npos) << held;
+  EXPECT_NE(held.find("服务拒绝请求过于频繁，下次从检查点继续"), std::string::npos) << held;
+  EXPECT_NE(held.find("尚未获取的范围:\n  完整获取：从第 1 页（偏移 100）起"), std::string::npos)
+      << held;
+
+  fake.set_busy_window(1, std::chrono::milliseconds(0));
+  EXPECT_EQ(next_run(fake, export_into(root_ / "seq")), exit_code::success);
+  const std::string summary = run_out();
+  expect_same_files(export_files(root_ / "seq" / account), whole);
+
+  EXPECT_EQ(next_run(fake, status_of(root_ / "seq")), exit_code::success);
+  const std::string complete = run_out();
+  EXPECT_NE(complete.find("尚未获取的范围: 无"), std::string::npos) << complete;
+  EXPECT_NE(complete.find("上次运行: 续传"), std::string::npos) << complete;
+  // Each list's count as the export's summary gave it.
+  const std::string says = summary.substr(summary.find("说说列表: "));
+  EXPECT_NE(complete.find(says.substr(0, says.find('\n') + 1)), std::string::npos) << complete;
+}
+
+TEST_F(ArchiveRun, OfflineWritesTheSameFilesFromTheArchiveWithoutAnyRequest) {
+  fakeqzone::FakeQzone fake(account_options());
+  fake.start();
+  const auto online = uninterrupted(fake, true);
+  for (const auto& [name, bytes] : online) fs::remove(root_ / "whole" / account / name);
+
+  fake.clear_requests();
+  Options offline = export_into(root_ / "whole", true);
+  offline.offline = true;
+  offline.site = true;
+  EXPECT_EQ(next_run(fake, offline), exit_code::success);
+  EXPECT_TRUE(fake.requests().empty());
+  expect_same_files(export_files(root_ / "whole" / account), online);
+  EXPECT_TRUE(fs::exists(root_ / "whole" / account / "site" / "index.html"));
+  EXPECT_NE(run_out().find("说说列表: "), std::string::npos);
+
+  // Which archive, when there is none or more than one.
+  fs::create_directories(root_ / "empty");
+  fs::create_directories(root_ / "whole" / "987654321");
+  fs::copy_file(root_ / "whole" / account / Archive::file_name,
+                root_ / "whole" / "987654321" / Archive::file_name);
+  const struct {
+    const char* base;
+    std::optional<std::string> account;
+    int status;
+    const char* words;
+  } cases[] = {
+      {"empty", std::nullopt, exit_code::failure, "下没有找到存档"},
+      {"whole", std::nullopt, exit_code::failure, "有多个存档（123456789、987654321）"},
+      {"whole", "555", exit_code::failure, "没有找到账号 555 的存档"},
+      {"whole", account, exit_code::success, ""},
+  };
+  for (const auto& c : cases) {
+    Options chosen = export_into(root_ / c.base);
+    chosen.offline = true;
+    chosen.account = c.account;
+    EXPECT_EQ(next_run(fake, chosen), c.status) << c.words;
+    EXPECT_NE(run_err().find(c.words), std::string::npos) << c.words;
+  }
+  EXPECT_TRUE(fake.requests().empty());
+}
+
+TEST_F(ArchiveRun, NoLoginSecretIsEverStoredInTheArchive) {
+  fakeqzone::FakeQzone fake(account_options());
+  fake.start();
+  EXPECT_EQ(run(fake, export_into(root_)), exit_code::success);
+
+  std::vector<std::string> secrets;
+  for (const auto& [name, value] : fake.login_cookies()) {
+    // The account number is no secret: the archive is named by it.
+    if (name != "uin" && name != "p_uin") secrets.push_back(value);
+  }
+  secrets.push_back(std::to_string(bkn(fake.login_cookies().at("p_skey"))));  // g_tk
+  for (const auto& r : fake.requests()) {
+    if (const auto qrsig = r.cookies.find("qrsig"); qrsig != r.cookies.end()) {
+      secrets.push_back(qrsig->second);
+    }
+  }
+  ASSERT_GE(secrets.size(), 4u);
+  std::string stored;
+  for (const auto& entry : fs::directory_iterator(account_folder())) {
+    if (entry.path().filename().string().starts_with(Archive::file_name)) {
+      stored += read_file(entry.path());
+    }
+  }
+  ASSERT_FALSE(stored.empty());
+  for (const std::string& secret : secrets) {
+    ASSERT_GE(secret.size(), 4u);
+    EXPECT_EQ(stored.find(secret), std::string::npos) << "a login secret is in the archive";
+  }
+}
+
+// A program that holds an archive open until it is let go.
+class ArchiveHolder {
+ public:
+  explicit ArchiveHolder(const fs::path& file) {
+    int to_child[2], from_child[2];
+    if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(to_child[0], 0);
+      ::dup2(from_child[1], 1);
+      ::close(to_child[1]);
+      ::close(from_child[0]);
+      ::execl(LOOMHAVEN_ARCHIVE_CHILD, LOOMHAVEN_ARCHIVE_CHILD, "hold", file.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(to_child[0]);
+    ::close(from_child[1]);
+    input_ = to_child[1];
+    char said[5] = {};
+    held_ = ::read(from_child[0], said, 4) == 4 && std::string_view(said, 4) == "held";
+    ::close(from_child[0]);
+  }
+  ~ArchiveHolder() {
+    if (input_ >= 0) ::close(input_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  ArchiveHolder(const ArchiveHolder&) = delete;
+  ArchiveHolder& operator=(const ArchiveHolder&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  bool held_ = false;
+};
+
+TEST_F(ArchiveRun, AnArchiveThatCannotBeUsedIsLeftAsItWasAndNothingIsWritten) {
+  fakeqzone::FakeQzone fake(account_options());
+  fake.start();
+  uninterrupted(fake);
+  const fs::path good = root_ / "whole" / account / Archive::file_name;
+
+  const struct {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    const char* words;
+  } cases[] = {
+      {"not SQLite", [](const fs::path& file) { std::ofstream(file) << "这不是数据库\n"; },
+       "不是 SQLite 数据库"},
+      {"newer schema",
+       [&good](const fs::path& file) {
+         fs::copy_file(good, file);
+         sqlite::Database db(file.string(), SQLITE_OPEN_READWRITE);
+         db.execute("PRAGMA user_version = " +
+                    std::to_string(archive_schema::current_version() + 1));
+       },
+       "更新版本"},
+      {"damaged",
+       [&good](const fs::path& file) {
+         std::string bytes = read_file(good);
+         for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+         std::ofstream(file, std::ios::binary) << bytes;
+       },
+       "已损坏"},
+      {"held by another program", [&good](const fs::path& file) { fs::copy_file(good, file); },
+       "存档正被另一个程序使用"},
+  };
+  for (const auto& c : cases) {
+    const fs::path base = root_ / c.name;
+    const fs::path file = base / account / Archive::file_name;
+    fs::create_directories(file.parent_path());
+    c.make(file);
+    const std::string before = read_file(file);
+    std::optional<ArchiveHolder> holder;
+    if (std::string_view{c.name} == "held by another program") {
+      holder.emplace(file);
+      ASSERT_TRUE(holder->held());
+    }
+    EXPECT_EQ(next_run(fake, export_into(base)), exit_code::failure) << c.name;
+    EXPECT_NE(run_err().find(c.words), std::string::npos) << c.name;
+    EXPECT_EQ(read_file(file), before) << c.name;
+    EXPECT_TRUE(export_files(base / account).empty()) << c.name;
+  }
+}
+
+TEST_F(ArchiveRun, AnExportKilledAtARandomPageIsResumedByTheNextRun) {
+  fakeqzone::FakeQzone fake(account_options());
+  fake.start();
+  const auto whole = uninterrupted(fake);
+
+  const int page = random_page();
+  SCOPED_TRACE("killed at page " + std::to_string(page));
+  fake.clear_requests();
+  const fs::path base = root_ / "seq";
+  fs::create_directories(base);
+  const DateTime now = clock_.now_local();
+  const std::string clock_text = std::to_string(now.year) + "-" + std::to_string(now.month) + "-" +
+                                 std::to_string(now.day) + " " + std::to_string(now.hour) + ":" +
+                                 std::to_string(now.minute);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Its clock stands where the fixture's does, so that dates without a year read alike.
+    ::execl(LOOMHAVEN_ARCHIVE_CHILD, LOOMHAVEN_ARCHIVE_CHILD, "export", fake.origin().c_str(),
+            base.c_str(), clock_text.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(child, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (page_requests(fake) < static_cast<std::size_t>(page) + 1 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the export ended before it was killed";
+
+  EXPECT_EQ(next_run(fake, status_of(base)), exit_code::success);
+  EXPECT_NE(run_out().find("未正常结束（进程被终止或断电），下次从检查点继续"), std::string::npos);
+  fake.clear_requests();
+  EXPECT_EQ(next_run(fake, export_into(base)), exit_code::success);
+  EXPECT_EQ(requests_with(fake, "10"), 0u) << "no probe on a resume";
+  expect_same_files(export_files(base / account), whole);
+}
+
+}  // namespace
+}  // namespace loomhaven::cli
