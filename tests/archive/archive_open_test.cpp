@@ -108,6 +108,27 @@ TEST(ArchiveOpen, BringsAnUnfinishedNewArchiveUpToDate) {
   EXPECT_EQ(pragma(file, "user_version"), archive_schema::current_version());
 }
 
+TEST(ArchiveOpen, BringsAnArchiveOfTheFirstVersionUpToDateKeepingItsWalks) {
+  TempDir dir;
+  const fs::path file = Archive::file_in(dir.path());
+  // As the first version left it: its tables, one run and one walk part way.
+  with_raw_sqlite(file, [](sqlite::Database& db) {
+    db.execute("PRAGMA application_id = " + std::to_string(archive_schema::application_id));
+    db.execute(archive_schema::migrations()[0]);
+    db.execute("PRAGMA user_version = 1");
+    db.execute("INSERT INTO runs (kind, started_at) VALUES ('first', 0)");
+    db.execute("INSERT INTO walks (kind, state, started_run, next_offset) VALUES "
+               "('full', 'open', 1, 300)");
+  });
+  Archive archive(file);
+  EXPECT_EQ(pragma(file, "user_version"), archive_schema::current_version());
+  ASSERT_EQ(archive.open_walks().size(), 1u);
+  EXPECT_EQ(archive.open_walks()[0].next_offset, 300);
+  EXPECT_FALSE(archive.open_walks()[0].feed_size);
+  archive.set_feed_size(archive.open_walks()[0].id, 1234);
+  EXPECT_EQ(archive.open_walks()[0].feed_size, 1234);
+}
+
 struct Refusal {
   const char* name;
   // Makes the file to open in an empty folder and returns its path.
