@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/login_page_link.h"
+#include "archive/archive_page_sink.h"
 #include "harvest/login_flow.h"
 #include "views/login_page_model.h"
 
@@ -68,9 +69,12 @@ std::size_t LoginController::running_harvests() const {
 }
 
 ServiceContext LoginController::context(LoginScope& scope, const Cancellation& cancel) {
-  return ServiceContext{services_.http,      scope.session,   *scope.state,      status_,
-                        services_.endpoints, services_.clock, services_.sleeper, cancel,
-                        services_.debug};
+  ServiceContext ctx{services_.http,      scope.session,   *scope.state,      status_,
+                     services_.endpoints, services_.clock, services_.sleeper, cancel,
+                     services_.debug};
+  // A busy service is waited out rather than ending the harvest.
+  ctx.patience = default_patience;
+  return ctx;
 }
 
 void LoginController::run_for(std::shared_ptr<LoginScope> scope,
@@ -121,7 +125,12 @@ void LoginController::start_harvest(const std::shared_ptr<LoginScope>& scope,
     if (const std::shared_ptr<LoginScope> live = weak.lock(); live && !live->ended()) {
       ServiceContext ctx = context(*live, live->cancel);
       QueuedUserBox box(user_info_, work_, live);
-      run_after_login(ctx, AfterLoginParts{box, *link, services_.storage, services_.platform()});
+      AfterLoginParts parts{box, *link, services_.storage, services_.platform()};
+      // The account's archive, opened by this harvest for as long as it runs.
+      parts.open_sink = [&endpoints = services_.endpoints](const std::string& folder) {
+        return std::unique_ptr<PageSink>(ArchivePageSink::open_in(folder, endpoints));
+      };
+      run_after_login(ctx, parts);
     }
     link.reset();
     work_.post([this, owner] { retire(owner); });

@@ -1,6 +1,7 @@
 // The window's logic against the service double: routes, logout, the login's threads, and
 // what happens to a login's work when the user logs out, navigates away or closes.
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest/QtTest>
 
 #include "app/app_controller.h"
@@ -89,6 +90,50 @@ class ControllerTest : public QObject {
     QVERIFY(friends != nullptr);
     QCOMPARE(friends->title(), QStringLiteral("好友列表"));
     QCOMPARE(friends->records()->size(), h.state().friends.size());
+  }
+
+  void a_later_login_updates_the_same_archive_with_only_what_is_new() {
+    AppHarness h(quick_account(120));
+    AppController& app = h.app();
+    QVERIFY(h.log_in_and_harvest());
+    QVERIFY(QFile::exists(h.folder() + "/123456789/archive.sqlite"));
+
+    app.changeRoute(QStringLiteral("Logout"));
+    app.handleClose(QStringLiteral("Yes"));
+    h.fake().add_items_on_top(5);
+    h.fake().clear_requests();
+    QVERIFY(h.log_in_and_harvest());
+    // No probe: one page brought the new items, and the lists hold everything.
+    std::size_t probes = 0, pages = 0;
+    for (const auto& request : h.fake().requests_to(h.fake().feed_path())) {
+      probes += request.query.find("&count=10&") != std::string::npos;
+      pages += request.query.find("&count=100&") != std::string::npos;
+    }
+    QCOMPARE(probes, std::size_t{0});
+    QCOMPARE(pages, std::size_t{1});
+    QCOMPARE(h.state().all_messages.size(), std::size_t{125});
+    QTRY_VERIFY(app.statusLine()->text().endsWith(QStringLiteral("[SUCCESS] 获取成功！")));
+  }
+
+  void an_archive_held_by_another_program_is_reported_and_left_alone() {
+    AppHarness h(quick_account(30));
+    AppController& app = h.app();
+    const QString file = h.folder() + "/123456789/archive.sqlite";
+    QVERIFY(QDir().mkpath(h.folder() + "/123456789"));
+    QProcess holder;
+    holder.start(QStringLiteral(LOOMHAVEN_ARCHIVE_CHILD), {QStringLiteral("hold"), file});
+    QVERIFY(holder.waitForReadyRead(30000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+
+    app.changeRoute(QStringLiteral("GetContent"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        app.statusLine()->text().contains(QStringLiteral("[ERROR] 存档正被另一个程序使用")), 20000);
+    // No harvest: nothing asked of the feed, the navigation stays locked.
+    QCOMPARE(h.fake().requests_to(h.fake().feed_path()).size(), std::size_t{0});
+    QVERIFY(app.navigation()->locked());
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(30000));
+    QCOMPARE(holder.exitCode(), 0);
   }
 
   void logged_in_get_content_shows_the_summary_without_a_new_code() {
