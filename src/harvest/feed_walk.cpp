@@ -112,6 +112,20 @@ void FeedWalker::lose(long long offset, const std::string& report) {
   ctx_.status.log(report, status::error);
 }
 
+bool FeedWalker::page_lost(long long offset) {
+  try {
+    throw;
+  } catch (const PageNotKept&) {
+    throw;
+  } catch (const PageLost& e) {
+    lose(offset, e.what());
+  } catch (const std::exception& e) {
+    if (ctx_.cancel.cancelled()) return false;
+    lose(offset, std::string{"处理消息时发生错误: "} + e.what());
+  }
+  return true;
+}
+
 void FeedWalker::report_progress(const HarvestTotal& total, long long offset, std::size_t items,
                                  bool on_status_line) {
   const long long index = offset / page_size;
@@ -139,13 +153,8 @@ WalkEnd FeedWalker::walk_counted(const PlannedWalk& walk, const HarvestTotal& to
       if (page.fetch == Fetch::no_items) continue;
       keep(walk, offset, page);
       report_progress(total, offset, page.items.size(), true);
-    } catch (const PageNotKept&) {
-      throw;
-    } catch (const PageLost& e) {
-      lose(offset, e.what());
-    } catch (const std::exception& e) {
-      if (ctx_.cancel.cancelled()) return WalkEnd::cancelled;
-      lose(offset, std::string{"处理消息时发生错误: "} + e.what());
+    } catch (...) {
+      if (!page_lost(offset)) return WalkEnd::cancelled;
     }
   }
   if (ctx_.cancel.cancelled()) return WalkEnd::cancelled;
@@ -188,13 +197,14 @@ WalkEnd FeedWalker::walk_to_end(const PlannedWalk& walk, const HarvestTotal& exp
       placed = true;
       report_progress(expected, offset, page.items.size(), walk.kind == WalkKind::full);
       if (walk.kind == WalkKind::update && receipt.reached_stop) break;
-    } catch (const PageNotKept&) {
-      throw;
-    } catch (const PageLost& e) {
-      lose(offset, e.what());
-    } catch (const std::exception& e) {
-      if (ctx_.cancel.cancelled()) return WalkEnd::cancelled;
-      lose(offset, std::string{"处理消息时发生错误: "} + e.what());
+    } catch (...) {
+      if (!page_lost(offset)) return WalkEnd::cancelled;
+      // Nothing placed yet to follow: look further back, or leave the walk for next time.
+      if (!placed) {
+        if (offset == 0) return WalkEnd::open;
+        offset -= page_size;
+        continue;
+      }
     }
     offset += page_size;
   }

@@ -59,6 +59,9 @@ class FeedWalker {
   // Keeps the items (those before a parser failure too), then throws that failure.
   PageReceipt keep(const PlannedWalk& walk, long long offset, const Page& page);
   void lose(long long offset, const std::string& report);
+  // Called from a catch handler: counts and reports the page as lost; false when the
+  // failure came from a cancellation. The sink's failures go on up.
+  bool page_lost(long long offset);
   void report_progress(const HarvestTotal& total, long long offset, std::size_t items,
                        bool on_status_line);
 

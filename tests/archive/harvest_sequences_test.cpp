@@ -46,50 +46,44 @@ void on_page_request(FakeAccount& account, int page, std::function<void()> act) 
   };
 }
 
-TEST(HarvestSequences, AHarvestEndedByRefusalsResumesWithoutTheProbeFromItsCheckpoint) {
-  TempDir dir;
-  FakeAccount account(account_options());
-  const auto whole = uninterrupted(account, dir);
+TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithoutTheProbe) {
+  const struct {
+    const char* how;
+    HarvestOutcome outcome;
+    std::function<void(FakeAccount&)> end_it;
+  } cases[] = {
+      {"refused", HarvestOutcome::stopped,
+       [](FakeAccount& a) { a.fake.set_busy_window(1, std::chrono::hours(1)); }},
+      {"cancelled", HarvestOutcome::cancelled, [](FakeAccount& a) { a.cancel->cancel(); }},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    FakeAccount account(account_options());
+    const auto whole = uninterrupted(account, dir);
 
-  const int page = random_page();
-  SCOPED_TRACE("refused from page " + std::to_string(page));
-  on_page_request(account, page + 1, [&account] {
-    account.fake.set_busy_window(1, std::chrono::hours(1));
-  });
-  const HarvestEnd refused = account.harvest(dir.path() / "seq");
-  EXPECT_EQ(refused.outcome, HarvestOutcome::stopped);
-  EXPECT_TRUE(account.status->contains("获取失败，换个时间再来吧", "ERROR"));
-  // What came before the refusals is shown all the same.
-  EXPECT_FALSE(account.state->snapshot().all_messages.empty());
+    const int page = random_page();
+    SCOPED_TRACE(std::string{c.how} + " at page " + std::to_string(page));
+    on_page_request(account, page + 1, [&account, &c] { c.end_it(account); });
+    EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, c.outcome);
+    if (c.outcome == HarvestOutcome::stopped) {
+      EXPECT_TRUE(account.status->contains("获取失败，换个时间再来吧", "ERROR"));
+      // What came before the refusals is shown all the same.
+      EXPECT_FALSE(account.state->snapshot().all_messages.empty());
+    }
 
-  account.http.before = nullptr;
-  account.fake.set_busy_window(1, std::chrono::milliseconds(0));
-  const HarvestEnd resumed = account.harvest(dir.path() / "seq");
-  EXPECT_EQ(resumed.outcome, HarvestOutcome::complete);
-  EXPECT_EQ(account.recorder->probes, 0);
-  // From the page before the checkpoint to the end of the feed, and the empty page after.
-  EXPECT_EQ(account.feed_page_requests(), static_cast<std::size_t>(3 - page + 1 + 1));
-  EXPECT_EQ(account.exports(dir.path() / "seq-files"), whole);
-}
-
-TEST(HarvestSequences, AHarvestCancelledAtARandomPageResumesWhereItStopped) {
-  TempDir dir;
-  FakeAccount account(account_options());
-  const auto whole = uninterrupted(account, dir);
-
-  const int page = random_page();
-  SCOPED_TRACE("cancelled at page " + std::to_string(page));
-  on_page_request(account, page + 1, [&account] { account.cancel->cancel(); });
-  EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::cancelled);
-
-  account.http.before = nullptr;
-  EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
-  EXPECT_EQ(account.recorder->probes, 0);
-  EXPECT_EQ(account.exports(dir.path() / "seq-files"), whole);
-  // The resume's progress goes on from where the walk stood.
-  ASSERT_FALSE(account.recorder->totals.empty());
-  EXPECT_FALSE(account.recorder->totals.front().probed);
-  EXPECT_EQ(account.recorder->totals.front().pages, 3);
+    account.http.before = nullptr;
+    account.fake.set_busy_window(1, std::chrono::milliseconds(0));
+    EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
+    EXPECT_EQ(account.recorder->probes, 0);
+    // From the page before the checkpoint to the end of the feed, and the empty page after.
+    EXPECT_EQ(account.feed_page_requests(), static_cast<std::size_t>(3 - page + 1 + 1));
+    EXPECT_EQ(account.exports(dir.path() / "seq-files"), whole);
+    // The resume's progress goes on from where the walk stood, out of the probe's pages.
+    ASSERT_FALSE(account.recorder->totals.empty());
+    EXPECT_FALSE(account.recorder->totals.front().probed);
+    EXPECT_EQ(account.recorder->totals.front().pages, 3);
+    EXPECT_EQ(account.recorder->totals.front().first_page, page - 1);
+  }
 }
 
 TEST(HarvestSequences, AnUpdateFetchesOnlyTheNewItemsOnTop) {

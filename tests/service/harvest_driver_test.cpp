@@ -232,6 +232,73 @@ TEST(HarvestDriver, ThePauseBetweenPagesGrowsAfterARefusalAndShrinksBack) {
   EXPECT_EQ(first_attempts, (std::vector<long long>{2, 2, 4, 2, 2}));
 }
 
+// A sink that holds pages up to `held_up_to` from an earlier run, and plans a resume.
+class ResumingSink final : public PageSink {
+ public:
+  explicit ResumingSink(long long checkpoint, long long held_up_to)
+      : checkpoint_(checkpoint), held_up_to_(held_up_to) {}
+  HarvestPlan begin(const HarvestStart&) override {
+    HarvestPlan plan;
+    plan.held_items = held_up_to_ + 100;
+    plan.walks.push_back(PlannedWalk{7, WalkKind::full, checkpoint_, true});
+    return plan;
+  }
+  PageReceipt put_page(const PagePlace& place, const std::vector<FeedItem>& items) override {
+    places.push_back(place);
+    PageReceipt receipt;
+    // Placed by what it shares with what is held, or by following a page kept before.
+    receipt.anchored = place.offset <= held_up_to_ || place.follows_last;
+    receipt.new_items = receipt.anchored ? static_cast<int>(items.size()) : 0;
+    return receipt;
+  }
+  void note_feed_size(std::int64_t, std::int64_t) override {}
+  void complete_walk(std::int64_t walk) override { completed.push_back(walk); }
+  void end(const std::string& outcome, const DateTime&) override { outcomes.push_back(outcome); }
+  void load_into(SessionState&) override {}
+
+  std::vector<PagePlace> places;
+  std::vector<std::int64_t> completed;
+  std::vector<std::string> outcomes;
+
+ private:
+  long long checkpoint_;
+  long long held_up_to_;
+};
+
+TEST(HarvestDriver, AResumeStepsBackFromItsCheckpointUntilItMeetsWhatIsHeld) {
+  const struct {
+    const char* name;
+    bool page_200_lost;
+    std::vector<long long> offsets;
+    HarvestOutcome outcome;
+  } cases[] = {
+      // 200 shares nothing with what is held: one page further back, then on to the end.
+      {"moved", false, {200, 100, 200, 300, 400}, HarvestOutcome::complete},
+      // A page lost before anything was placed is passed by stepping back too; once placed,
+      // the walk goes on past it and holds its checkpoint there.
+      {"lost", true, {200, 100, 200, 300, 400}, HarvestOutcome::pages_lost},
+  };
+  for (const auto& c : cases) {
+    Harvest h;
+    Account account{351, {}};
+    if (c.page_200_lost) account.page_override[200] = ScriptedHttp::ok("");
+    h.http.set_handler([account](const HttpRequest& r) { return account.answer(r); });
+    ResumingSink sink(300, 100);
+    const HarvestEnd end = create_card_list_view(h.ctx, h.view, h.view, sink);
+    EXPECT_EQ(end.outcome, c.outcome) << c.name;
+    EXPECT_EQ(h.page_offsets(), c.offsets) << c.name;
+    EXPECT_TRUE(h.view.stored.empty()) << c.name << ": no probe";
+    ASSERT_FALSE(sink.places.empty()) << c.name;
+    const PagePlace& last = sink.places.back();
+    EXPECT_EQ(last.offset, 300) << c.name;
+    EXPECT_TRUE(last.follows_last) << c.name;
+    EXPECT_EQ(last.next_offset, c.page_200_lost ? 200 : 400) << c.name;
+    EXPECT_EQ(sink.completed.size(), c.page_200_lost ? 0u : 1u) << c.name;
+    EXPECT_EQ(sink.outcomes, std::vector<std::string>{c.page_200_lost ? "pages_lost" : "complete"})
+        << c.name;
+  }
+}
+
 TEST(HarvestDriver, ACancelledHarvestEndsQuietly) {
   for (const long long cancel_at_offset : {100LL, -1LL}) {  // in the page loop, in the probe
     Harvest h;
