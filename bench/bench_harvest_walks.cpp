@@ -83,8 +83,8 @@ struct Account {
     Quiet quiet;
     session.store_user_cookies_once(fake->login_cookies());
     state.set_login_user(std::make_shared<User>("123456789", "小明", endpoints));
-    ServiceContext ctx{client, session, state, status, endpoints, system_clock(), sleeper, cancel,
-                       false};
+    ServiceContext ctx{client,         session, state,  status, endpoints,
+                       system_clock(), sleeper, cancel, false};
     ctx.patience = default_patience;
     const auto sink = ArchivePageSink::open_in(folder, endpoints);
     return create_card_list_view(ctx, quiet, quiet, *sink);
@@ -99,7 +99,8 @@ struct Account {
     const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) end = harvest(http, real, never);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
-    if (end.outcome != HarvestOutcome::complete) state.SkipWithError("the harvest did not complete");
+    if (end.outcome != HarvestOutcome::complete)
+      state.SkipWithError("the harvest did not complete");
     state.counters["feed_requests"] =
         static_cast<double>(fake->requests_to(fake->feed_path()).size());
     state.counters["seconds"] = took.count();

@@ -120,21 +120,21 @@ void LoginController::start_harvest(const std::shared_ptr<LoginScope>& scope,
   // The worker keeps no reference of its own to its scope: the scope lives in scope_ or
   // ended_scopes_ until its harvest has returned.
   const LoginScope* owner = scope.get();
-  scope->harvest.start([this, owner, weak = std::weak_ptr<LoginScope>(scope),
-                        link = std::move(link)]() mutable {
-    if (const std::shared_ptr<LoginScope> live = weak.lock(); live && !live->ended()) {
-      ServiceContext ctx = context(*live, live->cancel);
-      QueuedUserBox box(user_info_, work_, live);
-      AfterLoginParts parts{box, *link, services_.storage, services_.platform()};
-      // The account's archive, opened by this harvest for as long as it runs.
-      parts.open_sink = [&endpoints = services_.endpoints](const std::string& folder) {
-        return std::unique_ptr<PageSink>(ArchivePageSink::open_in(folder, endpoints));
-      };
-      run_after_login(ctx, parts);
-    }
-    link.reset();
-    work_.post([this, owner] { retire(owner); });
-  });
+  scope->harvest.start(
+      [this, owner, weak = std::weak_ptr<LoginScope>(scope), link = std::move(link)]() mutable {
+        if (const std::shared_ptr<LoginScope> live = weak.lock(); live && !live->ended()) {
+          ServiceContext ctx = context(*live, live->cancel);
+          QueuedUserBox box(user_info_, work_, live);
+          AfterLoginParts parts{box, *link, services_.storage, services_.platform()};
+          // The account's archive, opened by this harvest for as long as it runs.
+          parts.open_sink = [&endpoints = services_.endpoints](const std::string& folder) {
+            return std::unique_ptr<PageSink>(ArchivePageSink::open_in(folder, endpoints));
+          };
+          run_after_login(ctx, parts);
+        }
+        link.reset();
+        work_.post([this, owner] { retire(owner); });
+      });
 }
 
 void LoginController::retire(const LoginScope* scope) {

@@ -239,7 +239,10 @@ void Archive::finish_walk(std::int64_t walk, std::int64_t run, WalkState state) 
 
 void Archive::set_feed_size(std::int64_t walk, std::int64_t count) {
   write(*db_, [&] {
-    db_->prepare("UPDATE walks SET feed_size = ?2 WHERE id = ?1").bind(1, walk).bind(2, count).run();
+    db_->prepare("UPDATE walks SET feed_size = ?2 WHERE id = ?1")
+        .bind(1, walk)
+        .bind(2, count)
+        .run();
   });
 }
 

@@ -54,11 +54,10 @@ HarvestPlan ArchivePageSink::begin(const HarvestStart& start) {
   return plan;
 }
 
-PageReceipt ArchivePageSink::put_page(const PagePlace& place,
-                                      const std::vector<FeedItem>& items) {
+PageReceipt ArchivePageSink::put_page(const PagePlace& place, const std::vector<FeedItem>& items) {
   if (run_ == 0) throw std::logic_error("put_page before begin");
-  return archive_.commit_page(PageToCommit{place.walk, run_, place.offset, place.next_offset,
-                                           &items, place.follows_last});
+  return archive_.commit_page(
+      PageToCommit{place.walk, run_, place.offset, place.next_offset, &items, place.follows_last});
 }
 
 void ArchivePageSink::note_feed_size(std::int64_t walk, std::int64_t count) {

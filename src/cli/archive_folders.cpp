@@ -16,8 +16,7 @@ std::filesystem::path base_folder(const Options& options, const PlatformInfo& pl
 std::vector<AccountArchive> archives_under(const std::filesystem::path& base) {
   std::vector<AccountArchive> found;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end;
-       it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (!is_account_number(name)) continue;
     const std::filesystem::path file = Archive::file_in(it->path());

@@ -86,7 +86,8 @@ bool take(std::string_view name, const std::string& value, Options& options, std
     return parse_formats(value, options, error);
   } else if (name == "--patience") {
     const auto minutes = parse_minutes(value);
-    if (!minutes) return fail(error, "--patience 需要一个不小于 0 的整数（分钟）: \"" + value + "\"");
+    if (!minutes)
+      return fail(error, "--patience 需要一个不小于 0 的整数（分钟）: \"" + value + "\"");
     options.patience = *minutes;
   } else if (name == "--account") {
     // It names a folder: only an account number may choose one.
@@ -143,8 +144,8 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
       arg.resize(eq);
     }
     const OptionSpec* spec = spec_of(arg);
-    const bool allowed = spec != nullptr && (options.command == Command::status ? spec->for_status
-                                                                                : spec->for_export);
+    const bool allowed = spec != nullptr &&
+                         (options.command == Command::status ? spec->for_status : spec->for_export);
     if (!allowed) return {std::nullopt, "未知的参数: \"" + args[i] + "\""};
     if (std::find(seen.begin(), seen.end(), spec->name) != seen.end()) {
       return {std::nullopt, arg + " 只能给一次"};

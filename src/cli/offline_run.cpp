@@ -64,9 +64,10 @@ std::string range_text(const OpenRange& range) {
 std::string status_text(const ArchiveStatistics& stats) {
   std::string text;
   text += "账号: " + (stats.account ? stats.account->uin : std::string{"（未知）"}) + "\n";
-  text += "昵称: " +
-          (stats.account && stats.account->nickname ? *stats.account->nickname : std::string{"无"}) +
-          "\n";
+  text +=
+      "昵称: " +
+      (stats.account && stats.account->nickname ? *stats.account->nickname : std::string{"无"}) +
+      "\n";
   for (const ResultList& list : result_lists()) {
     text += std::string{list.title} + ": " + std::to_string(count_of(stats.lists, list.key)) + "\n";
   }
@@ -82,8 +83,7 @@ std::string status_text(const ArchiveStatistics& stats) {
     text += "上次运行: 无\n";
   }
   if (stats.open_ranges.empty()) {
-    text += stats.has_complete_walk ? "尚未获取的范围: 无\n"
-                                    : "尚未获取的范围: 还没有完整获取过\n";
+    text += stats.has_complete_walk ? "尚未获取的范围: 无\n" : "尚未获取的范围: 还没有完整获取过\n";
   } else {
     text += "尚未获取的范围:\n";
     for (const OpenRange& range : stats.open_ranges) text += "  " + range_text(range) + "\n";

@@ -41,7 +41,9 @@ std::string progress_report(double fraction, long long page, long long total) {
          std::to_string(total) + " 页";
 }
 
-std::string page_name(long long offset) { return "第 " + std::to_string(offset / page_size) + " 页"; }
+std::string page_name(long long offset) {
+  return "第 " + std::to_string(offset / page_size) + " 页";
+}
 
 // A page that brought nothing usable; it is reported, never silently dropped.
 class PageLost : public std::runtime_error {

@@ -1,5 +1,6 @@
 #include "harvest/harvest_driver.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "harvest/feed_walk.h"

@@ -117,8 +117,9 @@ TEST(ArchiveOpen, BringsAnArchiveOfTheFirstVersionUpToDateKeepingItsWalks) {
     db.execute(archive_schema::migrations()[0]);
     db.execute("PRAGMA user_version = 1");
     db.execute("INSERT INTO runs (kind, started_at) VALUES ('first', 0)");
-    db.execute("INSERT INTO walks (kind, state, started_run, next_offset) VALUES "
-               "('full', 'open', 1, 300)");
+    db.execute(
+        "INSERT INTO walks (kind, state, started_run, next_offset) VALUES "
+        "('full', 'open', 1, 300)");
   });
   Archive archive(file);
   EXPECT_EQ(pragma(file, "user_version"), archive_schema::current_version());

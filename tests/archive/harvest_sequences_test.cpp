@@ -149,9 +149,8 @@ TEST(HarvestSequences, ALostPageIsReportedItsNeighboursKeptAndTheNextHarvestFill
   FakeAccount account(account_options());
   const auto whole = uninterrupted(account, dir);
 
-  on_page_request(account, 2, [&account] {
-    account.fake.set_feed_fault(fakeqzone::FeedFault::empty_text, 1);
-  });
+  on_page_request(account, 2,
+                  [&account] { account.fake.set_feed_fault(fakeqzone::FeedFault::empty_text, 1); });
   const HarvestEnd lost = account.harvest(dir.path() / "seq");
   EXPECT_EQ(lost.outcome, HarvestOutcome::pages_lost);
   EXPECT_EQ(lost.pages_lost, 1);
@@ -173,9 +172,8 @@ TEST(HarvestSequences, PatienceWaitsOutABusyServiceWithinOneHarvest) {
   const auto whole = uninterrupted(account, dir);
 
   account.patience = std::chrono::minutes(60);
-  on_page_request(account, 2, [&account] {
-    account.fake.set_busy_window(1, std::chrono::minutes(3));
-  });
+  on_page_request(account, 2,
+                  [&account] { account.fake.set_busy_window(1, std::chrono::minutes(3)); });
   EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
   const auto info = account.status->messages("INFO");
   EXPECT_TRUE(std::any_of(info.begin(), info.end(), [](const std::string& m) {

@@ -32,7 +32,8 @@ TEST(CliArguments, AcceptsTheExportCommandAndItsOptions) {
   EXPECT_FALSE(defaults.options->offline);
   EXPECT_EQ(defaults.options->patience, std::chrono::minutes(60));
 
-  const auto archive = parse_arguments({"export", "--full", "--patience", "0", "--formats=site,md"});
+  const auto archive =
+      parse_arguments({"export", "--full", "--patience", "0", "--formats=site,md"});
   ASSERT_TRUE(archive.options) << archive.error;
   EXPECT_TRUE(archive.options->full);
   EXPECT_EQ(archive.options->patience, std::chrono::minutes(0));

@@ -226,7 +226,8 @@ TEST(HarvestDriver, ThePauseBetweenPagesGrowsAfterARefusalAndShrinksBack) {
   for (const Wait& w : h.view.waits) {
     if (w.reason == WaitReason::before_page) in_pages = true;
     if (in_pages && w.reason == WaitReason::before_attempt && w.number == 1) {
-      first_attempts.push_back(std::chrono::duration_cast<std::chrono::seconds>(w.duration).count());
+      first_attempts.push_back(
+          std::chrono::duration_cast<std::chrono::seconds>(w.duration).count());
     }
   }
   EXPECT_EQ(first_attempts, (std::vector<long long>{2, 2, 4, 2, 2}));

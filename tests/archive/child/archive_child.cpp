@@ -43,8 +43,7 @@ class NoWaiting final : public Sleeper {
 
 int export_against(const std::string& origin, const std::string& base, const char* now) {
   DateTime at;
-  if (std::sscanf(now, "%d-%d-%d %d:%d", &at.year, &at.month, &at.day, &at.hour, &at.minute) !=
-      5) {
+  if (std::sscanf(now, "%d-%d-%d %d:%d", &at.year, &at.month, &at.day, &at.hour, &at.minute) != 5) {
     return 2;
   }
   const StandingClock clock(at);
@@ -56,8 +55,15 @@ int export_against(const std::string& origin, const std::string& base, const cha
   Cancellation stop_harvest;
   Cancellation stop_downloads;
   cli::Terminal err(quiet, false);
-  cli::Environment env{http,  endpoints, clock, sleeper, stop_harvest, stop_downloads,
-                       err,   quiet,     PlatformInfo{"Linux", base, base},
+  cli::Environment env{http,
+                       endpoints,
+                       clock,
+                       sleeper,
+                       stop_harvest,
+                       stop_downloads,
+                       err,
+                       quiet,
+                       PlatformInfo{"Linux", base, base},
                        std::filesystem::path(base) / "qr.png"};
   cli::Options options;
   options.output = base;
