@@ -141,7 +141,9 @@ const Case cases[] = {
          // and waits before its last attempt, when Ctrl-C comes.
          if (times_asked(fake, fake.feed_path(), page_at(100)) >= 4) t.first_press().cancel();
        };
-       const int status = t.run_with(fake, json_only);
+       // No patience: the first refused round is the last one.
+       const int status =
+           t.run_with(fake, Options{.formats = {ExportFormat::json}, .patience = {}});
        EXPECT_EQ(times_asked(fake, fake.feed_path(), page_at(100)), 4u);
        EXPECT_NE(t.said().find("请求频繁，换个时间再试吧"), std::string::npos);
        return status;
@@ -153,6 +155,22 @@ const Case cases[] = {
                                                    .formats = {ExportFormat::json}});
        EXPECT_TRUE(fake.requests_to("/ptqrshow").empty()) << "a code to scan for nothing";
        return status;
+     }},
+    {"NoArchiveToReadOffline", exit_code::failure, "下没有找到存档",
+     [](ExitStatus& t, FakeQzone& fake) {
+       Options offline = json_only;
+       offline.output = t.root().string();
+       offline.offline = true;
+       const int status = t.run_with(fake, offline);
+       EXPECT_TRUE(fake.requests().empty());
+       return status;
+     }},
+    {"NoArchiveForStatus", exit_code::failure, "下没有找到存档",
+     [](ExitStatus& t, FakeQzone& fake) {
+       Options status = json_only;
+       status.command = Command::status;
+       status.output = t.root().string();
+       return t.run_with(fake, status);
      }},
     {"SecondCtrlC", exit_code::failure, "已中断",
      [](ExitStatus& t, FakeQzone& fake) {

@@ -15,7 +15,7 @@ TEST(ProgressLine, NamesPageItemsElapsedAndTimeLeft) {
             "第 0/10 页 · 已获取 0 条 · 用时 1:10");
   // A resume that began at page 3: the time left comes from the two pages this run did.
   EXPECT_EQ(progress_text({5, 10, 200, seconds{60}, seconds{20}, 3}),
-            "第 5/10 页 · 已获取 200 条 · 用时 1:00 · 预计剩余 1:10");
+            "第 5/10 页 · 已获取 200 条 · 用时 1:00 · 预计剩余 0:50");
 }
 
 }  // namespace
