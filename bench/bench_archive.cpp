@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/archive_session.h"
 #include "archive/sqlite_db.h"
 #include "fakeqzone/feed_generator.h"
 #include "harvest/feed_parser.h"
@@ -170,6 +171,72 @@ void BM_BytesPerMessage(benchmark::State& state) {
   state.counters["bytes_per_message"] = static_cast<double>(bytes) / large_archive;
 }
 BENCHMARK(BM_BytesPerMessage)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The large archive opened as a window opens it, with its lists read for searching.
+struct SearchedArchive {
+  SearchedArchive() : session(large().archive->path(), bench_endpoints()) {
+    SilentStatus silent;
+    session.load_lists(state, silent);
+    all_messages = session.prepare(state.snapshot().all_messages);
+  }
+  ArchiveSession session;
+  SessionState state;
+  SearchableList all_messages;
+};
+
+SearchedArchive& searched() {
+  static SearchedArchive archive;
+  return archive;
+}
+
+struct SearchCase {
+  const char* label;
+  MessageFilter filter;
+};
+
+// Texts of the generated feed: one message's number, a phrase of one message in 16, an
+// ASCII word in two phrases, single characters, with and without the other filters.
+const std::vector<SearchCase>& search_cases() {
+  static const std::vector<SearchCase> cases = {
+      {"index, one message", {"（54321）", {}, {}, {}}},
+      {"index, a common phrase", {"下雨天", {}, {}, {}}},
+      {"index, ASCII folded", {"GOOD", {}, {}, {}}},
+      {"index, quotes and operators", {"\"good\" OR NEAR(", {}, {}, {}}},
+      {"scan, two characters", {"火锅", {}, {}, {}}},
+      {"scan, one common character", {"天", {}, {}, {}}},
+      {"scan, one character in a year",
+       {"天", DateTime::make(2020, 1, 1), DateTime::make(2020, 12, 31, 23, 59, 59), {}}},
+      {"dates only, one year",
+       {"", DateTime::make(2020, 1, 1), DateTime::make(2020, 12, 31, 23, 59, 59), {}}},
+      {"index and a person", {"今天天气", {}, {}, "123456789"}},
+  };
+  return cases;
+}
+
+// A search of the whole archive, from the filter to the matching messages of the list of
+// all messages in its order: what a page waits for before it shows its first results.
+void BM_Search(benchmark::State& state) {
+  SearchedArchive& archive = searched();
+  const SearchCase& c = search_cases()[static_cast<std::size_t>(state.range(0))];
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found = archive.session.search(archive.all_messages, c.filter).size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetLabel(c.label);
+  state.counters["matches"] = static_cast<double>(found);
+}
+BENCHMARK(BM_Search)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+// Readying a list for searches, once when its page opens.
+void BM_PrepareListForSearch(benchmark::State& state) {
+  SearchedArchive& archive = searched();
+  const StateSnapshot lists = archive.state.snapshot();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(archive.session.prepare(lists.all_messages));
+  }
+}
+BENCHMARK(BM_PrepareListForSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace loomhaven

@@ -2,6 +2,7 @@
 
 #include "archive/archive_lock.h"
 #include "archive/archive_open.h"
+#include "archive/archive_search.h"
 #include "archive/archive_time.h"
 #include "archive/sqlite_db.h"
 
@@ -252,10 +253,11 @@ std::int64_t Archive::message_count() {
   return statement.int64(0);
 }
 
-void Archive::load_into(SessionState& state, const Endpoints& endpoints) {
+void Archive::load_into(SessionState& state, const Endpoints& endpoints,
+                        SearchableMessages* searchable) {
   auto row = db_->prepare(
       "SELECT author_uin, author_name, type, time_us, content, images, has_comment, "
-      "comment_time_us, comment_content FROM messages ORDER BY rank, id");
+      "comment_time_us, comment_content, id FROM messages ORDER BY rank, id");
   std::vector<MessagePtr> messages;
   std::vector<UserPtr> friends;
   messages.reserve(static_cast<std::size_t>(message_count()));
@@ -274,6 +276,7 @@ void Archive::load_into(SessionState& state, const Endpoints& endpoints) {
       message->comment = std::make_shared<Comment>(
           Comment{message->user, optional_time(row, 7), row.optional_text(8)});
     }
+    if (searchable != nullptr) searchable->add(*message, row.int64(9));
     messages.push_back(std::move(message));
   }
   const std::lock_guard lock(state.mutex);

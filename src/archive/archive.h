@@ -24,6 +24,7 @@ namespace sqlite {
 class Database;
 }
 class ArchiveLock;
+class SearchableMessages;
 
 struct ArchiveOptions {
   // Tests open through a SQLite VFS that fails writes on purpose; empty: the default.
@@ -140,7 +141,9 @@ class Archive {
   // The messages in feed order, as the parser makes them (a User per message with an
   // author), appended to all_messages, and their authors to friends, as a harvest of the
   // same feed would; post-processing then gives the lists.
-  void load_into(SessionState& state, const Endpoints& endpoints);
+  // `searchable`, when given, learns each message as it is read, for searches.
+  void load_into(SessionState& state, const Endpoints& endpoints,
+                 SearchableMessages* searchable = nullptr);
   std::int64_t message_count();
 
   // Pictures downloaded into the account's folder, so that each is fetched once.

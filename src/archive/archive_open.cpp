@@ -11,6 +11,7 @@
 
 #include "archive/archive_error.h"
 #include "archive/archive_schema.h"
+#include "archive/archive_search.h"
 
 namespace loomhaven::archive_open {
 
@@ -138,6 +139,8 @@ std::unique_ptr<sqlite::Database> open_connection(const std::filesystem::path& f
     // that was committed.
     db->execute("PRAGMA synchronous = FULL");
     db->execute("PRAGMA foreign_keys = ON");
+    // The schema's triggers call it, so every connection that writes needs it.
+    archive_search::register_functions(*db);
     archive_schema::migrate(*db);
   } catch (const sqlite::SqliteError& e) {
     if (is_damage(e.code())) throw refusal(ArchiveFault::damaged, file, e.what());

@@ -82,8 +82,34 @@ CREATE TABLE pictures (
 // still tell how far it has come.
 constexpr std::string_view version_2 = "ALTER TABLE walks ADD COLUMN feed_size INTEGER;";
 
+// The search index: the text and the comment of every message, folded (loomhaven_fold),
+// as trigrams, so that any substring of three characters or more is found without a
+// scan. It keeps no copy of the texts (contentless); triggers keep it in step with the
+// messages, and this step indexes what an older archive already holds.
+constexpr std::string_view version_3 = R"sql(
+CREATE VIRTUAL TABLE message_search USING fts5(
+  content, comment, content = '', columnsize = 0, tokenize = 'trigram case_sensitive 1');
+CREATE TRIGGER messages_search_insert AFTER INSERT ON messages BEGIN
+  INSERT INTO message_search (rowid, content, comment)
+  VALUES (new.id, loomhaven_fold(new.content), loomhaven_fold(new.comment_content));
+END;
+CREATE TRIGGER messages_search_update AFTER UPDATE OF content, comment_content ON messages
+WHEN old.content IS NOT new.content OR old.comment_content IS NOT new.comment_content BEGIN
+  INSERT INTO message_search (message_search, rowid, content, comment)
+  VALUES ('delete', old.id, loomhaven_fold(old.content), loomhaven_fold(old.comment_content));
+  INSERT INTO message_search (rowid, content, comment)
+  VALUES (new.id, loomhaven_fold(new.content), loomhaven_fold(new.comment_content));
+END;
+CREATE TRIGGER messages_search_delete AFTER DELETE ON messages BEGIN
+  INSERT INTO message_search (message_search, rowid, content, comment)
+  VALUES ('delete', old.id, loomhaven_fold(old.content), loomhaven_fold(old.comment_content));
+END;
+INSERT INTO message_search (rowid, content, comment)
+SELECT id, loomhaven_fold(content), loomhaven_fold(comment_content) FROM messages;
+)sql";
+
 // Adding a step is adding one line here.
-constexpr std::array<std::string_view, 2> steps = {version_1, version_2};
+constexpr std::array<std::string_view, 3> steps = {version_1, version_2, version_3};
 
 }  // namespace
 

@@ -63,6 +63,24 @@ std::vector<MonthCounts> count_months(const StateSnapshot& lists) {
   return ordered;
 }
 
+std::vector<YearPosts> posts_per_year(const std::vector<MonthCounts>& months) {
+  std::map<int, YearPosts> years;
+  for (const MonthCounts& month : months) {
+    if (month.messages.user_says == 0 || month.month < 1 || month.month > 12) continue;
+    YearPosts& year = years[month.year];
+    year.year = month.year;
+    year.posts += month.messages.user_says;
+    year.months[static_cast<std::size_t>(month.month - 1)] += month.messages.user_says;
+  }
+  std::vector<YearPosts> ordered;
+  if (years.empty()) return ordered;
+  for (int year = years.begin()->first; year <= years.rbegin()->first; ++year) {
+    const auto found = years.find(year);
+    ordered.push_back(found != years.end() ? found->second : YearPosts{year, 0, {}});
+  }
+  return ordered;
+}
+
 ArchiveStatistics archive_statistics(Archive& archive, const Endpoints& endpoints) {
   ArchiveStatistics stats;
   stats.account = archive.account();

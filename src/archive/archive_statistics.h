@@ -3,6 +3,7 @@
 // user sees them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -58,6 +59,18 @@ struct ArchiveStatistics {
   std::vector<OpenRange> open_ranges;
   std::vector<MonthCounts> months;  // oldest first; messages without a time are left out
 };
+
+// The user's posts (说说) of one year, in all and month by month (January first).
+struct YearPosts {
+  int year = 0;
+  std::size_t posts = 0;
+  std::array<std::size_t, 12> months{};
+  bool operator==(const YearPosts&) const = default;
+};
+
+// One entry per year from the first year with a post to the last, oldest first; a year
+// between them without any post is there with nothing in it, so that a gap shows.
+std::vector<YearPosts> posts_per_year(const std::vector<MonthCounts>& months);
 
 // Reads the archive and post-processes a private copy of its messages.
 ArchiveStatistics archive_statistics(Archive& archive, const Endpoints& endpoints);

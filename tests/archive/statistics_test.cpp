@@ -75,5 +75,30 @@ TEST(ArchiveStatistics, AnEmptyArchiveHasNoFigures) {
   EXPECT_FALSE(stats.last_run->outcome);
 }
 
+TEST(ArchiveStatistics, PostsPerYearCountOnlyPostsAndShowTheGapYears) {
+  const auto month = [](int year, int m, std::size_t posts, std::size_t leaves) {
+    MonthCounts counts{year, m, {}};
+    counts.messages.user_says = posts;
+    counts.messages.leaves = leaves;
+    counts.messages.all_messages = posts + leaves;
+    return counts;
+  };
+  const std::vector<YearPosts> years = posts_per_year({
+      month(2018, 12, 0, 4),  // guestbook only: no year of posts starts here
+      month(2019, 1, 2, 1),
+      month(2019, 12, 3, 0),
+      month(2022, 6, 5, 0),
+      month(2023, 2, 0, 7),
+  });
+  std::array<std::size_t, 12> y2019{};
+  y2019[0] = 2;
+  y2019[11] = 3;
+  std::array<std::size_t, 12> y2022{};
+  y2022[5] = 5;
+  EXPECT_EQ(years, (std::vector<YearPosts>{
+                       {2019, 5, y2019}, {2020, 0, {}}, {2021, 0, {}}, {2022, 5, y2022}}));
+  EXPECT_TRUE(posts_per_year({month(2020, 3, 0, 9)}).empty());
+}
+
 }  // namespace
 }  // namespace loomhaven

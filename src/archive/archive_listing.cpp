@@ -1,0 +1,48 @@
+#include "archive/archive_listing.h"
+
+#include <algorithm>
+
+#include "export/output_dir.h"
+
+namespace loomhaven {
+
+std::vector<std::filesystem::path> find_archives(const std::filesystem::path& base) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!is_account_number(name) || !it->is_directory(ec)) continue;
+    const std::filesystem::path file = Archive::file_in(it->path());
+    if (std::filesystem::is_regular_file(file, ec)) files.push_back(file);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+ArchiveListing read_listing(const std::filesystem::path& file, const Endpoints& endpoints) {
+  ArchiveListing listing{file, file.parent_path().filename().string(), std::nullopt, {}};
+  std::error_code ec;
+  // An empty file would be made into a new archive by opening it: a listing only reads.
+  if (std::filesystem::file_size(file, ec) == 0 || ec) {
+    listing.error = "存档为空，未做任何改动: " + file.string();
+    return listing;
+  }
+  try {
+    Archive archive(file);
+    listing.statistics = archive_statistics(archive, endpoints);
+  } catch (const std::exception& e) {
+    listing.error = e.what();
+  }
+  return listing;
+}
+
+std::string run_outcome_text(const std::optional<std::string>& outcome) {
+  if (!outcome) return "未结束";
+  if (*outcome == "complete") return "完成";
+  if (*outcome == "refused") return "服务繁忙，未完成";
+  if (*outcome == "cancelled") return "已取消";
+  if (*outcome == "failed") return "失败";
+  return *outcome;
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,178 @@
+#include "archive/archive_search.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "archive/archive.h"
+#include "archive/search_fold.h"
+#include "archive/sqlite_db.h"
+
+namespace loomhaven {
+
+namespace {
+
+// The trigram index answers for texts of at least this many code points.
+constexpr std::size_t indexed_length = 3;
+
+// The user's text is one bound value, made into a single quoted phrase: inside the quotes
+// every character stands for itself, a quote included once doubled, so that nothing the
+// user types (OR, NEAR(, *, ^, a column name and a colon) acts as a query operator.
+std::string quoted_phrase(std::string_view folded) {
+  std::string phrase = "\"";
+  for (const char c : folded) {
+    if (c == '"') phrase += '"';
+    phrase += c;
+  }
+  phrase += '"';
+  return phrase;
+}
+
+// A NUL can be in no text the archive holds, and would end the phrase early.
+std::string without_nul(std::string text) {
+  std::erase(text, '\0');
+  return text;
+}
+
+void fold_function(sqlite3_context* context, int, sqlite3_value** values) {
+  if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = sqlite3_value_text(values[0]);
+  const int size = sqlite3_value_bytes(values[0]);
+  if (text == nullptr) {
+    sqlite3_result_error_nomem(context);
+    return;
+  }
+  const std::string folded = search_fold::fold(
+      std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)));
+  sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+}  // namespace
+
+bool MessageFilter::is_empty() const { return text.empty() && !from && !until && !person_uin; }
+
+void MatchSet::add(std::int64_t id) {
+  if (id < 0) return;
+  const auto index = static_cast<std::size_t>(id);
+  if (index >= bits_.size()) bits_.resize(std::max(index + 1, bits_.size() * 2));
+  if (!bits_[index]) {
+    bits_[index] = true;
+    ++size_;
+  }
+}
+
+bool MatchSet::contains(std::int64_t id) const {
+  const auto index = static_cast<std::size_t>(id);
+  return id >= 0 && index < bits_.size() && bits_[index];
+}
+
+MatchSet search_index(Archive& archive, std::string_view folded_text) {
+  auto statement =
+      archive.database().prepare("SELECT rowid FROM message_search WHERE message_search MATCH ?1");
+  statement.bind(1, quoted_phrase(folded_text));
+  MatchSet matches;
+  while (statement.step()) matches.add(statement.int64(0));
+  return matches;
+}
+
+void SearchableMessages::add(const Message& message, std::int64_t id) {
+  Row row{id, message.time, none, texts_.size(), 0};
+  if (message.user) {
+    const auto [slot, inserted] =
+        author_index_.try_emplace(message.user->uin, static_cast<std::uint32_t>(authors_.size()));
+    if (inserted) authors_.push_back(message.user->uin);
+    row.author = slot->second;
+  }
+  texts_ += search_fold::fold(message.content.value_or(std::string{}));
+  if (message.comment && message.comment->content) {
+    texts_.push_back('\0');
+    texts_ += search_fold::fold(*message.comment->content);
+  }
+  row.text_size = texts_.size() - row.text_begin;
+  row_of_[&message] = static_cast<std::uint32_t>(rows_.size());
+  rows_.push_back(row);
+}
+
+SearchableList SearchableMessages::prepare(const std::vector<MessagePtr>& list) const {
+  SearchableList prepared;
+  prepared.messages_.reserve(list.size());
+  prepared.rows_.reserve(list.size());
+  for (const MessagePtr& message : list) {
+    if (!message) continue;
+    const auto found = row_of_.find(message.get());
+    prepared.messages_.push_back(message);
+    prepared.rows_.push_back(found != row_of_.end() ? found->second : none);
+  }
+  return prepared;
+}
+
+bool SearchableMessages::passes_other_filters(const Row& row, const MessageFilter& filter,
+                                              std::uint32_t person) const {
+  if (filter.from || filter.until) {
+    if (!row.time) return false;
+    if (filter.from && *row.time < *filter.from) return false;
+    if (filter.until && *row.time > *filter.until) return false;
+  }
+  return !filter.person_uin || row.author == person;
+}
+
+std::vector<MessagePtr> SearchableMessages::search(Archive& archive, const SearchableList& list,
+                                                   const MessageFilter& filter) const {
+  const std::string needle = without_nul(search_fold::fold(filter.text));
+  const bool indexed = search_fold::length(needle) >= indexed_length;
+  const MatchSet matches = indexed ? search_index(archive, needle) : MatchSet{};
+  std::uint32_t person = none;
+  if (filter.person_uin) {
+    const auto found = author_index_.find(*filter.person_uin);
+    if (found == author_index_.end()) return {};
+    person = found->second;
+  }
+  // Set up once for all rows; a per-row memmem would set up its tables for every row.
+  const std::boyer_moore_horspool_searcher scan(needle.begin(), needle.end());
+  std::vector<MessagePtr> kept;
+  for (std::size_t i = 0; i < list.rows_.size(); ++i) {
+    if (list.rows_[i] >= rows_.size()) continue;
+    const Row& row = rows_[list.rows_[i]];
+    if (!passes_other_filters(row, filter, person)) continue;
+    bool found = true;
+    if (indexed) {
+      found = matches.contains(row.id);
+    } else if (!needle.empty()) {
+      const char* begin = texts_.data() + row.text_begin;
+      const char* end = begin + row.text_size;
+      found = std::search(begin, end, scan) != end;
+    }
+    if (found) kept.push_back(list.messages_[i]);
+  }
+  return kept;
+}
+
+std::vector<UserPtr> matching_people(const std::vector<UserPtr>& people, std::string_view text) {
+  const std::string needle = search_fold::fold(text);
+  std::vector<UserPtr> kept;
+  for (const UserPtr& user : people) {
+    if (!user) continue;
+    if (search_fold::fold(user->username).find(needle) != std::string::npos ||
+        search_fold::fold(user->uin).find(needle) != std::string::npos) {
+      kept.push_back(user);
+    }
+  }
+  return kept;
+}
+
+namespace archive_search {
+
+void register_functions(sqlite::Database& db) {
+  db.check(sqlite3_create_function_v2(db.handle(), "loomhaven_fold", 1,
+                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                      nullptr, fold_function, nullptr, nullptr, nullptr),
+           "注册函数");
+}
+
+}  // namespace archive_search
+
+}  // namespace loomhaven

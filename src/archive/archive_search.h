@@ -1,0 +1,119 @@
+// Searching the session's messages: a text found anywhere in a message's text or its
+// comment (full-width/half-width and case folded), a date range and an author. Any text
+// is searched literally, whatever characters it holds, and a search never fails on its
+// text: three characters or more go through the archive's trigram index as one quoted
+// phrase, one or two are looked for by a plain scan of the rows the other filters leave.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/date_time.h"
+#include "model/records.h"
+
+namespace loomhaven {
+
+class Archive;
+
+namespace sqlite {
+class Database;
+}
+
+struct MessageFilter {
+  std::string text;
+  // Both ends included; a message without a time is left out once either is given.
+  std::optional<DateTime> from;
+  std::optional<DateTime> until;
+  // The author's account number; messages without an author are left out once given.
+  std::optional<std::string> person_uin;
+
+  // No part given: every message matches, and no search is needed.
+  bool is_empty() const;
+};
+
+// Which archive records matched: a set of message ids.
+class MatchSet {
+ public:
+  void add(std::int64_t id);
+  bool contains(std::int64_t id) const;
+  std::size_t size() const { return size_; }
+
+ private:
+  std::vector<bool> bits_;
+  std::size_t size_ = 0;
+};
+
+// The archive records whose folded text or comment holds the folded text, through the
+// index; the text must be at least three characters long once folded.
+MatchSet search_index(Archive& archive, std::string_view folded_text);
+
+// A list readied for searching: each message's place among the searchable rows, found
+// once when its page opens rather than at every search.
+class SearchableList {
+ public:
+  const std::vector<MessagePtr>& messages() const { return messages_; }
+
+ private:
+  friend class SearchableMessages;
+  std::vector<MessagePtr> messages_;
+  // Places among the rows; SearchableMessages::none for a message the archive did not give.
+  std::vector<std::uint32_t> rows_;
+};
+
+// The messages read from the archive, as the search sees them: which archive record each
+// one is, its time and author, and its text and comment as the archive holds them
+// (post-processing changes a message's text afterwards; a search looks at what was
+// fetched), folded, side by side in memory so that a scan reads them in one sweep.
+class SearchableMessages {
+ public:
+  // Called as each message is read from the archive, before post-processing.
+  void add(const Message& message, std::int64_t id);
+  std::size_t size() const { return rows_.size(); }
+
+  SearchableList prepare(const std::vector<MessagePtr>& list) const;
+
+  // The messages of the list that match every part of the filter, in the list's order. A
+  // message that was not read from the archive never matches.
+  std::vector<MessagePtr> search(Archive& archive, const SearchableList& list,
+                                 const MessageFilter& filter) const;
+
+  static constexpr std::uint32_t none = UINT32_MAX;
+
+ private:
+  struct Row {
+    std::int64_t id = 0;
+    std::optional<DateTime> time;
+    std::uint32_t author = none;  // into authors_
+    // The folded text and comment in texts_, a NUL between them so that nothing is
+    // found across the two.
+    std::size_t text_begin = 0;
+    std::size_t text_size = 0;
+  };
+  bool passes_other_filters(const Row& row, const MessageFilter& filter,
+                            std::uint32_t person) const;
+
+  std::vector<Row> rows_;
+  std::string texts_;
+  std::vector<std::string> authors_;
+  std::unordered_map<std::string, std::uint32_t> author_index_;
+  std::unordered_map<const Message*, std::uint32_t> row_of_;
+};
+
+// The people whose name or account number holds `text`, folded as the index folds it,
+// in the list's order: the people list is searched in memory, its people being few.
+std::vector<UserPtr> matching_people(const std::vector<UserPtr>& people, std::string_view text);
+
+namespace archive_search {
+
+// The SQL function the search index is kept with (loomhaven_fold), registered on every
+// connection before its schema is brought up to date.
+void register_functions(sqlite::Database& db);
+
+}  // namespace archive_search
+
+}  // namespace loomhaven

@@ -1,0 +1,49 @@
+// The archive behind a session's lists: opened once, it reads the lists as a harvest of
+// the same feed would leave them (for a window opened on a backup without any login), and
+// answers the searches of the list pages and the picture wall. Safe to use from any
+// thread: its one connection is used under a lock.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "archive/archive.h"
+#include "archive/archive_search.h"
+#include "archive/archive_statistics.h"
+#include "model/endpoints.h"
+#include "model/session_state.h"
+#include "model/status.h"
+
+namespace loomhaven {
+
+class ArchiveSession {
+ public:
+  // Opens the archive file; throws ArchiveError with the reason for the user, the file
+  // left untouched.
+  ArchiveSession(const std::filesystem::path& file, const Endpoints& endpoints);
+
+  // Empties the lists of `state` and fills them from the archive: the account becomes
+  // the logged-in user, the archive's folder the output folder, and post-processing
+  // gives the lists. Returns the account (absent for an archive no harvest has named).
+  std::optional<AccountInfo> load_lists(SessionState& state, StatusSink& status);
+
+  // One of the lists load_lists filled, readied for searches.
+  SearchableList prepare(const std::vector<MessagePtr>& list);
+  // The messages of the list that match the filter, in the list's order; the whole list
+  // for an empty filter.
+  std::vector<MessagePtr> search(const SearchableList& list, const MessageFilter& filter);
+
+  std::filesystem::path folder() const { return archive_.path().parent_path(); }
+  // A person's avatar as stored by a harvest, for pages shown without network.
+  std::optional<std::string> person_avatar(const std::string& uin);
+
+ private:
+  std::mutex mutex_;
+  const Endpoints& endpoints_;
+  Archive archive_;
+  SearchableMessages searchable_;
+};
+
+}  // namespace loomhaven
