@@ -1,0 +1,152 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Loomhaven.Views
+
+// The archives found under the base folder, one card each, to browse without logging in.
+// An archive that cannot be opened shows why, and cannot be opened from here.
+ColumnLayout {
+    id: list
+
+    required property ArchiveListModel model
+
+    readonly property color cardColour: "white"
+
+    spacing: 10
+
+    RowLayout {
+        Layout.fillWidth: true
+        Label {
+            text: "本地存档"
+            font.pixelSize: 20
+            font.bold: true
+        }
+        Label {
+            text: "无需登录即可浏览"
+            font.pixelSize: 12
+            color: "#757575"
+        }
+        Item { Layout.fillWidth: true }
+        BusyIndicator {
+            objectName: "archives_loading"
+            running: list.model.loading || list.model.opening
+            visible: running
+            Layout.preferredWidth: 28
+            Layout.preferredHeight: 28
+        }
+    }
+
+    Label {
+        objectName: "no_archives"
+        visible: !list.model.loading && archives.count === 0
+        text: "这里还没有存档：登录并获取内容后，存档会出现在这里"
+        font.pixelSize: 14
+        color: "#757575"
+    }
+
+    Flow {
+        Layout.fillWidth: true
+        spacing: 10
+
+        Repeater {
+            id: archives
+            model: list.model
+            delegate: Pane {
+                id: card
+
+                required property int index
+                required property string avatar
+                required property string nickname
+                required property string uinText
+                required property string counts
+                required property string dates
+                required property string lastUpdate
+                required property string error
+
+                objectName: "archive_card"
+                width: 420
+                Material.elevation: 2
+                Material.background: list.cardColour
+                padding: 12
+
+                RowLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 12
+
+                    CircleImage {
+                        Layout.preferredWidth: 64
+                        Layout.preferredHeight: 64
+                        Layout.alignment: Qt.AlignTop
+                        source: card.avatar
+                        fallbackText: card.nickname
+                        backdrop: list.cardColour
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+
+                        Label {
+                            objectName: "archive_name"
+                            Layout.fillWidth: true
+                            text: card.nickname
+                            textFormat: Text.PlainText
+                            font.pixelSize: 18
+                            font.bold: true
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            text: card.uinText
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                        }
+                        Label {
+                            visible: card.error === ""
+                            Layout.fillWidth: true
+                            text: card.counts
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            wrapMode: Text.Wrap
+                        }
+                        Label {
+                            visible: card.error === ""
+                            text: card.dates
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            color: "#1976D2"
+                        }
+                        Label {
+                            objectName: "archive_update"
+                            visible: card.error === ""
+                            text: card.lastUpdate
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            color: "#757575"
+                        }
+                        Label {
+                            objectName: "archive_error"
+                            visible: card.error !== ""
+                            Layout.fillWidth: true
+                            text: card.error
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            color: "#F44336"
+                            wrapMode: Text.Wrap
+                        }
+                    }
+
+                    Button {
+                        objectName: "open_archive"
+                        Layout.alignment: Qt.AlignVCenter
+                        text: "打开"
+                        enabled: card.error === "" && !list.model.opening
+                        onClicked: list.model.open(card.index)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,75 @@
+#include "views/archive_rows.h"
+
+#include <QByteArray>
+
+namespace loomhaven {
+
+namespace {
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+QString day(const DateTime& time) { return text(time.to_text_seconds()).left(10); }
+QString minute(const DateTime& time) { return text(time.to_text_seconds()).left(16); }
+
+QString counts_text(const ListCounts& lists) {
+  return QStringLiteral("说说 %1 · 留言 %2 · 转发 %3 · 其他 %4 · 好友 %5")
+      .arg(lists.messages.user_says)
+      .arg(lists.messages.leaves)
+      .arg(lists.messages.forward)
+      .arg(lists.messages.other)
+      .arg(lists.friends);
+}
+
+QString dates_text(const ArchiveStatistics& stats) {
+  if (!stats.newest || !stats.oldest) return QStringLiteral("暂无内容");
+  return QStringLiteral("最新 %1 · 最早 %2").arg(day(*stats.newest), day(*stats.oldest));
+}
+
+QString update_text(const ArchiveStatistics& stats) {
+  if (!stats.last_run) return QStringLiteral("尚未获取");
+  const RunInfo& run = *stats.last_run;
+  return QStringLiteral("上次更新：%1（%2）")
+      .arg(minute(run.ended.value_or(run.started)), text(run_outcome_text(run.outcome)));
+}
+
+}  // namespace
+
+QString picture_data_url(const std::string& bytes) {
+  const auto starts = [&bytes](std::string_view magic) { return bytes.starts_with(magic); };
+  const char* type = "image/jpeg";
+  if (starts("\x89PNG")) {
+    type = "image/png";
+  } else if (starts("GIF8")) {
+    type = "image/gif";
+  } else if (starts("RIFF") && bytes.size() > 12 && bytes.compare(8, 4, "WEBP") == 0) {
+    type = "image/webp";
+  }
+  const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  return QStringLiteral("data:%1;base64,").arg(QLatin1String(type)) +
+         QString::fromLatin1(data.toBase64());
+}
+
+ArchiveRow archive_row(const ArchiveListing& listing) {
+  ArchiveRow row;
+  row.file = text(listing.file.string());
+  row.uin_text = QStringLiteral("QQ: %1").arg(text(listing.uin));
+  if (!listing.statistics) {
+    row.nickname = text(listing.uin);
+    row.error = text(listing.error);
+    return row;
+  }
+  const ArchiveStatistics& stats = *listing.statistics;
+  if (stats.account) {
+    if (stats.account->nickname) row.nickname = text(*stats.account->nickname);
+    if (stats.account->avatar && !stats.account->avatar->empty()) {
+      row.avatar = picture_data_url(*stats.account->avatar);
+    }
+  }
+  if (row.nickname.isEmpty()) row.nickname = text(listing.uin);
+  row.counts = counts_text(stats.lists);
+  row.dates = dates_text(stats);
+  row.last_update = update_text(stats);
+  return row;
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,31 @@
+// What one card of the start page shows for an archive found under the base folder: the
+// account's avatar (kept in the archive, shown without network), name and number, what
+// each list holds, the newest and oldest date, and the last update with its outcome; or,
+// for an archive that cannot be opened, why.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "archive/archive_listing.h"
+
+namespace loomhaven {
+
+struct ArchiveRow {
+  QString file;
+  QString avatar;  // a data: address of the stored picture; empty when none was stored
+  QString nickname;
+  QString uin_text;  // "QQ: {uin}"
+  QString counts;
+  QString dates;
+  QString last_update;
+  // Empty when the archive opened; the reason otherwise, and the other texts are empty.
+  QString error;
+};
+
+ArchiveRow archive_row(const ArchiveListing& listing);
+
+// A data: address for picture bytes, typed by their first bytes (JPEG when unknown).
+QString picture_data_url(const std::string& bytes);
+
+}  // namespace loomhaven

@@ -1,0 +1,33 @@
+// An archive filled with the generated feed of the service double, as a harvest of that
+// feed would leave it: for tests and benchmarks of the window on an archive, and for
+// trying the window's start page without any service.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "model/date_time.h"
+
+namespace archive_filler {
+
+struct GeneratedAccount {
+  std::uint32_t seed = 7;
+  std::string uin = "123456789";
+  std::string nickname = "小明";
+  int items = 500;
+  // The host the generated picture addresses point at.
+  std::string origin = "http://127.0.0.1:18123";
+  // Writes each post picture into the folder's picture folder, as a harvest that saved
+  // them would, so that the archive shows its pictures without network.
+  bool save_pictures = false;
+  // The last run's outcome: "complete", "refused", ...
+  std::string outcome = "complete";
+  loomhaven::DateTime now{2024, 6, 1, 9, 30, 0, 0};
+};
+
+// Writes "{base}/{uin}/archive.sqlite" (and the pictures) and returns the archive file.
+std::filesystem::path write_generated_archive(const std::filesystem::path& base,
+                                              const GeneratedAccount& account);
+
+}  // namespace archive_filler
