@@ -228,6 +228,20 @@ void BM_Search(benchmark::State& state) {
 }
 BENCHMARK(BM_Search)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
+// A window opening the archive without a login: the archive opened, its lists read and
+// post-processed, every message made searchable; the summary needs nothing more.
+void BM_OpenSessionOnLargeArchive(benchmark::State& state) {
+  const fs::path file = large().archive->path();
+  SilentStatus silent;
+  for (auto _ : state) {
+    ArchiveSession session(file, bench_endpoints());
+    SessionState lists;
+    session.load_lists(lists, silent);
+    if (lists.snapshot().all_messages.size() != large_archive) state.SkipWithError("lost");
+  }
+}
+BENCHMARK(BM_OpenSessionOnLargeArchive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // Readying a list for searches, once when its page opens.
 void BM_PrepareListForSearch(benchmark::State& state) {
   SearchedArchive& archive = searched();
