@@ -184,6 +184,13 @@ Item {
                     font.pixelSize: 14
                     wrapMode: Text.Wrap
                 }
+
+                YearsChart {
+                    objectName: "years_chart"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 210
+                    model: page.model.years
+                }
             }
 
             Pane {

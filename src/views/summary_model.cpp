@@ -7,7 +7,8 @@ namespace loomhaven {
 SummaryModel::SummaryModel(SummaryValues values, QObject* parent)
     : QObject(parent),
       values_(std::move(values)),
-      ranking_(new RankingModel(values_.ranking, this)) {}
+      ranking_(new RankingModel(values_.ranking, this)),
+      years_(new YearsChartModel({}, this)) {}
 
 QString SummaryModel::avatarUrl() const { return QString::fromStdString(values_.avatar_url); }
 QString SummaryModel::username() const { return QString::fromStdString(values_.username); }
@@ -32,6 +33,13 @@ void SummaryModel::set_quote(const Quote& quote) {
   if (text == quote_text_) return;
   quote_text_ = text;
   emit quoteTextChanged();
+}
+
+void SummaryModel::set_years(std::vector<YearPosts> years) {
+  YearsChartModel* old = years_;
+  years_ = new YearsChartModel(std::move(years), this);
+  emit yearsChanged();
+  old->deleteLater();
 }
 
 }  // namespace loomhaven

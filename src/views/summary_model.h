@@ -9,6 +9,7 @@
 
 #include "harvest/summary_values.h"
 #include "views/ranking_model.h"
+#include "views/years_chart_model.h"
 
 namespace loomhaven {
 
@@ -28,6 +29,8 @@ class SummaryModel : public QObject {
   Q_PROPERTY(QVariantList lines READ lines CONSTANT)
   Q_PROPERTY(loomhaven::RankingModel* ranking READ ranking CONSTANT)
   Q_PROPERTY(QString quoteText READ quoteText NOTIFY quoteTextChanged)
+  // Posts per year, added to the dashboard below the first post.
+  Q_PROPERTY(loomhaven::YearsChartModel* years READ years NOTIFY yearsChanged)
 
  public:
   explicit SummaryModel(SummaryValues values, QObject* parent = nullptr);
@@ -44,16 +47,21 @@ class SummaryModel : public QObject {
   RankingModel* ranking() const { return ranking_; }
   QString quoteText() const { return quote_text_; }
 
+  YearsChartModel* years() const { return years_; }
+
   void set_quote(const Quote& quote);
+  void set_years(std::vector<YearPosts> years);
   const SummaryValues& values() const { return values_; }
 
  signals:
   void quoteTextChanged();
+  void yearsChanged();
 
  private:
   SummaryValues values_;
   RankingModel* ranking_;
   QString quote_text_;
+  YearsChartModel* years_;
 };
 
 }  // namespace loomhaven
