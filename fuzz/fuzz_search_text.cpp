@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (search_fold::fold(*m->content).find(needle) != std::string::npos) ++expected;
   }
   // A search that throws ends the fuzzer with the exception: that is the failure wanted.
-  const auto found = searched.searchable.search(*searched.archive, searched.list,
+  const auto found = searched.searchable.search(searched.archive.get(), searched.list,
                                                 MessageFilter{text, {}, {}, {}});
   if (found.size() != expected) std::abort();
   return 0;

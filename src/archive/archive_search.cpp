@@ -120,11 +120,11 @@ bool SearchableMessages::passes_other_filters(const Row& row, const MessageFilte
   return !filter.person_uin || row.author == person;
 }
 
-std::vector<MessagePtr> SearchableMessages::search(Archive& archive, const SearchableList& list,
+std::vector<MessagePtr> SearchableMessages::search(Archive* archive, const SearchableList& list,
                                                    const MessageFilter& filter) const {
   const std::string needle = without_nul(search_fold::fold(filter.text));
-  const bool indexed = search_fold::length(needle) >= indexed_length;
-  const MatchSet matches = indexed ? search_index(archive, needle) : MatchSet{};
+  const bool indexed = archive != nullptr && search_fold::length(needle) >= indexed_length;
+  const MatchSet matches = indexed ? search_index(*archive, needle) : MatchSet{};
   std::uint32_t person = none;
   if (filter.person_uin) {
     const auto found = author_index_.find(*filter.person_uin);

@@ -78,8 +78,9 @@ class SearchableMessages {
   SearchableList prepare(const std::vector<MessagePtr>& list) const;
 
   // The messages of the list that match every part of the filter, in the list's order. A
-  // message that was not read from the archive never matches.
-  std::vector<MessagePtr> search(Archive& archive, const SearchableList& list,
+  // message that was not added never matches. Without an archive, texts of any length
+  // are looked for by the scan.
+  std::vector<MessagePtr> search(Archive* archive, const SearchableList& list,
                                  const MessageFilter& filter) const;
 
   static constexpr std::uint32_t none = UINT32_MAX;

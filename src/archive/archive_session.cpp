@@ -10,6 +10,7 @@ ArchiveSession::ArchiveSession(const std::filesystem::path& file, const Endpoint
 std::optional<AccountInfo> ArchiveSession::load_lists(SessionState& state, StatusSink& status) {
   const std::lock_guard lock(mutex_);
   const std::optional<AccountInfo> account = archive_.account();
+  account_ = account;
   state.reset_save_content();
   if (account) {
     state.set_login_user(std::make_shared<User>(
@@ -32,11 +33,12 @@ std::vector<MessagePtr> ArchiveSession::search(const SearchableList& list,
                                                const MessageFilter& filter) {
   if (filter.is_empty()) return list.messages();
   const std::lock_guard lock(mutex_);
-  return searchable_.search(archive_, list, filter);
+  return searchable_.search(&archive_, list, filter);
 }
 
-std::optional<std::string> ArchiveSession::person_avatar(const std::string& uin) {
+std::optional<std::string> ArchiveSession::stored_avatar(const std::string& uin) {
   const std::lock_guard lock(mutex_);
+  if (account_ && account_->uin == uin && account_->avatar) return account_->avatar;
   return archive_.person_avatar(uin);
 }
 

@@ -12,13 +12,14 @@
 #include "archive/archive.h"
 #include "archive/archive_search.h"
 #include "archive/archive_statistics.h"
+#include "archive/message_search.h"
 #include "model/endpoints.h"
 #include "model/session_state.h"
 #include "model/status.h"
 
 namespace loomhaven {
 
-class ArchiveSession {
+class ArchiveSession final : public MessageSearch {
  public:
   // Opens the archive file; throws ArchiveError with the reason for the user, the file
   // left untouched.
@@ -29,21 +30,22 @@ class ArchiveSession {
   // gives the lists. Returns the account (absent for an archive no harvest has named).
   std::optional<AccountInfo> load_lists(SessionState& state, StatusSink& status);
 
-  // One of the lists load_lists filled, readied for searches.
-  SearchableList prepare(const std::vector<MessagePtr>& list);
-  // The messages of the list that match the filter, in the list's order; the whole list
-  // for an empty filter.
-  std::vector<MessagePtr> search(const SearchableList& list, const MessageFilter& filter);
+  // Searches of the lists load_lists filled: texts of three characters or more through
+  // the archive's index.
+  SearchableList prepare(const std::vector<MessagePtr>& list) override;
+  std::vector<MessagePtr> search(const SearchableList& list, const MessageFilter& filter) override;
 
   std::filesystem::path folder() const { return archive_.path().parent_path(); }
-  // A person's avatar as stored by a harvest, for pages shown without network.
-  std::optional<std::string> person_avatar(const std::string& uin);
+  // An avatar as the archive keeps it, for pages shown without network: the account's
+  // own for its number, a person's once a harvest or an export stored it.
+  std::optional<std::string> stored_avatar(const std::string& uin);
 
  private:
   std::mutex mutex_;
   const Endpoints& endpoints_;
   Archive archive_;
   SearchableMessages searchable_;
+  std::optional<AccountInfo> account_;
 };
 
 }  // namespace loomhaven

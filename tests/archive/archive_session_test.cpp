@@ -25,6 +25,8 @@ fs::path write_archive(const fs::path& folder) {
   const fs::path file = Archive::file_in(folder);
   Archive archive(file);
   archive.set_account("10001", "小明");
+  archive.set_account_avatar("小明's avatar", DateTime{2024, 5, 20, 12, 0, 0});
+  archive.set_person_avatar("20002", "访客's avatar", DateTime{2024, 5, 20, 12, 0, 0});
   const auto run = archive.begin_run("first", DateTime{2024, 5, 20, 12, 0, 0});
   const auto walk = archive.start_walk(WalkKind::full, run).id;
   const std::vector<FeedItem> items = {
@@ -75,6 +77,11 @@ TEST(ArchiveSession, FillsTheListsAsAHarvestWouldAndSearchesThem) {
   EXPECT_EQ(session.search(session.prepare(lists.user_says), MessageFilter{}), lists.user_says);
   EXPECT_TRUE(
       session.search(session.prepare(lists.leaves), MessageFilter{"电影", {}, {}, {}}).empty());
+
+  // The avatars the pages show without network: the account's own, and a person's.
+  EXPECT_EQ(session.stored_avatar("10001"), "小明's avatar");
+  EXPECT_EQ(session.stored_avatar("20002"), "访客's avatar");
+  EXPECT_FALSE(session.stored_avatar("30003"));
 }
 
 }  // namespace

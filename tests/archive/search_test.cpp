@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "archive/archive_search.h"
+#include "archive/message_search.h"
 #include "archive/search_fold.h"
 #include "archive/sqlite_db.h"
 #include "archive_fixtures.h"
@@ -79,13 +80,16 @@ struct Fixture {
     messages = state.all_messages;
   }
 
-  std::set<std::string> found(const MessageFilter& filter) {
+  // Through the index (with the archive) or by the scan alone (lists held in memory).
+  std::set<std::string> found(const MessageFilter& filter, Archive* archive) {
     std::set<std::string> texts;
-    for (const MessagePtr& m :
-         searchable.search(*a.archive, searchable.prepare(messages), filter)) {
+    for (const MessagePtr& m : searchable.search(archive, searchable.prepare(messages), filter)) {
       texts.insert(m->content.value_or(""));
     }
     return texts;
+  }
+  std::set<std::string> found(const MessageFilter& filter) {
+    return found(filter, a.archive.get());
   }
 
   ArchiveAt a;
@@ -156,6 +160,7 @@ TEST(ArchiveSearch, FindsByTextDatesAndPersonTogether) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(f.found(c.filter), c.expected) << c.name;
+    EXPECT_EQ(f.found(c.filter, nullptr), c.expected) << c.name << ", by the scan alone";
   }
 }
 
@@ -202,7 +207,7 @@ TEST(ArchiveSearch, AnyTextIsSearchedLiterally) {
       if (in_text || in_comment) expected.push_back(m);
     }
     std::vector<MessagePtr> got;
-    ASSERT_NO_THROW(got = searchable.search(*a.archive, list, text(needle))) << needle;
+    ASSERT_NO_THROW(got = searchable.search(a.archive.get(), list, text(needle))) << needle;
     EXPECT_EQ(got, expected) << "text: [" << needle << "]";
     if (!expected.empty()) ++searches_with_matches;
   }
@@ -224,7 +229,8 @@ TEST(ArchiveSearch, FollowsACommentChangedByALaterFetch) {
   a.archive->load_into(state, test_endpoints(), &searchable);
   ASSERT_EQ(state.all_messages.size(), 1u);
   const auto count = [&](const char* t) {
-    return searchable.search(*a.archive, searchable.prepare(state.all_messages), text(t)).size();
+    return searchable.search(a.archive.get(), searchable.prepare(state.all_messages), text(t))
+        .size();
   };
   EXPECT_EQ(count("新的评论"), 1u);
   EXPECT_EQ(count("旧的评论"), 0u);
@@ -266,9 +272,31 @@ TEST(ArchiveSearch, KeepsTheListsOrderAndSkipsWhatTheArchiveDidNotGive) {
   Fixture f;
   std::vector<MessagePtr> list(f.messages.rbegin(), f.messages.rend());
   list.insert(list.begin() + 2, std::make_shared<Message>());  // not from the archive
-  const auto kept = f.searchable.search(*f.a.archive, f.searchable.prepare(list), text(""));
+  const auto kept = f.searchable.search(f.a.archive.get(), f.searchable.prepare(list), text(""));
   std::vector<MessagePtr> expected(f.messages.rbegin(), f.messages.rend());
   EXPECT_EQ(kept, expected);
+}
+
+// A harvest's lists that no archive holds: made in memory, searched by the scan alone.
+TEST(ArchiveSearch, ListsHeldInMemoryAreSearchedWithoutAnArchive) {
+  std::vector<MessagePtr> all;
+  for (const Row& row : rows) {
+    auto m = std::make_shared<Message>();
+    m->content = row.content;
+    if (row.comment != nullptr)
+      m->comment = std::make_shared<Comment>(Comment{nullptr, {}, row.comment});
+    m->user = std::make_shared<User>(row.uin, "", test_endpoints());
+    all.push_back(std::move(m));
+  }
+  MemorySearch search(all);
+  const std::vector<MessagePtr> list = {all[5], all[4], all[0]};  // a list of its own order
+  const SearchableList prepared = search.prepare(list);
+  EXPECT_EQ(search.search(prepared, text("北京天安门")), (std::vector<MessagePtr>{all[0]}));
+  EXPECT_EQ(search.search(prepared, text("北京")), (std::vector<MessagePtr>{all[4], all[0]}));
+  EXPECT_EQ(search.search(prepared, MessageFilter{"", {}, {}, "333"}),
+            (std::vector<MessagePtr>{all[5], all[4]}));
+  EXPECT_EQ(search.search(prepared, MessageFilter{}), list);
+  EXPECT_TRUE(search.search(search.prepare(all), text("\"NEAR(")).empty());
 }
 
 TEST(ArchiveSearch, PeopleAreFoundByNameOrNumberFolded) {
