@@ -1,7 +1,5 @@
 #include "cli/export_run.h"
 
-#include <algorithm>
-
 #include "export/export_list.h"
 #include "export/result_lists.h"
 #include "harvest/summary_values.h"
@@ -9,32 +7,18 @@
 
 namespace loomhaven::cli {
 
-namespace {
-
-bool wants(const std::vector<ExportFormat>& formats, ExportFormat format) {
-  return std::find(formats.begin(), formats.end(), format) != formats.end();
-}
-
-}  // namespace
-
 void export_lists(const SessionState& state, const std::vector<ExportFormat>& formats,
                   HttpClient& http, const Endpoints& endpoints, StatusSink& status,
                   const Cancellation* cancel, const ListPictureProgress& pictures) {
-  const StateSnapshot snapshot = state.snapshot();
-  for (const ResultList& list : result_lists()) {
-    const std::vector<ExportRecord> records = list.records(snapshot);
-    const ExportTarget target = export_target(state, std::string{list.title});
-    ExportServices services{http, endpoints, status, cancel};
-    if (pictures) {
-      services.progress = [&pictures, title = list.title](const PictureProgress& p) {
-        pictures(title, p);
-      };
-    }
-    for (const ExportFormat format : formats_offered(list.cards, records.size())) {
-      if (!wants(formats, format)) continue;
-      report_export(export_list(format, records, target, services), status);
-    }
+  const ExportServices services{http, endpoints, status, cancel};
+  ListExportSteps steps;
+  steps.done = [&status](const ExportResult& result) { report_export(result, status); };
+  if (pictures) {
+    steps.pictures = [&pictures](const ResultList& list, const PictureProgress& progress) {
+      pictures(list.title, progress);
+    };
   }
+  export_every_list(state, formats, services, steps);
 }
 
 void export_account_site(const SessionState& state, Archive* archive, HttpClient* http,

@@ -1,5 +1,7 @@
 #include "export/export_list.h"
 
+#include <algorithm>
+
 #include "export/excel_export.h"
 #include "export/html_export.h"
 #include "export/json_export.h"
@@ -21,6 +23,48 @@ ExportResult export_list(ExportFormat format, const std::vector<ExportRecord>& r
                          services.cancel, services.progress);
   }
   return failed_export(format, "未知的导出格式");
+}
+
+namespace {
+
+// The formats of `wanted` that a list of this kind and size offers.
+std::vector<ExportFormat> formats_for(const ResultList& list, std::size_t records,
+                                      const std::vector<ExportFormat>& wanted) {
+  std::vector<ExportFormat> formats = formats_offered(list.cards, records);
+  std::erase_if(formats, [&wanted](ExportFormat f) {
+    return std::find(wanted.begin(), wanted.end(), f) == wanted.end();
+  });
+  return formats;
+}
+
+}  // namespace
+
+void export_every_list(const SessionState& state, const std::vector<ExportFormat>& wanted,
+                       const ExportServices& services, const ListExportSteps& steps) {
+  const StateSnapshot snapshot = state.snapshot();
+  for (const ResultList& list : result_lists()) {
+    const std::vector<ExportRecord> records = list.records(snapshot);
+    const ExportTarget target = export_target(state, std::string{list.title});
+    ExportServices list_services = services;
+    if (steps.pictures) {
+      list_services.progress = [&steps, &list](const PictureProgress& p) {
+        steps.pictures(list, p);
+      };
+    }
+    for (const ExportFormat format : formats_for(list, records.size(), wanted)) {
+      if (steps.starting) steps.starting(list, format);
+      const ExportResult result = export_list(format, records, target, list_services);
+      if (steps.done) steps.done(result);
+    }
+  }
+}
+
+std::size_t count_list_exports(const Lists& lists, const std::vector<ExportFormat>& wanted) {
+  std::size_t count = 0;
+  for (const ResultList& list : result_lists()) {
+    count += formats_for(list, list.records(lists).size(), wanted).size();
+  }
+  return count;
 }
 
 }  // namespace loomhaven

@@ -2,12 +2,14 @@
 // command-line exporter and any later export of everything go through.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "export/export_format.h"
 #include "export/export_records.h"
 #include "export/export_result.h"
 #include "export/picture_progress.h"
+#include "export/result_lists.h"
 #include "model/endpoints.h"
 #include "model/status.h"
 #include "model/timing.h"
@@ -29,5 +31,21 @@ struct ExportServices {
 // Never throws; the result says what was written.
 ExportResult export_list(ExportFormat format, const std::vector<ExportRecord>& records,
                          const ExportTarget& target, const ExportServices& services);
+
+// Each step of export_every_list: `starting` before a file is written, `done` with what
+// writing it did, `pictures` how far the pictures of a list's HTML page are. Any may be
+// empty.
+struct ListExportSteps {
+  std::function<void(const ResultList& list, ExportFormat format)> starting;
+  std::function<void(const ExportResult& result)> done;
+  std::function<void(const ResultList& list, const PictureProgress& progress)> pictures;
+};
+
+// Every list of the state, in the table's order, in each format of `wanted` that the
+// list's page offers. Never throws.
+void export_every_list(const SessionState& state, const std::vector<ExportFormat>& wanted,
+                       const ExportServices& services, const ListExportSteps& steps);
+// How many files export_every_list writes for these lists.
+std::size_t count_list_exports(const Lists& lists, const std::vector<ExportFormat>& wanted);
 
 }  // namespace loomhaven

@@ -20,6 +20,15 @@ SiteSources archive_sources(Archive& archive, HttpClient* http) {
   return sources;
 }
 
+SiteSources session_sources(ArchiveSession& session, HttpClient* http) {
+  SiteSources sources;
+  sources.http = http;
+  sources.stored_avatar = [&session](std::string_view uin) {
+    return session.stored_avatar(std::string{uin});
+  };
+  return sources;
+}
+
 void export_site_from_archive(Archive& archive, const std::string& save_path,
                               const Endpoints& endpoints, StatusSink& status, HttpClient* http,
                               const Cancellation* cancel) {

@@ -63,30 +63,57 @@ void save_avatars(const SiteInput& input, const std::filesystem::path& account,
 
 }  // namespace
 
-void export_site(const StateSnapshot& lists, const std::string& save_path,
-                 const Endpoints& endpoints, const SiteSources& sources, StatusSink& status,
-                 const Cancellation* cancel) {
+SiteExportResult write_site_export(const StateSnapshot& lists, const std::string& save_path,
+                                   const Endpoints& endpoints, const SiteSources& sources,
+                                   StatusSink& status, const Cancellation* cancel) {
+  SiteExportResult result;
   if (save_path.empty()) {
-    status.log(no_output_folder_text, status::error);
-    return;
+    result.failure = SiteExportResult::Failure::no_output_folder;
+    return result;
   }
   try {
     const std::filesystem::path account{save_path};
     const SiteInput input = site_input_from(lists);
-    std::size_t missing = 0;
     if (sources.http != nullptr) {
-      missing = save_pictures(lists, account / "images", *sources.http, status, cancel);
+      result.pictures_missing =
+          save_pictures(lists, account / "images", *sources.http, status, cancel);
     }
     save_avatars(input, account, endpoints, sources, status, cancel);
     const SiteWriteReport report = write_site(input, account);
-    status.log("导出成功 请查看 " + (site_folder(account) / "index.html").string(),
-               status::success);
-    status.log("网站已写入：更新 " + std::to_string(report.written.size()) + " 个文件，" +
-               std::to_string(report.unchanged) + " 个未变");
-    if (missing > 0) status.log(missing_pictures_text(missing), status::error);
+    result.index = (site_folder(account) / "index.html").string();
+    result.written = report.written.size();
+    result.unchanged = report.unchanged;
   } catch (const std::exception& e) {
-    status.log("导出失败 " + std::string{e.what()}, status::error);
+    result.failure = SiteExportResult::Failure::failed;
+    result.error = e.what();
   }
+  return result;
+}
+
+void report_site_export(const SiteExportResult& result, StatusSink& status) {
+  switch (result.failure) {
+    case SiteExportResult::Failure::none:
+      status.log("导出成功 请查看 " + result.index, status::success);
+      status.log("网站已写入：更新 " + std::to_string(result.written) + " 个文件，" +
+                 std::to_string(result.unchanged) + " 个未变");
+      if (result.pictures_missing > 0) {
+        status.log(missing_pictures_text(result.pictures_missing), status::error);
+      }
+      return;
+    case SiteExportResult::Failure::no_output_folder:
+      status.log(no_output_folder_text, status::error);
+      return;
+    case SiteExportResult::Failure::failed:
+      status.log("导出失败 " + result.error, status::error);
+      return;
+  }
+}
+
+void export_site(const StateSnapshot& lists, const std::string& save_path,
+                 const Endpoints& endpoints, const SiteSources& sources, StatusSink& status,
+                 const Cancellation* cancel) {
+  report_site_export(write_site_export(lists, save_path, endpoints, sources, status, cancel),
+                     status);
 }
 
 }  // namespace loomhaven::site

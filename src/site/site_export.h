@@ -27,9 +27,32 @@ struct SiteSources {
 // The avatar folder inside an account folder: "avatars".
 inline constexpr std::string_view avatar_folder_name = "avatars";
 
-// Reports "导出成功 请查看 {save_path}/site/index.html" with what was written, or
-// "导出失败 {error}". Never throws. A raised cancellation stops the downloads; the pages
-// are still written from what is on disk.
+// What writing the site did: its index page and how many files changed, the pictures
+// that are still not on disk, or why nothing was written.
+struct SiteExportResult {
+  enum class Failure { none, no_output_folder, failed };
+
+  std::string index;  // "{save_path}/site/index.html"
+  std::size_t written = 0;
+  std::size_t unchanged = 0;
+  std::size_t pictures_missing = 0;
+  Failure failure = Failure::none;
+  std::string error;
+
+  bool succeeded() const { return failure == Failure::none; }
+};
+
+// Never throws. A raised cancellation stops the downloads; the pages are still written
+// from what is on disk. Each picture saved on the way is reported on `status`.
+SiteExportResult write_site_export(const StateSnapshot& lists, const std::string& save_path,
+                                   const Endpoints& endpoints, const SiteSources& sources,
+                                   StatusSink& status, const Cancellation* cancel = nullptr);
+
+// "导出成功 请查看 {save_path}/site/index.html" with what was written, and the pictures
+// missing; or "导出失败 {error}"; or the refusal without an output folder.
+void report_site_export(const SiteExportResult& result, StatusSink& status);
+
+// Writes the site and reports it.
 void export_site(const StateSnapshot& lists, const std::string& save_path,
                  const Endpoints& endpoints, const SiteSources& sources, StatusSink& status,
                  const Cancellation* cancel = nullptr);

@@ -1,0 +1,97 @@
+#include "site/export_all.h"
+
+#include <algorithm>
+
+#include "export/export_format.h"
+#include "export/picture_folder.h"
+
+namespace loomhaven::site {
+
+namespace {
+
+std::vector<ExportFormat> every_format() {
+  std::vector<ExportFormat> formats;
+  for (const ExportFormatInfo& info : export_formats()) formats.push_back(info.format);
+  return formats;
+}
+
+std::string format_label(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::json:
+      return "JSON";
+    case ExportFormat::excel:
+      return "Excel";
+    case ExportFormat::markdown:
+      return "Markdown";
+    case ExportFormat::html:
+      return "HTML";
+  }
+  return std::string{extension_of(format)};
+}
+
+std::string failure_text(const ExportResult& result) {
+  if (result.failure == ExportResult::Failure::no_output_folder)
+    return std::string{no_output_folder_text};
+  return result.error;
+}
+
+std::string failure_text(const SiteExportResult& result) {
+  if (result.failure == SiteExportResult::Failure::no_output_folder)
+    return std::string{no_output_folder_text};
+  return result.error;
+}
+
+}  // namespace
+
+ExportAllResult export_all(const SessionState& state, const ExportServices& services,
+                           const SiteSources& site_sources,
+                           const std::function<void(const ExportAllStep&)>& progress) {
+  ExportAllResult result;
+  result.folder = state.output_folder();
+  const std::vector<ExportFormat> formats = every_format();
+  ExportAllStep step;
+  // Every list file, and the site.
+  step.total = count_list_exports(state.snapshot(), formats) + 1;
+  const auto tell = [&](std::string label) {
+    ++step.number;
+    step.label = std::move(label);
+    if (progress) progress(step);
+  };
+
+  ListExportSteps steps;
+  steps.starting = [&](const ResultList& list, ExportFormat format) {
+    tell(std::string{list.title} + " " + format_label(format));
+  };
+  steps.done = [&](const ExportResult& done) {
+    if (!done.succeeded()) result.failures.push_back(failure_text(done));
+    result.files.insert(result.files.end(), done.files.begin(), done.files.end());
+    result.pictures_missing = std::max(result.pictures_missing, done.pictures_missing);
+  };
+  export_every_list(state, formats, services, steps);
+
+  tell("离线网站");
+  const SiteExportResult site =
+      write_site_export(state.snapshot(), result.folder, services.endpoints, site_sources,
+                        services.status, services.cancel);
+  if (site.succeeded()) {
+    result.files.push_back(site.index);
+    result.pictures_missing = std::max(result.pictures_missing, site.pictures_missing);
+  } else {
+    result.failures.push_back(failure_text(site));
+  }
+  return result;
+}
+
+void report_export_all(const ExportAllResult& result, StatusSink& status) {
+  const std::string count = std::to_string(result.files.size());
+  std::string text = result.succeeded() ? "全部导出完成：" + count + " 个文件"
+                                        : "全部导出结束：" + count + " 个文件已写入，" +
+                                              std::to_string(result.failures.size()) + " 项失败（" +
+                                              result.failures.front() + "）";
+  if (!result.folder.empty()) text += "，请查看 " + result.folder;
+  if (result.pictures_missing > 0) text += "；" + missing_pictures_text(result.pictures_missing);
+  const bool clean = result.succeeded() && result.pictures_missing == 0;
+  status.log(text, clean ? status::success : status::error);
+}
+
+}  // namespace loomhaven::site

@@ -1,0 +1,49 @@
+// Everything a session holds, written in one go: every list in every format its page
+// offers, then the offline site. The window's "全部导出" runs it on a worker thread, tells
+// each step on the status line as it starts, and reports once at the end.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "export/export_list.h"
+#include "model/session_state.h"
+#include "site/site_export.h"
+
+namespace loomhaven::site {
+
+// The step about to be written: the n-th of `total`, and what it is ("说说列表 JSON").
+struct ExportAllStep {
+  std::size_t number = 0;
+  std::size_t total = 0;
+  std::string label;
+};
+
+struct ExportAllResult {
+  // The account's folder, where everything went; empty when there was none.
+  std::string folder;
+  // Every file of the lists written, and the site's index page when it was written.
+  std::vector<std::string> files;
+  // The failures' own texts, one per export that wrote nothing.
+  std::vector<std::string> failures;
+  // The most pictures any one export could not save (they share one picture folder).
+  std::size_t pictures_missing = 0;
+
+  bool succeeded() const { return failures.empty(); }
+};
+
+// Never throws. A raised `services.cancel` stops the picture downloads; the files are
+// still written from what is on disk.
+ExportAllResult export_all(const SessionState& state, const ExportServices& services,
+                           const SiteSources& site_sources,
+                           const std::function<void(const ExportAllStep&)>& progress);
+
+// The one report at the end, one line: "全部导出完成：{n} 个文件，请查看 {folder}" at
+// SUCCESS; with failures "全部导出结束：{n} 个文件已写入，{m} 项失败（{first failure}），
+// 请查看 {folder}"; pictures that could not be saved are added after "；". Anything but a
+// clean run is reported at ERROR.
+void report_export_all(const ExportAllResult& result, StatusSink& status);
+
+}  // namespace loomhaven::site
