@@ -5,11 +5,14 @@ import Loomhaven.Views
 
 // A picture that is itself a button: a click opens its menu of copy, save and view large,
 // every item acting on this button's own picture. The picture's width fills the face; a
-// tall picture is cut above and below, a wide one leaves room.
+// tall picture is cut above and below, a wide one leaves room. The picture is shown from
+// `pictureSource` (its web address, or the file kept for it); copy and save act on the
+// web address.
 AbstractButton {
     id: face
 
     required property string picture
+    required property string pictureSource
     required property string saveName
     required property ImageActions actions
     // The colour around the face, painted over its corners to round them.
@@ -26,7 +29,7 @@ AbstractButton {
 
     function copyLink() { face.actions.copyLink(face.picture) }
     function savePicture() { face.actions.savePicture(face.picture, face.saveName) }
-    function showLarge() { face.actions.showLarge(face.picture, face) }
+    function showLarge() { face.actions.showLarge(face.picture, face.pictureSource, face) }
 
     // The menu is made on demand: the picture wall may hold thousands of faces.
     function openMenu() {
@@ -59,7 +62,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             height: status === Image.Ready && implicitWidth > 0
                     ? width * implicitHeight / implicitWidth : parent.height
-            source: face.picture
+            source: face.pictureSource
             asynchronous: true
             // Decoded no larger than shown: a wall of big photographs stays small.
             sourceSize.width: 600

@@ -5,8 +5,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Loomhaven.Views
 
-// A list page: the title with the export menu, the cards of the current page in rows of
-// two, and the paging controls. The model decides everything; this file only shows it.
+// A list page: the title with the export menu, the search bar, the cards of the current
+// page in rows of two, and the paging controls. The model decides everything; this file
+// only shows it.
 Item {
     id: page
 
@@ -76,6 +77,12 @@ Item {
                     }
                 }
             }
+        }
+
+        SearchBar {
+            objectName: "list_search"
+            Layout.fillWidth: true
+            model: page.model.search
         }
 
         // The page's cards; a page taller than the pane scrolls.

@@ -15,6 +15,7 @@ Pane {
     required property string timeText
     required property string content
     required property string picture
+    required property string pictureSource
     required property string saveName
     required property bool hasComment
     required property string comment
@@ -72,6 +73,7 @@ Pane {
                 Layout.preferredWidth: 300
                 Layout.preferredHeight: 300
                 picture: card.picture
+                pictureSource: card.pictureSource
                 saveName: card.saveName
                 actions: card.actions
                 backdrop: card.cardColour

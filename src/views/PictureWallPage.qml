@@ -5,7 +5,8 @@ import Loomhaven.Views
 
 // The picture wall: square tiles at most 300 wide, 5 apart, as many equal columns as the
 // width allows, scrolling down. The grid makes only the tiles in and near view, so the wall
-// opens at once over any number of pictures; every picture still has its tile.
+// opens at once over any number of pictures; every picture still has its tile. The search
+// bar above it narrows the wall to the pictures of the messages found.
 Item {
     id: page
 
@@ -13,10 +14,24 @@ Item {
     // The colour behind the wall, which rounds the tiles' corners.
     property color backdrop: "white"
 
+    SearchBar {
+        id: searchBar
+        objectName: "wall_search"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: visible ? implicitHeight : 0
+        model: page.model.search
+    }
+
     GridView {
         id: grid
         objectName: "picture_grid"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: searchBar.bottom
+        anchors.topMargin: searchBar.visible ? 10 : 0
+        anchors.bottom: parent.bottom
         // Each cell carries its 5 of spacing on the right and below; the last column's
         // spacing lies past the edge.
         anchors.rightMargin: -5
@@ -38,6 +53,7 @@ Item {
 
     Label {
         objectName: "no_pictures"
+        anchors.top: grid.top
         visible: grid.count === 0
         text: "暂无图片"
         font.pixelSize: 16

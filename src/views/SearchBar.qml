@@ -5,16 +5,20 @@ import QtQuick.Layouts
 import Loomhaven.Views
 
 // The search bar over a list page or the picture wall: a text, a date range and a person.
-// "搜索" (or Enter) asks; "清除", or emptying the bar, brings the whole list back.
+// "搜索" (or Enter) asks; "清除", or emptying the bar, brings the whole list back. A page
+// without a search gives no model, and the bar is then hidden.
 RowLayout {
     id: bar
 
     required property SearchFilterModel model
+    readonly property bool textOnly: bar.model ? bar.model.textOnly : true
 
     spacing: 8
+    visible: bar.model !== null
 
     function search() {
-        bar.model.apply(textField.text, fromField.text, untilField.text, personBox.currentIndex)
+        if (bar.model)
+            bar.model.apply(textField.text, fromField.text, untilField.text, personBox.currentIndex)
     }
 
     function clearAll() {
@@ -22,7 +26,8 @@ RowLayout {
         fromField.clear()
         untilField.clear()
         personBox.currentIndex = 0
-        bar.model.clear()
+        if (bar.model)
+            bar.model.clear()
     }
 
     TextField {
@@ -34,13 +39,13 @@ RowLayout {
         selectByMouse: true
         onAccepted: bar.search()
         // Emptying the field shows what the other filters leave, or the whole list.
-        onTextChanged: if (text === "" && bar.model.active) bar.search()
+        onTextChanged: if (text === "" && bar.model && bar.model.active) bar.search()
     }
 
     TextField {
         id: fromField
         objectName: "search_from"
-        visible: !bar.model.textOnly
+        visible: !bar.textOnly
         Layout.preferredWidth: 110
         placeholderText: "起始日期"
         selectByMouse: true
@@ -53,7 +58,7 @@ RowLayout {
     TextField {
         id: untilField
         objectName: "search_until"
-        visible: !bar.model.textOnly
+        visible: !bar.textOnly
         Layout.preferredWidth: 110
         placeholderText: "结束日期"
         selectByMouse: true
@@ -66,9 +71,9 @@ RowLayout {
     ComboBox {
         id: personBox
         objectName: "search_person"
-        visible: !bar.model.textOnly
+        visible: !bar.textOnly
         Layout.preferredWidth: 170
-        model: bar.model.people
+        model: bar.model ? bar.model.people : []
         textRole: "label"
         valueRole: "uin"
     }
@@ -88,7 +93,7 @@ RowLayout {
 
     BusyIndicator {
         objectName: "search_busy"
-        running: bar.model.busy
+        running: bar.model ? bar.model.busy : false
         visible: running
         Layout.preferredWidth: 28
         Layout.preferredHeight: 28
@@ -96,7 +101,7 @@ RowLayout {
 
     Label {
         objectName: "search_summary"
-        text: bar.model.summary
+        text: bar.model ? bar.model.summary : ""
         textFormat: Text.PlainText
         visible: text !== ""
         font.pixelSize: 14

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/records.h"
+#include "views/picture_sources.h"
 
 namespace loomhaven {
 
@@ -21,8 +22,11 @@ struct MessageCardRow {
   QString username;
   QString time_text;
   QString content;
-  // Empty unless the message has a picture that may be shown (see shown_picture).
+  // Empty unless the message has a picture that may be shown (see shown_picture); the
+  // web address its actions act on.
   QString picture;
+  // What the card shows of it: the address itself, or the file kept for it.
+  QString picture_source;
   // The name "保存图片" gives the picture's file, before the file-name cleaning.
   QString save_name;
   bool has_comment = false;
@@ -35,10 +39,11 @@ struct PictureRow {
   QString save_name;
 };
 
-UserCardRow user_card_row(const User& user);
+UserCardRow user_card_row(const User& user, const PictureSources& sources = {});
 
 // A message without author shows `placeholder_avatar` and an empty name.
-MessageCardRow message_card_row(const Message& message, const std::string& placeholder_avatar);
+MessageCardRow message_card_row(const Message& message, const std::string& placeholder_avatar,
+                                const PictureSources& sources = {});
 
 // The message's picture address when it is a web address, otherwise empty: anything else
 // (a local path, a "data:" text) is never loaded, copied, saved or shown.

@@ -25,7 +25,7 @@ void ImageActions::savePicture(const QString& picture, const QString& saveName) 
   on_save(picture.toStdString(), saveName.toStdString());
 }
 
-void ImageActions::showLarge(const QString& picture, QQuickItem* over) {
+void ImageActions::showLarge(const QString& picture, const QString& source, QQuickItem* over) {
   if (!is_web_picture(picture) || over == nullptr || over->window() == nullptr) return;
   QQmlEngine* engine = qmlEngine(over);
   if (engine == nullptr) return;
@@ -33,7 +33,7 @@ void ImageActions::showLarge(const QString& picture, QQuickItem* over) {
                           QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Views/BigPictureDialog.qml")));
   QQuickItem* host = over->window()->contentItem();
   QObject* dialog = component.createWithInitialProperties(
-      {{QStringLiteral("source"), picture},
+      {{QStringLiteral("source"), source},
        {QStringLiteral("parent"), QVariant::fromValue(host)},
        {QStringLiteral("maximumWidth"), std::max(host->width() - 100.0, 100.0)}},
       engine->rootContext());

@@ -25,9 +25,10 @@ class ImageActions : public QObject {
   // "保存图片": hands the download to on_save, which the application runs off the UI
   // thread and which reports as the picture download does.
   Q_INVOKABLE void savePicture(const QString& picture, const QString& saveName);
-  // "查看大图": a new non-modal large-picture dialog on the window of `over`. It is made
-  // in the engine's root context, so that it outlives the page or tile that opened it.
-  Q_INVOKABLE void showLarge(const QString& picture, QQuickItem* over);
+  // "查看大图": a new non-modal large-picture dialog on the window of `over`, showing the
+  // picture from `source` (its address, or the file kept for it). It is made in the
+  // engine's root context, so that it outlives the page or tile that opened it.
+  Q_INVOKABLE void showLarge(const QString& picture, const QString& source, QQuickItem* over);
 
   std::function<void(const std::string& url, const std::string& file_name)> on_save;
 };

@@ -15,6 +15,8 @@ QVariant MessageCardModel::value(const MessageCardRow& row, int role) const {
       return row.content;
     case PictureRole:
       return row.picture;
+    case PictureSourceRole:
+      return row.picture_source;
     case SaveNameRole:
       return row.save_name;
     case HasCommentRole:
@@ -27,9 +29,11 @@ QVariant MessageCardModel::value(const MessageCardRow& row, int role) const {
 }
 
 QHash<int, QByteArray> MessageCardModel::roleNames() const {
-  return {{AvatarUrlRole, "avatarUrl"},   {UsernameRole, "username"}, {TimeTextRole, "timeText"},
-          {ContentRole, "content"},       {PictureRole, "picture"},   {SaveNameRole, "saveName"},
-          {HasCommentRole, "hasComment"}, {CommentRole, "comment"}};
+  return {{AvatarUrlRole, "avatarUrl"}, {UsernameRole, "username"},
+          {TimeTextRole, "timeText"},   {ContentRole, "content"},
+          {PictureRole, "picture"},     {PictureSourceRole, "pictureSource"},
+          {SaveNameRole, "saveName"},   {HasCommentRole, "hasComment"},
+          {CommentRole, "comment"}};
 }
 
 }  // namespace loomhaven

@@ -21,6 +21,7 @@ class MessageCardModel : public RowListModel<MessageCardRow> {
     TimeTextRole,
     ContentRole,
     PictureRole,
+    PictureSourceRole,
     SaveNameRole,
     HasCommentRole,
     CommentRole

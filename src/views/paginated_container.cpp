@@ -8,14 +8,18 @@
 namespace loomhaven {
 
 PaginatedContainer::PaginatedContainer(const ResultList& list, Records data, StatusSink& status,
-                                       std::string placeholder_avatar, QObject* parent)
+                                       std::string placeholder_avatar, PictureSources sources,
+                                       QObject* parent)
     : QObject(parent),
-      data_(data ? std::move(data) : std::make_shared<const std::vector<ExportRecord>>()),
+      all_(data ? std::move(data) : std::make_shared<const std::vector<ExportRecord>>()),
+      data_(all_),
       items_per_page_(std::max(list.page_size, 1)),
       title_(to_qstring(list.title)),
-      formats_(formats_offered(list.cards, data_->size())),
+      cards_(list.cards),
+      formats_(formats_offered(cards_, data_->size())),
       status_(status),
       placeholder_avatar_(std::move(placeholder_avatar)),
+      sources_(std::move(sources)),
       total_pages_(paging::total_pages(data_->size(), items_per_page_)),
       users_(new UserCardModel(this)),
       messages_(new MessageCardModel(this)),
@@ -25,6 +29,20 @@ QStringList PaginatedContainer::exportItems() const {
   QStringList items;
   for (const ExportFormat format : formats_) items << to_qstring(format_info(format).menu_label);
   return items;
+}
+
+void PaginatedContainer::set_search(SearchFilterModel* search) {
+  search_ = search;
+  if (search_) search_->setParent(this);
+}
+
+void PaginatedContainer::show_records(Records shown) {
+  data_ = shown ? std::move(shown) : std::make_shared<const std::vector<ExportRecord>>();
+  formats_ = formats_offered(cards_, data_->size());
+  total_pages_ = paging::total_pages(data_->size(), items_per_page_);
+  current_page_ = 1;
+  emit recordsChanged();
+  update_page_info();
 }
 
 void PaginatedContainer::nextPage() {
@@ -80,10 +98,10 @@ void PaginatedContainer::load_page_data() {
   for (std::size_t i = slice.begin; i < slice.end; ++i) {
     const ExportRecord& record = (*data_)[i];
     if (const auto* user = std::get_if<UserPtr>(&record); user != nullptr && *user) {
-      user_rows.push_back(user_card_row(**user));
+      user_rows.push_back(user_card_row(**user, sources_));
     } else if (const auto* message = std::get_if<MessagePtr>(&record);
                message != nullptr && *message) {
-      message_rows.push_back(message_card_row(**message, placeholder_avatar_));
+      message_rows.push_back(message_card_row(**message, placeholder_avatar_, sources_));
     }
   }
   page_empty_ = user_rows.empty() && message_rows.empty();

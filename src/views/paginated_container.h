@@ -1,6 +1,8 @@
 // One result list shown as pages of cards: the page arithmetic, the cards of the page
 // shown, the paging buttons' states, the jump field's check, and the export menu's items.
-// Lives on the UI thread; the exports it offers are run by the application.
+// A search shows its results in the same pages (the pages, and what the exports write,
+// are then the results'), and clearing it the whole list again. Lives on the UI thread;
+// the exports and the searches it offers are run by the application.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
@@ -18,6 +20,8 @@
 #include "model/status.h"
 #include "views/image_actions.h"
 #include "views/message_card_model.h"
+#include "views/picture_sources.h"
+#include "views/search_filter_model.h"
 #include "views/user_card_model.h"
 
 namespace loomhaven {
@@ -28,7 +32,7 @@ class PaginatedContainer : public QObject {
   QML_UNCREATABLE("List pages are made by the application")
   Q_PROPERTY(QString title READ title CONSTANT)
   Q_PROPERTY(int itemsPerPage READ itemsPerPage CONSTANT)
-  Q_PROPERTY(int totalPages READ totalPages CONSTANT)
+  Q_PROPERTY(int totalPages READ totalPages NOTIFY recordsChanged)
   Q_PROPERTY(int currentPage READ currentPage NOTIFY pageChanged)
   Q_PROPERTY(QString pageText READ pageText NOTIFY pageChanged)
   Q_PROPERTY(bool previousEnabled READ previousEnabled NOTIFY pageChanged)
@@ -37,7 +41,9 @@ class PaginatedContainer : public QObject {
   Q_PROPERTY(loomhaven::UserCardModel* users READ users CONSTANT)
   Q_PROPERTY(loomhaven::MessageCardModel* messages READ messages CONSTANT)
   Q_PROPERTY(loomhaven::ImageActions* imageActions READ imageActions CONSTANT)
-  Q_PROPERTY(QStringList exportItems READ exportItems CONSTANT)
+  Q_PROPERTY(QStringList exportItems READ exportItems NOTIFY recordsChanged)
+  // The page's search bar; none where the page is shown without one.
+  Q_PROPERTY(loomhaven::SearchFilterModel* search READ search CONSTANT)
   Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
 
  public:
@@ -49,7 +55,8 @@ class PaginatedContainer : public QObject {
   // once the list pages can be opened. The page size, the title and the formats offered
   // are the list's. No card is built yet.
   PaginatedContainer(const ResultList& list, Records data, StatusSink& status,
-                     std::string placeholder_avatar, QObject* parent = nullptr);
+                     std::string placeholder_avatar, PictureSources sources = {},
+                     QObject* parent = nullptr);
 
   QString title() const { return title_; }
   int itemsPerPage() const { return items_per_page_; }
@@ -65,7 +72,16 @@ class PaginatedContainer : public QObject {
   QStringList exportItems() const;
   const std::vector<ExportFormat>& formats() const { return formats_; }
   bool exporting() const { return exporting_; }
+  // The records shown: the whole list, or a search's results.
   const Records& records() const { return data_; }
+  SearchFilterModel* search() const { return search_; }
+  // Takes the bar over; set before the page is shown.
+  void set_search(SearchFilterModel* search);
+
+  // Shows `shown` from page 1: a search's results, in the list's order.
+  void show_records(Records shown);
+  // The whole list again, from page 1.
+  void show_all() { show_records(all_); }
 
   // The page is attached to the window: the first display of page 1.
   Q_INVOKABLE void didMount() { update_page_info(); }
@@ -84,17 +100,21 @@ class PaginatedContainer : public QObject {
  signals:
   void pageChanged();
   void exportingChanged();
+  void recordsChanged();
 
  private:
   void update_page_info();
   void load_page_data();
 
+  Records all_;
   Records data_;
   int items_per_page_;
   QString title_;
+  CardKind cards_;
   std::vector<ExportFormat> formats_;
   StatusSink& status_;
   std::string placeholder_avatar_;
+  PictureSources sources_;
   int current_page_ = 1;
   int total_pages_;
   QString page_text_;
@@ -105,6 +125,7 @@ class PaginatedContainer : public QObject {
   UserCardModel* users_;
   MessageCardModel* messages_;
   ImageActions* image_actions_;
+  SearchFilterModel* search_ = nullptr;
 };
 
 }  // namespace loomhaven

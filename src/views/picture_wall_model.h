@@ -1,6 +1,8 @@
 // The picture wall's tiles: one per message with a web picture, in the order of all
 // messages, equal addresses kept apart. The grid makes a tile's item only while it is in
-// view, so that a harvest of tens of thousands of pictures opens at once.
+// view, so that a harvest of tens of thousands of pictures opens at once; where a tile's
+// picture is shown from is worked out then too. A search shows the tiles of the messages
+// it found, and clearing it all of them again.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
@@ -10,7 +12,9 @@
 #include "model/records.h"
 #include "views/card_rows.h"
 #include "views/image_actions.h"
+#include "views/picture_sources.h"
 #include "views/row_list_model.h"
+#include "views/search_filter_model.h"
 
 namespace loomhaven {
 
@@ -19,13 +23,24 @@ class PictureWallModel : public RowListModel<PictureRow> {
   QML_ELEMENT
   QML_UNCREATABLE("The picture wall is made by the application")
   Q_PROPERTY(loomhaven::ImageActions* imageActions READ imageActions CONSTANT)
+  // The wall's search bar; none where the wall is shown without one.
+  Q_PROPERTY(loomhaven::SearchFilterModel* search READ search CONSTANT)
 
  public:
-  enum Role { PictureRole = Qt::UserRole + 1, SaveNameRole };
+  enum Role { PictureRole = Qt::UserRole + 1, PictureSourceRole, SaveNameRole };
 
-  explicit PictureWallModel(const std::vector<MessagePtr>& all_messages, QObject* parent = nullptr);
+  explicit PictureWallModel(const std::vector<MessagePtr>& all_messages,
+                            PictureSources sources = {}, QObject* parent = nullptr);
 
   ImageActions* imageActions() const { return image_actions_; }
+  SearchFilterModel* search() const { return search_; }
+  // Takes the bar over; set before the wall is shown.
+  void set_search(SearchFilterModel* search);
+
+  // The tiles of these messages, in their order: a search's results.
+  void show_messages(const std::vector<MessagePtr>& messages);
+  // Every tile again.
+  void show_all();
 
   QHash<int, QByteArray> roleNames() const override;
 
@@ -33,7 +48,10 @@ class PictureWallModel : public RowListModel<PictureRow> {
   QVariant value(const PictureRow& row, int role) const override;
 
  private:
+  std::vector<MessagePtr> all_messages_;
+  PictureSources sources_;
   ImageActions* image_actions_;
+  SearchFilterModel* search_ = nullptr;
 };
 
 }  // namespace loomhaven
