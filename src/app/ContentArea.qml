@@ -4,9 +4,9 @@ import Loomhaven
 import QtQuick.Controls
 import Loomhaven.Views
 
-// The content area: the announcement at start, then whatever page the navigation built.
-// Each kind of page arrives by its own signal and is shown by its own file; the old item
-// goes with its model.
+// The content area: the start page (the announcement and the archives) at start and after
+// leaving an archive, otherwise whatever page the navigation built. Each kind of page
+// arrives by its own signal and is shown by its own file; the old item goes with its model.
 Rectangle {
     id: area
 
@@ -23,12 +23,19 @@ Rectangle {
         current = component.createObject(holder, { model: model })
     }
 
+    function showStart() {
+        if (current)
+            current.destroy()
+        current = null
+    }
+
     Connections {
         target: area.app.pages
         function onLoginPageShown(page: LoginPageModel) { area.show(loginPage, page) }
         function onSummaryShown(page: SummaryModel) { area.show(summaryPage, page) }
         function onListShown(page: PaginatedContainer) { area.show(listPage, page) }
         function onPicturesShown(page: PictureWallModel) { area.show(picturesPage, page) }
+        function onStartShown() { area.showStart() }
     }
 
     Component { id: loginPage; LoginPage { anchors.fill: parent } }
@@ -42,32 +49,10 @@ Rectangle {
         anchors.margins: 20
     }
 
-    Flickable {
-        objectName: "announcement"
+    StartPage {
+        objectName: "start_page"
         anchors.fill: holder
         visible: area.current === null
-        clip: true
-        contentHeight: announcement.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
-
-        TextEdit {
-            id: announcement
-            width: parent.width
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            textFormat: TextEdit.MarkdownText
-            text: area.app.announcement.text
-            font.pixelSize: 16
-            onLinkActivated: (link) => area.app.openLink(link)
-        }
-    }
-
-    // Until the announcement arrives.
-    BusyIndicator {
-        objectName: "announcement_loading"
-        anchors.centerIn: holder
-        visible: area.current === null && area.app.announcement.loading
-        running: visible
+        app: area.app
     }
 }

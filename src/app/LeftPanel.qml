@@ -6,7 +6,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Loomhaven.Views
 
-// The user box and the nine navigation buttons, scrollable without a visible bar.
+// The user box and the nine navigation buttons, with "全部导出" under the list buttons,
+// scrollable without a visible bar.
 Rectangle {
     id: panel
 
@@ -63,26 +64,44 @@ Rectangle {
                 Repeater {
                     model: panel.app.navigation
 
-                    Button {
-                        id: tab
+                    ColumnLayout {
+                        id: entry
                         required property string label
                         required property string tag
                         required property bool raised
                         required property bool available
+                        required property bool lastList
 
-                        objectName: tag
                         Layout.fillWidth: true
-                        text: label
-                        // The labels are shown as written, not in capitals.
-                        font.capitalization: Font.MixedCase
-                        flat: !raised
-                        highlighted: raised
-                        enabled: tab.available
-                        onClicked: {
-                            if (tab.raised)
-                                panel.app.changeRoute(tab.tag)
-                            else
-                                panel.app.openAuthorPage()
+                        spacing: 10
+
+                        Button {
+                            objectName: entry.tag
+                            Layout.fillWidth: true
+                            text: entry.label
+                            // The labels are shown as written, not in capitals.
+                            font.capitalization: Font.MixedCase
+                            flat: !entry.raised
+                            highlighted: entry.raised
+                            enabled: entry.available
+                            onClicked: {
+                                if (entry.raised)
+                                    panel.app.changeRoute(entry.tag)
+                                else
+                                    panel.app.openAuthorPage()
+                            }
+                        }
+
+                        Button {
+                            // Only under the last list button.
+                            objectName: entry.lastList ? "export_all" : ""
+                            visible: entry.lastList
+                            Layout.fillWidth: true
+                            text: "全部导出"
+                            font.capitalization: Font.MixedCase
+                            // Once lists exist, and not again while a run is going on.
+                            enabled: !panel.app.navigation.locked && !panel.app.exportAll.running
+                            onClicked: panel.app.exportEverything()
                         }
                     }
                 }

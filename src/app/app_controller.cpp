@@ -23,8 +23,12 @@ AppController::AppController(AppServices services, QObject* parent)
       announcement_(new AnnouncementModel(this)),
       work_(std::make_unique<BackgroundWork>(*status_sink_)),
       login_(std::make_unique<LoginController>(services_, *status_sink_, *user_info_, *work_)),
-      factory_(std::make_unique<PageFactory>(services_, *status_sink_, *status_line_, *work_)) {
+      factory_(std::make_unique<PageFactory>(services_, *status_sink_, *status_line_, *work_)),
+      shelf_(std::make_unique<ArchiveShelf>(services_, *status_sink_, *work_, this)),
+      export_all_(
+          new ExportAllAction(services_, *status_sink_, *work_, factory_->export_order(), this)) {
   login_->on_results = [this](LoginPageModel* page) { show_results(page); };
+  shelf_->on_opened = [this](const ArchiveShelf::Opened& opened) { show_archive(opened); };
 }
 
 AppController::~AppController() {
@@ -40,6 +44,8 @@ QString AppController::title() const {
 void AppController::load_announcement() {
   announcement_->load(*work_, services_.http, services_.endpoints);
 }
+
+void AppController::load_archives() { shelf_->refresh(); }
 
 void AppController::started() { status_sink_->log("开始运行...", status::success); }
 
@@ -86,10 +92,22 @@ void AppController::openLink(const QString& link) {
   }
 }
 
+void AppController::exportEverything() {
+  if (navigation_->locked()) return;
+  export_all_->start(login_->scope());
+}
+
 void AppController::logout() {
   try {
+    // Leaving an archive goes back to the start page, with its archives read again.
+    const bool leaving_archive = login_->browsing_archive();
     login_->end_login();
-    show_get_content_page();
+    if (leaving_archive) {
+      pages_->show_start();
+      shelf_->refresh();
+    } else {
+      show_get_content_page();
+    }
     navigation_->lock();
   } catch (const std::exception& e) {
     status_sink_->log(e.what(), status::error);
@@ -124,6 +142,19 @@ void AppController::show_results(const QObject* harvest_page) {
   const bool own_page = harvest_page != nullptr && shown == harvest_page;
   if (own_page || qobject_cast<const SummaryModel*>(shown) != nullptr) {
     pages_->show(factory_->make_summary(login_->scope()));
+  }
+}
+
+void AppController::show_archive(const ArchiveShelf::Opened& opened) {
+  try {
+    login_->open_archive(opened.archive, opened.lists);
+    if (!opened.avatar.isEmpty()) user_info_->set_avatar(opened.avatar);
+    if (!opened.name.isEmpty()) user_info_->set_name(opened.name);
+    navigation_->unlock();
+    pages_->show(factory_->make_summary(login_->scope()));
+    status_sink_->log("已打开存档：" + opened.archive->folder().string(), status::success);
+  } catch (const std::exception& e) {
+    status_sink_->log(e.what(), status::error);
   }
 }
 

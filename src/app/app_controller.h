@@ -1,8 +1,9 @@
 // The window's root, handed to QML by main when it loads the window: the title, the
-// announcement, the navigation and its routes, the page in the content area, the user
-// box, the status line and logout. The logins, the pages' making and the work off the UI
-// thread are objects of their own that it owns. Every handler runs on the UI thread and
-// catches its own failures.
+// announcement and the archives of the start page, the navigation and its routes, the
+// page in the content area, the user box, the status line, the export of everything and
+// logout. The logins, the archives, the pages' making and the work off the UI thread are
+// objects of their own that it owns. Every handler runs on the UI thread and catches its
+// own failures.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
@@ -12,7 +13,9 @@
 
 #include "app/announcement_model.h"
 #include "app/app_services.h"
+#include "app/archive_shelf.h"
 #include "app/background_work.h"
+#include "app/export_all_action.h"
 #include "app/login_controller.h"
 #include "app/navigation_model.h"
 #include "app/page_factory.h"
@@ -32,6 +35,8 @@ class AppController : public QObject {
   Q_PROPERTY(loomhaven::StatusLine* statusLine READ statusLine CONSTANT)
   Q_PROPERTY(loomhaven::UserInfo* userInfo READ userInfo CONSTANT)
   Q_PROPERTY(loomhaven::PageHost* pages READ pages CONSTANT)
+  Q_PROPERTY(loomhaven::ArchiveListModel* archives READ archives CONSTANT)
+  Q_PROPERTY(loomhaven::ExportAllAction* exportAll READ exportAll CONSTANT)
   Q_PROPERTY(bool logoutDialogOpen READ logoutDialogOpen NOTIFY logoutDialogOpenChanged)
 
  public:
@@ -44,18 +49,24 @@ class AppController : public QObject {
   StatusLine* statusLine() const { return status_line_; }
   UserInfo* userInfo() const { return user_info_; }
   PageHost* pages() const { return pages_; }
-  // The page shown; nothing while the announcement is.
+  ArchiveListModel* archives() const { return shelf_->model(); }
+  ExportAllAction* exportAll() const { return export_all_; }
+  // The page shown; nothing while the start page is.
   QObject* page() const { return pages_->current(); }
   bool logoutDialogOpen() const { return logout_dialog_open_; }
 
   // Starts fetching the announcement off the UI thread.
   void load_announcement();
+  // Starts reading the archives under the base folder off the UI thread.
+  void load_archives();
   // Reports "开始运行..." once the window stands.
   void started();
   Q_INVOKABLE void changeRoute(const QString& tag);
   // A press of "Yes" or "No" in the logout dialog.
   Q_INVOKABLE void handleClose(const QString& buttonText);
   Q_INVOKABLE void openAuthorPage();
+  // "全部导出": once lists exist; a press while it runs does nothing.
+  Q_INVOKABLE void exportEverything();
   // A link tapped in the announcement.
   Q_INVOKABLE void openLink(const QString& link);
   void logout();
@@ -77,6 +88,8 @@ class AppController : public QObject {
   // place of the harvest's page or of a summary opened during the harvest.
   void show_results(const QObject* harvest_page);
   void set_logout_dialog_open(bool open);
+  // An archive was opened from the start page: its lists replace the session's.
+  void show_archive(const ArchiveShelf::Opened& opened);
 
   AppServices services_;
   StatusLine* status_line_;
@@ -89,6 +102,8 @@ class AppController : public QObject {
   std::unique_ptr<BackgroundWork> work_;
   std::unique_ptr<LoginController> login_;
   std::unique_ptr<PageFactory> factory_;
+  std::unique_ptr<ArchiveShelf> shelf_;
+  ExportAllAction* export_all_;
   bool logout_dialog_open_ = false;
   bool shut_down_ = false;
 };

@@ -38,7 +38,14 @@ LoginController::LoginPage LoginController::make_login_page() {
   return LoginPage{model, stop};
 }
 
-void LoginController::end_login() {
+void LoginController::end_login() { scope_ = LoginScope::next_after(*end_current()); }
+
+void LoginController::open_archive(std::shared_ptr<ArchiveSession> archive,
+                                   std::shared_ptr<SessionState> lists) {
+  scope_ = LoginScope::over_archive(*end_current(), std::move(archive), std::move(lists));
+}
+
+std::shared_ptr<LoginScope> LoginController::end_current() {
   // The old login's threads may still be running; ending its scope first makes every
   // change they still send to the window, the box or the lists land nowhere.
   const std::shared_ptr<LoginScope> ended = scope_;
@@ -48,7 +55,7 @@ void LoginController::end_login() {
   ended->state->set_login_user(nullptr);
   ended->state->reset_save_content();
   if (ended->harvest.running()) ended_scopes_.push_back(ended);
-  scope_ = LoginScope::next_after(*ended);
+  return ended;
 }
 
 void LoginController::end_all() {

@@ -33,7 +33,11 @@ class LoginController {
   std::function<void(LoginPageModel* page)> on_results;
 
   const std::shared_ptr<LoginScope>& scope() const { return scope_; }
-  bool logged_in() const { return scope_->session.has_user_cookies(); }
+  // A login exists, or an archive is open: "获取内容" shows the summary.
+  bool logged_in() const {
+    return scope_->session.has_user_cookies() || scope_->browsing_archive();
+  }
+  bool browsing_archive() const { return scope_->browsing_archive(); }
 
   struct LoginPage {
     LoginPageModel* model;  // without parent: the content area takes it over
@@ -45,6 +49,9 @@ class LoginController {
   // Logout: ends the current login (its threads stop at their next check, its changes
   // land nowhere), empties the session, the lists and the user box, and starts the next.
   void end_login();
+  // Ends the current login as logout does, and browses `archive`, whose lists were read
+  // into `lists`, without any login.
+  void open_archive(std::shared_ptr<ArchiveSession> archive, std::shared_ptr<SessionState> lists);
 
   // The window closes: every login ends (its waits and requests too); then, once the
   // background work has stopped, join_harvests waits for every harvest.
@@ -65,6 +72,8 @@ class LoginController {
   void start_harvest(const std::shared_ptr<LoginScope>& scope, std::shared_ptr<LoginPageLink> link);
   // Lets go of an ended login whose harvest has returned.
   void retire(const LoginScope* scope);
+  // Ends the current scope and keeps it while its harvest runs; returns it.
+  std::shared_ptr<LoginScope> end_current();
 
   const AppServices& services_;
   StatusSink& status_;

@@ -1,5 +1,8 @@
 #include "app/login_scope.h"
 
+#include "app/offline_pictures.h"
+#include "archive/offline_http.h"
+
 namespace loomhaven {
 
 std::shared_ptr<LoginScope> LoginScope::next_after(const LoginScope& ended) {
@@ -7,6 +10,27 @@ std::shared_ptr<LoginScope> LoginScope::next_after(const LoginScope& ended) {
   scope->state->set_output_folder(ended.state->output_folder());
   if (ended.state->is_stop.load()) scope->state->is_stop.store(true);
   return scope;
+}
+
+std::shared_ptr<LoginScope> LoginScope::over_archive(const LoginScope& ended,
+                                                     std::shared_ptr<ArchiveSession> archive,
+                                                     std::shared_ptr<SessionState> lists) {
+  auto scope = std::make_shared<LoginScope>();
+  if (ended.state->is_stop.load()) lists->is_stop.store(true);
+  scope->state = std::move(lists);
+  scope->offline_http = std::make_shared<OfflineHttpClient>(archive->folder());
+  scope->pictures = offline_picture_sources(archive);
+  scope->archive = std::move(archive);
+  return scope;
+}
+
+std::shared_ptr<MessageSearch> LoginScope::message_search() {
+  if (archive) return archive;
+  const std::lock_guard lock(mutex_);
+  if (!memory_search_) {
+    memory_search_ = std::make_shared<MemorySearch>(state->snapshot().all_messages);
+  }
+  return memory_search_;
 }
 
 std::shared_ptr<Cancellation> LoginScope::new_page_stop() {

@@ -46,6 +46,7 @@ int main(int argc, char* argv[]) {
   AppController controller(std::move(services));
   // Fetched off the UI thread: the window opens at once, however slow the host.
   controller.load_announcement();
+  controller.load_archives();
   // Closing the window ends every login's work before the services go away.
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller, &AppController::shutdown);
 

@@ -26,14 +26,23 @@ QVariant NavigationModel::data(const QModelIndex& index, int role) const {
       return button.raised();
     case EnabledRole:
       return !locked_ || button.enabled_when_locked;
+    case LastListRole: {
+      const auto next = static_cast<std::size_t>(index.row()) + 1;
+      const auto routes = navigation_routes();
+      return button.kind == RouteKind::list &&
+             (next == routes.size() || routes[next].kind != RouteKind::list);
+    }
     default:
       return {};
   }
 }
 
 QHash<int, QByteArray> NavigationModel::roleNames() const {
-  return {
-      {LabelRole, "label"}, {TagRole, "tag"}, {RaisedRole, "raised"}, {EnabledRole, "available"}};
+  return {{LabelRole, "label"},
+          {TagRole, "tag"},
+          {RaisedRole, "raised"},
+          {EnabledRole, "available"},
+          {LastListRole, "lastList"}};
 }
 
 bool NavigationModel::isEnabled(const QString& tag) const {

@@ -15,7 +15,9 @@ class NavigationModel : public QAbstractListModel {
   Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
 
  public:
-  enum Role { LabelRole = Qt::UserRole + 1, TagRole, RaisedRole, EnabledRole };
+  // LastListRole marks the last of the list buttons, under which the left panel puts
+  // "全部导出".
+  enum Role { LabelRole = Qt::UserRole + 1, TagRole, RaisedRole, EnabledRole, LastListRole };
 
   explicit NavigationModel(QObject* parent = nullptr);
 

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <exception>
 
+#include "app/list_search.h"
 #include "app/status_line.h"
+#include "archive/archive_statistics.h"
 #include "export/export_list.h"
 #include "export/html_export.h"
 #include "export/picture_progress.h"
@@ -12,36 +14,116 @@
 #include "service/quote.h"
 #include "views/paginated_container.h"
 #include "views/picture_wall_model.h"
+#include "views/search_filter_model.h"
 #include "views/summary_model.h"
 
 namespace loomhaven {
 
+namespace {
+
+// The person filter's choices: the people of the lists, in their order.
+std::vector<SearchFilterModel::Person> people_of(const StateSnapshot& lists) {
+  std::vector<SearchFilterModel::Person> people;
+  people.reserve(lists.friends.size());
+  for (const UserPtr& user : lists.friends) {
+    if (user) people.push_back({user->uin, user->username});
+  }
+  return people;
+}
+
+// Without network the avatars are the ones the archive keeps.
+void show_kept_avatars(SummaryValues& values, const StateSnapshot& lists,
+                       const PictureSources& pictures) {
+  if (!pictures.avatar) return;
+  if (lists.now_login_user) {
+    values.avatar_url = pictures.avatar(lists.now_login_user->uin).toStdString();
+  }
+  for (std::size_t i = 0; i < values.ranking.size() && i < lists.most_interactive_user.size();
+       ++i) {
+    values.ranking[i].avatar_url =
+        pictures.avatar(lists.most_interactive_user[i].uin).toStdString();
+  }
+}
+
+}  // namespace
+
 SummaryModel* PageFactory::make_summary(const std::shared_ptr<LoginScope>& scope) {
-  auto* model = new SummaryModel(summarise(scope->state->snapshot(), services_.endpoints));
+  const StateSnapshot lists = scope->state->snapshot();
+  SummaryValues values = summarise(lists, services_.endpoints);
+  show_kept_avatars(values, lists, scope->pictures);
+  auto* model = new SummaryModel(std::move(values));
+  model->set_years(posts_per_year(count_months(lists)));
+  // Offline the quote request is refused at once, and the fallback quote shows quietly.
   work_.run_then(
       model,
-      [this, scope] { return get_hitokoto(services_.http, services_.endpoints, &scope->cancel); },
+      [this, scope] {
+        return get_hitokoto(scope->http(services_.http), services_.endpoints, &scope->cancel);
+      },
       [](SummaryModel& summary, const Quote& quote) { summary.set_quote(quote); }, &scope->cancel);
   return model;
 }
 
 PaginatedContainer* PageFactory::make_list(const ResultList& list,
                                            const std::shared_ptr<LoginScope>& scope) {
-  auto records =
-      std::make_shared<const std::vector<ExportRecord>>(list.records(scope->state->snapshot()));
+  const StateSnapshot lists = scope->state->snapshot();
+  auto records = std::make_shared<const std::vector<ExportRecord>>(list.records(lists));
   auto* view = new PaginatedContainer(list, std::move(records), status_,
-                                      services_.endpoints.placeholder_avatar);
+                                      services_.endpoints.placeholder_avatar, scope->pictures);
   connect_image_actions(*view->imageActions(), scope);
   view->on_export = [this, view, scope](ExportFormat format) {
     start_export(*view, format, scope);
   };
+  std::shared_ptr<ListSearch> search;
+  if (list.cards == CardKind::user) {
+    search = std::make_shared<ListSearch>(lists.friends);
+  } else {
+    std::vector<MessagePtr> messages;
+    for (const ExportRecord& record : *view->records()) {
+      if (const auto* m = std::get_if<MessagePtr>(&record)) messages.push_back(*m);
+    }
+    search = std::make_shared<ListSearch>([scope] { return scope->message_search(); },
+                                          std::move(messages));
+  }
+  attach_search(
+      *view, list.cards == CardKind::user,
+      [search](const MessageFilter& filter) { return search->find(filter); },
+      [](PaginatedContainer& page, const std::vector<ExportRecord>& found) {
+        page.show_records(std::make_shared<const std::vector<ExportRecord>>(found));
+      },
+      scope);
   return view;
 }
 
 PictureWallModel* PageFactory::make_pictures(const std::shared_ptr<LoginScope>& scope) {
-  auto* wall = new PictureWallModel(scope->state->snapshot().all_messages);
+  const StateSnapshot lists = scope->state->snapshot();
+  auto* wall = new PictureWallModel(lists.all_messages, scope->pictures);
   connect_image_actions(*wall->imageActions(), scope);
+  auto search =
+      std::make_shared<ListSearch>([scope] { return scope->message_search(); }, lists.all_messages);
+  attach_search(
+      *wall, false, [search](const MessageFilter& filter) { return search->find_messages(filter); },
+      [](PictureWallModel& page, const std::vector<MessagePtr>& found) {
+        page.show_messages(found);
+      },
+      scope);
   return wall;
+}
+
+template <class Page, class Find, class Show>
+void PageFactory::attach_search(Page& page, bool text_only, Find find, Show show,
+                                const std::shared_ptr<LoginScope>& scope) {
+  auto* bar = new SearchFilterModel(people_of(scope->state->snapshot()), text_only, status_);
+  page.set_search(bar);
+  bar->on_search = [this, target = &page, find, show, scope](const MessageFilter& filter,
+                                                             std::uint64_t ticket) {
+    work_.run_then(
+        target, [find, filter] { return find(filter); },
+        [show, ticket](Page& done, const auto& found) {
+          if (done.search()->accept(ticket, found.size())) show(done, found);
+        },
+        &scope->cancel);
+  };
+  bar->on_clear = [target = &page] { target->show_all(); };
 }
 
 void PageFactory::connect_image_actions(ImageActions& actions,
@@ -49,7 +131,7 @@ void PageFactory::connect_image_actions(ImageActions& actions,
   actions.on_save = [this, scope](const std::string& url, const std::string& name) {
     work_.run(
         [this, scope, url, name] {
-          save_image(services_.http, status_, url, scope->state->output_folder(), name,
+          save_image(scope->http(services_.http), status_, url, scope->state->output_folder(), name,
                      &scope->cancel);
         },
         &scope->cancel);
@@ -63,13 +145,13 @@ void PageFactory::start_export(PaginatedContainer& page, ExportFormat format,
   const bool started = work_.run_then(
       &page,
       [this, scope, records, target, format] {
+        HttpClient& http = scope->http(services_.http);
         ExportResult result;
         if (format == ExportFormat::html) {
-          result = export_html_in_turn(*records, target, scope->cancel);
+          result = export_html_in_turn(*records, target, http, scope->cancel);
         } else {
           const std::lock_guard order(export_order_);
-          const ExportServices services{services_.http, services_.endpoints, status_,
-                                        &scope->cancel};
+          const ExportServices services{http, services_.endpoints, status_, &scope->cancel};
           result = export_list(format, *records, target, services);
         }
         report_export(result, status_);
@@ -81,7 +163,7 @@ void PageFactory::start_export(PaginatedContainer& page, ExportFormat format,
 }
 
 ExportResult PageFactory::export_html_in_turn(const std::vector<ExportRecord>& records,
-                                              const ExportTarget& target,
+                                              const ExportTarget& target, HttpClient& http,
                                               const Cancellation& cancel) {
   std::size_t missing = 0;
   {
@@ -96,7 +178,7 @@ ExportResult PageFactory::export_html_in_turn(const std::vector<ExportRecord>& r
       show_progress(picture_progress_text(target.title, p, spent));
     };
     try {
-      missing = save_missing_pictures(records, target, services_.http, status_, &cancel, progress);
+      missing = save_missing_pictures(records, target, http, status_, &cancel, progress);
     } catch (const std::exception& e) {
       show_progress({});
       return failed_export(ExportFormat::html, e.what());

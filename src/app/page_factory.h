@@ -1,6 +1,7 @@
 // Builds the pages the navigation shows, over the current login's lists as they are at the
-// press: the summary (its quote arrives later), a list page and the picture wall. The
-// exports and picture saves those pages offer run off the UI thread.
+// press: the summary (its quote arrives later) with its chart of posts per year, a list
+// page and the picture wall, each of the last two with its search bar. The exports,
+// searches and picture saves those pages offer run off the UI thread.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@
 namespace loomhaven {
 
 class ImageActions;
+class ListSearch;
 class PaginatedContainer;
 class PictureWallModel;
 class StatusLine;
@@ -35,8 +37,16 @@ class PageFactory {
   PaginatedContainer* make_list(const ResultList& list, const std::shared_ptr<LoginScope>& scope);
   PictureWallModel* make_pictures(const std::shared_ptr<LoginScope>& scope);
 
+  // Held by every export while it writes.
+  std::mutex& export_order() { return export_order_; }
+
  private:
   void connect_image_actions(ImageActions& actions, const std::shared_ptr<LoginScope>& scope);
+  // Gives `page` its search bar: a search runs off the UI thread, and only the newest
+  // one's results are shown, through `show(page, results)`; clearing shows everything.
+  template <class Page, class Find, class Show>
+  void attach_search(Page& page, bool text_only, Find find, Show show,
+                     const std::shared_ptr<LoginScope>& scope);
   // Runs one export after any other still running, reports it, and gives the page its
   // menu back while the page lives.
   void start_export(PaginatedContainer& page, ExportFormat format,
@@ -44,7 +54,8 @@ class PageFactory {
   // On the export's worker thread: the pictures in the download queue, counted on the
   // status line, then the page in the export queue.
   ExportResult export_html_in_turn(const std::vector<ExportRecord>& records,
-                                   const ExportTarget& target, const Cancellation& cancel);
+                                   const ExportTarget& target, HttpClient& http,
+                                   const Cancellation& cancel);
   // From any thread; an empty text takes the count away.
   void show_progress(const std::string& text);
 

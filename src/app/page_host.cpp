@@ -8,7 +8,7 @@ void PageHost::replace(QObject* page, std::shared_ptr<Cancellation> poller_stop,
   // A login page that is replaced stops polling; a harvest it started goes on.
   stop_poller();
   QPointer<QObject> old = current_;
-  page->setParent(this);
+  if (page) page->setParent(this);
   current_ = page;
   poller_stop_ = std::move(poller_stop);
   announce();
@@ -30,6 +30,10 @@ void PageHost::show(PaginatedContainer* page) {
 
 void PageHost::show(PictureWallModel* page) {
   replace(page, nullptr, [this, page] { emit picturesShown(page); });
+}
+
+void PageHost::show_start() {
+  replace(nullptr, nullptr, [this] { emit startShown(); });
 }
 
 void PageHost::stop_poller() {

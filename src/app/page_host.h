@@ -1,6 +1,7 @@
 // The page in the content area. Navigation and logout hand it the page they built; it
 // tells the window which kind of page arrived through a signal of its own, so that the
-// window shows each kind with its own file, and drops the page it replaces.
+// window shows each kind with its own file, and drops the page it replaces. With no page,
+// the window shows its start page: the announcement and the archives to open.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
@@ -24,7 +25,7 @@ class PageHost : public QObject {
  public:
   explicit PageHost(QObject* parent = nullptr) : QObject(parent) {}
 
-  // The page shown; nothing while the announcement is.
+  // The page shown; nothing while the start page is.
   QObject* current() const { return current_; }
 
   // Each takes the page over. A login page comes with the stop of its poller, raised
@@ -33,6 +34,8 @@ class PageHost : public QObject {
   void show(SummaryModel* page);
   void show(PaginatedContainer* page);
   void show(PictureWallModel* page);
+  // Drops the page shown: the start page again.
+  void show_start();
 
   // Stops the poller of the login page shown (the window closes).
   void stop_poller();
@@ -42,6 +45,7 @@ class PageHost : public QObject {
   void summaryShown(loomhaven::SummaryModel* page);
   void listShown(loomhaven::PaginatedContainer* page);
   void picturesShown(loomhaven::PictureWallModel* page);
+  void startShown();
 
  private:
   // Replaces the page; `announce` emits the signal of its kind.

@@ -1,0 +1,32 @@
+#include "app/list_search.h"
+
+namespace loomhaven {
+
+ListSearch::ListSearch(SearchSource source, std::vector<MessagePtr> messages)
+    : source_(std::move(source)), messages_(std::move(messages)) {}
+
+ListSearch::ListSearch(std::vector<UserPtr> people)
+    : people_(std::move(people)), people_list_(true) {}
+
+std::vector<MessagePtr> ListSearch::find_messages(const MessageFilter& filter) {
+  std::shared_ptr<MessageSearch> search;
+  const SearchableList* prepared = nullptr;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!prepared_) {
+      search_ = source_();
+      prepared_ = search_->prepare(messages_);
+    }
+    search = search_;
+    // Never changed again once made.
+    prepared = &*prepared_;
+  }
+  return search->search(*prepared, filter);
+}
+
+std::vector<ExportRecord> ListSearch::find(const MessageFilter& filter) {
+  if (people_list_) return to_export_records(matching_people(people_, filter.text));
+  return to_export_records(find_messages(filter));
+}
+
+}  // namespace loomhaven

@@ -1,0 +1,273 @@
+// The window on archives written by the core, with no service at all: the start page's
+// archives, one opened without a login (summary, lists, wall, searches, picture actions
+// and every export from the archive's folder), export of everything, and back to the start
+// page. The one HTTP client the window has refuses and counts every request.
+#include <QFile>
+#include <QtTest/QtTest>
+#include <fstream>
+
+#include "app/app_controller.h"
+#include "app/settings_storage.h"
+#include "app_test_registry.h"
+#include "archive_filler/generated_archive.h"
+#include "export/picture_folder.h"
+#include "support/scripted_http.h"
+#include "support/temp_files.h"
+#include "views/paginated_container.h"
+#include "views/picture_wall_model.h"
+#include "views/summary_model.h"
+
+namespace loomhaven {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two archives (the first with its pictures saved) and a file that is no archive.
+struct Shelf {
+  Shelf() {
+    archive_filler::GeneratedAccount first;
+    first.uin = "10001";
+    first.nickname = "小明";
+    first.items = 400;
+    first.save_pictures = true;
+    archive_filler::write_generated_archive(base.path(), first);
+    archive_filler::GeneratedAccount second = first;
+    second.uin = "20002";
+    second.nickname = "小红";
+    second.items = 50;
+    second.save_pictures = false;
+    archive_filler::write_generated_archive(base.path(), second);
+    fs::create_directories(base.path() / "30003");
+    std::ofstream(base.path() / "30003" / "archive.sqlite") << broken_bytes;
+  }
+  static constexpr const char* broken_bytes = "not a database";
+  testing::TempDir base;
+};
+
+// The window's logic with its reports kept in a log file, and no network.
+struct OfflineWindow {
+  explicit OfflineWindow(const fs::path& base)
+      : network([](const HttpRequest&) -> HttpResponse { throw HttpError("no network here"); }),
+        storage(QString::fromStdString((base / "settings.ini").string())) {
+    AppServices services(network, Endpoints::all_at("http://127.0.0.1:9"), system_clock(), sleeper,
+                         storage);
+    services.platform = [base] { return PlatformInfo{"Linux", base, base}; };
+    services.debug = true;
+    services.log_file = base / "log.txt";
+    log_file = services.log_file;
+    app = std::make_unique<AppController>(std::move(services));
+  }
+  ~OfflineWindow() { app->shutdown(); }
+
+  // Every report so far, without its time.
+  QStringList reports() const {
+    QFile file(QString::fromStdString(log_file.string()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+      lines << line.section(QStringLiteral("] - "), 1);
+    }
+    return lines;
+  }
+  int reports_starting(const QString& start) const {
+    int count = 0;
+    for (const QString& line : reports()) count += line.startsWith(start) ? 1 : 0;
+    return count;
+  }
+
+  testing::ScriptedHttp network;
+  RealSleeper sleeper;
+  SettingsClientStorage storage;
+  fs::path log_file;
+  std::unique_ptr<AppController> app;
+};
+
+int row_of(const ArchiveListModel& model, const QString& nickname) {
+  for (int row = 0; row < model.rowCount(); ++row) {
+    if (model.data(model.index(row), ArchiveListModel::NicknameRole).toString() == nickname) {
+      return row;
+    }
+  }
+  return -1;
+}
+
+bool open_archive(OfflineWindow& w, const QString& nickname) {
+  ArchiveListModel& model = *w.app->archives();
+  if (!QTest::qWaitFor([&] { return !model.loading() && row_of(model, nickname) >= 0; })) {
+    return false;
+  }
+  model.open(row_of(model, nickname));
+  return QTest::qWaitFor([&] {
+    return !w.app->navigation()->locked() && qobject_cast<SummaryModel*>(w.app->page()) != nullptr;
+  });
+}
+
+template <class Page>
+Page* show(OfflineWindow& w, const char* tag) {
+  w.app->changeRoute(QString::fromLatin1(tag));
+  return qobject_cast<Page*>(w.app->page());
+}
+
+// Runs the page's search and waits for its answer.
+template <class Page>
+bool search(Page& page, const QString& text, const QString& from = {}) {
+  page.search()->apply(text, from, {}, 0);
+  return QTest::qWaitFor([&] { return !page.search()->busy(); });
+}
+
+std::string read_all(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+class OfflineArchiveTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void an_archive_is_browsed_searched_and_exported_without_any_network() {
+    Shelf shelf;
+    OfflineWindow w(shelf.base.path());
+    w.app->load_archives();
+    QVERIFY(open_archive(w, QStringLiteral("小明")));
+    QCOMPARE(w.app->userInfo()->name(), QStringLiteral("小明"));
+    QVERIFY(w.app->userInfo()->avatarUrl().startsWith(QStringLiteral("data:image/png;base64,")));
+
+    // The summary: the lists read from the archive, the years of the posts, and the
+    // quote's quiet fallback.
+    auto* summary = qobject_cast<SummaryModel*>(w.app->page());
+    const StateSnapshot lists = w.app->scope()->state->snapshot();
+    QCOMPARE(lists.all_messages.size(), std::size_t{400});
+    QVERIFY(!lists.user_says.empty());
+    QCOMPARE(summary->values().posts, lists.user_says.size());
+    QVERIFY(summary->avatarUrl().startsWith(QStringLiteral("data:image/png;base64,")));
+    int charted = 0;
+    for (const QVariant& bar : summary->years()->bars()) {
+      charted += bar.toMap().value(QStringLiteral("count")).toInt();
+    }
+    QCOMPARE(charted, static_cast<int>(lists.user_says.size()));
+    QTRY_COMPARE(summary->quoteText(),
+                 QStringLiteral("一言: 故地重游就像是刻舟求剑，但只有那年胜过年年\n出自: 互联网"));
+
+    // A list page shows the pictures the folder keeps and the stored avatar.
+    auto* says = show<PaginatedContainer>(w, "User");
+    QVERIFY(says != nullptr);
+    says->didMount();
+    QCOMPARE(says->records()->size(), lists.user_says.size());
+    const QModelIndex card = says->messages()->index(0);
+    QVERIFY(says->messages()
+                ->data(card, MessageCardModel::AvatarUrlRole)
+                .toString()
+                .startsWith(QStringLiteral("data:image/png;base64,")));
+
+    // The wall: every tile shown from a file of the folder, and its actions on the address.
+    auto* wall = show<PictureWallModel>(w, "Pictures");
+    QVERIFY(wall != nullptr);
+    QVERIFY(wall->rowCount() > 0);
+    const QModelIndex tile = wall->index(0);
+    const QString address = wall->data(tile, PictureWallModel::PictureRole).toString();
+    QVERIFY(address.startsWith(QStringLiteral("http://")));
+    const QUrl source(wall->data(tile, PictureWallModel::PictureSourceRole).toString());
+    QVERIFY(source.isLocalFile());
+    QVERIFY(QFile::exists(source.toLocalFile()));
+    // "保存图片" copies the kept file into the folder.
+    const fs::path folder = shelf.base.path() / "10001";
+    wall->imageActions()->savePicture(address, QStringLiteral("2020-01-01 10:00:00"));
+    QTRY_VERIFY(fs::exists(folder / "2020-01-01 10_00_00.jpg"));
+    QCOMPARE(read_all(folder / "2020-01-01 10_00_00.jpg"),
+             read_all(source.toLocalFile().toStdString()));
+
+    // A search of the wall, and of a list page whose export then writes what is shown.
+    QVERIFY(search(*wall, QStringLiteral("没有人写过这句话")));
+    QCOMPARE(wall->rowCount(), 0);
+    QCOMPARE(wall->search()->summary(), QStringLiteral("没有找到符合条件的内容"));
+    wall->search()->clear();
+    QVERIFY(wall->rowCount() > 0);
+
+    says = show<PaginatedContainer>(w, "User");
+    says->didMount();
+    const int all_pages = says->totalPages();
+    // From the day of the middle post on: the newer half, or so.
+    const DateTime middle = *lists.user_says[lists.user_says.size() / 2]->time;
+    QVERIFY(search(*says, {}, QString::fromStdString(middle.to_text_seconds().substr(0, 10))));
+    const std::size_t found = says->records()->size();
+    QVERIFY(found > 0 && found < lists.user_says.size());
+    QCOMPARE(says->search()->summary(), QStringLiteral("找到 %1 条").arg(found));
+    QCOMPARE(says->pageText(), QStringLiteral("Page 1 of %1").arg((found + 1) / 2));
+    says->exportAt(0);  // JSON
+    QTRY_VERIFY(!says->exporting());
+    const std::string json = read_all(folder / "10001_说说列表_data.json");
+    std::size_t exported = 0;
+    for (std::size_t at = json.find("\"content\""); at != std::string::npos;
+         at = json.find("\"content\"", at + 1)) {
+      ++exported;
+    }
+    QCOMPARE(exported, found);
+    says->search()->clear();
+    QCOMPARE(says->totalPages(), all_pages);
+
+    // Everything, once, even when pressed twice.
+    w.app->exportEverything();
+    QVERIFY(w.app->exportAll()->running());
+    w.app->exportEverything();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.app->exportAll()->running(), 30000);
+    QCOMPARE(w.reports_starting(QStringLiteral("全部导出中（1/")), 1);
+    const QStringList reports = w.reports();
+    QVERIFY2(reports.last().startsWith(QStringLiteral("全部导出完成：")),
+             qPrintable(reports.last()));
+    QVERIFY(reports.last().endsWith(QString::fromStdString("，请查看 " + folder.string())));
+    for (const char* list : {"说说列表", "留言列表", "好友列表", "转发列表", "其他列表"}) {
+      for (const char* ext : {"json", "xlsx", "md"}) {
+        const fs::path file = folder / (std::string("10001_") + list + "_data." + ext);
+        QVERIFY2(fs::exists(file), file.c_str());
+      }
+    }
+    QVERIFY(fs::exists(folder / "10001_说说列表_data.html"));
+    QVERIFY(fs::exists(folder / "site" / "index.html"));
+
+    // Nothing ever went to the network.
+    QCOMPARE(w.network.count(), std::size_t{0});
+
+    // Logout leaves the archive for the start page, its archives read again.
+    w.app->logout();
+    QVERIFY(w.app->page() == nullptr);
+    QVERIFY(w.app->navigation()->locked());
+    QCOMPARE(w.app->userInfo()->name(), QStringLiteral("Pellwick"));
+    QVERIFY(w.app->scope()->state->snapshot().all_messages.empty());
+    QTRY_VERIFY(!w.app->archives()->loading());
+    QCOMPARE(w.app->archives()->rowCount(), 3);
+  }
+
+  void another_archive_replaces_the_lists_and_a_broken_one_is_left_alone() {
+    Shelf shelf;
+    OfflineWindow w(shelf.base.path());
+    w.app->load_archives();
+    QVERIFY(open_archive(w, QStringLiteral("小明")));
+    w.app->logout();
+    QVERIFY(open_archive(w, QStringLiteral("小红")));
+    QCOMPARE(w.app->userInfo()->name(), QStringLiteral("小红"));
+    QCOMPARE(w.app->scope()->state->snapshot().all_messages.size(), std::size_t{50});
+    QCOMPARE(w.app->scope()->state->output_folder(), (shelf.base.path() / "20002").string());
+    // 获取内容 shows the summary of the archive open, and asks for no QR code.
+    w.app->changeRoute(QStringLiteral("GetContent"));
+    QVERIFY(qobject_cast<SummaryModel*>(w.app->page()) != nullptr);
+
+    ArchiveListModel& model = *w.app->archives();
+    const int broken = row_of(model, QStringLiteral("30003"));
+    QVERIFY(broken >= 0);
+    QVERIFY(!model.data(model.index(broken), ArchiveListModel::ErrorRole).toString().isEmpty());
+    model.open(broken);
+    QVERIFY(!model.opening());
+    QCOMPARE(read_all(shelf.base.path() / "30003" / "archive.sqlite"),
+             std::string(Shelf::broken_bytes));
+    QCOMPARE(w.network.count(), std::size_t{0});
+  }
+};
+
+LOOMHAVEN_APP_SUITE(OfflineArchiveTest);
+
+}  // namespace loomhaven
+
+#include "offline_archive_test.moc"
