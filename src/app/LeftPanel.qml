@@ -99,6 +99,7 @@ Rectangle {
                             Layout.fillWidth: true
                             text: "全部导出"
                             font.capitalization: Font.MixedCase
+                            highlighted: true
                             // Once lists exist, and not again while a run is going on.
                             enabled: !panel.app.navigation.locked && !panel.app.exportAll.running
                             onClicked: panel.app.exportEverything()

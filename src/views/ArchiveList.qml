@@ -99,6 +99,7 @@ ColumnLayout {
                             elide: Text.ElideRight
                         }
                         Label {
+                            Layout.fillWidth: true
                             text: card.uinText
                             textFormat: Text.PlainText
                             font.pixelSize: 13
@@ -113,14 +114,18 @@ ColumnLayout {
                         }
                         Label {
                             visible: card.error === ""
+                            Layout.fillWidth: true
                             text: card.dates
                             textFormat: Text.PlainText
                             font.pixelSize: 13
                             color: "#1976D2"
+                            wrapMode: Text.Wrap
                         }
                         Label {
                             objectName: "archive_update"
                             visible: card.error === ""
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
                             text: card.lastUpdate
                             textFormat: Text.PlainText
                             font.pixelSize: 13

@@ -185,10 +185,12 @@ Item {
                     wrapMode: Text.Wrap
                 }
 
+                // Its own height, so that the first post keeps the rest of the column.
                 YearsChart {
                     objectName: "years_chart"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 210
+                    Layout.fillHeight: false
+                    Layout.preferredHeight: 200
                     model: page.model.years
                 }
             }
