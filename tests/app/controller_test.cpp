@@ -247,6 +247,44 @@ class ControllerTest : public QObject {
     QVERIFY(after->posts() > 0);
   }
 
+  // Lists that a harvest left in memory, with no archive behind them: searched by a scan,
+  // and written whole, site included, by "全部导出".
+  void a_harvest_is_searched_and_exported_whole() {
+    AppHarness h(quick_account(150));
+    AppController& app = h.app();
+    QVERIFY(h.log_in_and_harvest());
+    app.changeRoute(QStringLiteral("User"));
+    auto* page = qobject_cast<PaginatedContainer*>(app.page());
+    QVERIFY(page != nullptr);
+    page->didMount();
+    const std::vector<MessagePtr> says = h.state().snapshot().user_says;
+    QVERIFY(!says.empty());
+    // A long text and a one-character one, each against a plain reading of the list.
+    const std::string whole = says.front()->content.value_or("");
+    for (const std::string& text : {whole, std::string("天")}) {
+      std::size_t expected = 0;
+      for (const MessagePtr& m : says) {
+        const bool in_comment = m->comment && m->comment->content &&
+                                m->comment->content->find(text) != std::string::npos;
+        if (m->content.value_or("").find(text) != std::string::npos || in_comment) ++expected;
+      }
+      QVERIFY(expected > 0);
+      page->search()->apply(QString::fromStdString(text), {}, {}, 0);
+      QTRY_VERIFY(!page->search()->busy());
+      QCOMPARE(page->records()->size(), expected);
+    }
+    page->search()->clear();
+    QCOMPARE(page->records()->size(), says.size());
+
+    app.exportEverything();
+    QTRY_VERIFY_WITH_TIMEOUT(!app.exportAll()->running(), 30000);
+    QTRY_VERIFY(app.statusLine()->text().contains(QStringLiteral("全部导出完成：")));
+    const QString folder = h.folder() + QStringLiteral("/123456789/");
+    QVERIFY(QFile::exists(folder + QStringLiteral("123456789_说说列表_data.html")));
+    QVERIFY(QFile::exists(folder + QStringLiteral("123456789_好友列表_data.xlsx")));
+    QVERIFY(QFile::exists(folder + QStringLiteral("site/index.html")));
+  }
+
   void a_replaced_login_page_stops_polling() {
     AppHarness h(quick_account(0, 1000000));
     AppController& app = h.app();

@@ -3,6 +3,9 @@
 // and every export from the archive's folder), export of everything, and back to the start
 // page. The one HTTP client the window has refuses and counts every request.
 #include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QRegularExpression>
 #include <QtTest/QtTest>
 #include <fstream>
 
@@ -11,6 +14,8 @@
 #include "app_test_registry.h"
 #include "archive_filler/generated_archive.h"
 #include "export/picture_folder.h"
+#include "fakeqzone/pictures.h"
+#include "qml_helpers.h"
 #include "support/scripted_http.h"
 #include "support/temp_files.h"
 #include "views/paginated_container.h"
@@ -45,13 +50,23 @@ struct Shelf {
   testing::TempDir base;
 };
 
+// Every address at a port nothing listens on, but the logo of the user box, which the
+// window shows before any archive is open: a file.
+Endpoints nowhere(const fs::path& base) {
+  Endpoints endpoints = Endpoints::all_at("http://127.0.0.1:9");
+  std::ofstream(base / "logo.png", std::ios::binary) << fakeqzone::keyed_png(3, 80);
+  endpoints.logo = QUrl::fromLocalFile(QString::fromStdString((base / "logo.png").string()))
+                       .toString()
+                       .toStdString();
+  return endpoints;
+}
+
 // The window's logic with its reports kept in a log file, and no network.
 struct OfflineWindow {
   explicit OfflineWindow(const fs::path& base)
       : network([](const HttpRequest&) -> HttpResponse { throw HttpError("no network here"); }),
         storage(QString::fromStdString((base / "settings.ini").string())) {
-    AppServices services(network, Endpoints::all_at("http://127.0.0.1:9"), system_clock(), sleeper,
-                         storage);
+    AppServices services(network, nowhere(base), system_clock(), sleeper, storage);
     services.platform = [base] { return PlatformInfo{"Linux", base, base}; };
     services.debug = true;
     services.log_file = base / "log.txt";
@@ -238,6 +253,90 @@ class OfflineArchiveTest : public QObject {
     QVERIFY(w.app->scope()->state->snapshot().all_messages.empty());
     QTRY_VERIFY(!w.app->archives()->loading());
     QCOMPARE(w.app->archives()->rowCount(), 3);
+  }
+
+  // The window itself, clicked through, without a single QML warning.
+  void the_window_opens_an_archive_from_its_start_page() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    Shelf shelf;
+    OfflineWindow w(shelf.base.path());
+    w.app->load_archives();
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(w.app.get())}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Main.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    // The start page: three cards, the broken one with its reason and no way to open it.
+    QQuickItem* root = window->contentItem();
+    QTRY_COMPARE(testing::find_all_named(root, QStringLiteral("archive_card")).size(), 3);
+    QCOMPARE(testing::find_all_named(root, QStringLiteral("archive_error")).size(), 1);
+    const auto names = testing::find_all_named(root, QStringLiteral("archive_name"));
+    const auto buttons = testing::find_all_named(root, QStringLiteral("open_archive"));
+    QVERIFY(
+        !testing::find_named(window, QStringLiteral("export_all"))->property("enabled").toBool());
+    QQuickItem* open_first = nullptr;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+      if (testing::text_of(names[i]) == QStringLiteral("小明")) open_first = buttons[i];
+      if (testing::text_of(names[i]) == QStringLiteral("30003")) QVERIFY(!buttons[i]->isEnabled());
+    }
+    QVERIFY(open_first != nullptr);
+    QTest::mouseClick(
+        window, Qt::LeftButton, {},
+        open_first->mapToScene(QPointF(open_first->width() / 2, open_first->height() / 2))
+            .toPoint());
+
+    // The summary with its chart, and the navigation open.
+    QTRY_VERIFY(testing::find_named(window, QStringLiteral("years_canvas")) != nullptr);
+    QTRY_COMPARE(testing::text_of(testing::find_named(window, QStringLiteral("greeting_name"))),
+                 QStringLiteral("小明"));
+    QTRY_VERIFY(
+        testing::find_named(window, QStringLiteral("export_all"))->property("enabled").toBool());
+    QVERIFY(
+        !testing::find_named(window, QStringLiteral("start_page"))->property("visible").toBool());
+
+    // A list page searched through its bar, then one search that finds nothing.
+    QVERIFY(testing::press(window, QStringLiteral("User")));
+    QTRY_COMPARE(testing::text_of(testing::find_named(window, QStringLiteral("list_title"))),
+                 QStringLiteral("说说列表"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::find_named(window, QStringLiteral("search_text"))
+        ->setProperty("text", QStringLiteral("下雨天"));
+    QVERIFY(testing::press(window, QStringLiteral("search_button")));
+    QTRY_VERIFY(testing::text_of(testing::find_named(window, QStringLiteral("search_summary")))
+                    .startsWith(QStringLiteral("找到 ")));
+    QVERIFY(!testing::find_all_named(root, QStringLiteral("message_card")).isEmpty());
+    testing::find_named(window, QStringLiteral("search_text"))
+        ->setProperty("text", QStringLiteral("\"NEAR(没有 OR 人*"));
+    QVERIFY(testing::press(window, QStringLiteral("search_button")));
+    QTRY_COMPARE(testing::text_of(testing::find_named(window, QStringLiteral("search_summary"))),
+                 QStringLiteral("没有找到符合条件的内容"));
+    QTRY_VERIFY(
+        testing::find_named(window, QStringLiteral("no_more_data"))->property("visible").toBool());
+
+    // The wall, its tiles from the folder's files.
+    QVERIFY(testing::press(window, QStringLiteral("Pictures")));
+    QTRY_VERIFY(testing::find_named(window, QStringLiteral("picture_grid")) != nullptr);
+    QTRY_VERIFY(
+        testing::find_named(window, QStringLiteral("picture_grid"))->property("count").toInt() > 0);
+    QTRY_VERIFY(!testing::find_all_named(root, QStringLiteral("picture")).isEmpty());
+    QTRY_COMPARE(testing::find_all_named(root, QStringLiteral("picture"))
+                     .first()
+                     ->property("status")
+                     .toInt(),
+                 1 /* Ready */);
+
+    // Logout: the start page again.
+    QVERIFY(testing::press(window, QStringLiteral("Logout")));
+    w.app->handleClose(QStringLiteral("Yes"));
+    QTRY_VERIFY(
+        testing::find_named(window, QStringLiteral("start_page"))->property("visible").toBool());
+    QTRY_COMPARE(testing::text_of(testing::find_named(window, QStringLiteral("user_name"))),
+                 QStringLiteral("Pellwick"));
+    QTRY_COMPARE(testing::find_all_named(root, QStringLiteral("archive_card")).size(), 3);
+    QCOMPARE(w.network.count(), std::size_t{0});
   }
 
   void another_archive_replaces_the_lists_and_a_broken_one_is_left_alone() {
