@@ -1,0 +1,163 @@
+// Benchmark of the window on an archive of 100,000 messages: from the press of "打开" on
+// the start page until the summary is on screen (the archive opened, its lists read and
+// post-processed, the summary with its chart built and drawn). Prints the time until the
+// lists are ready and until the frame that shows the summary, for several openings, and
+// the peak resident memory. Nothing is requested from any network.
+#include <sys/resource.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "app/app_controller.h"
+#include "app/settings_storage.h"
+#include "archive_filler/generated_archive.h"
+#include "fakeqzone/pictures.h"
+
+Q_IMPORT_QML_PLUGIN(LoomhavenPlugin)
+Q_IMPORT_QML_PLUGIN(LoomhavenViewsPlugin)
+
+namespace {
+
+using namespace loomhaven;
+namespace fs = std::filesystem;
+
+constexpr int messages = 100000;
+constexpr int openings = 5;
+
+class NoNetwork final : public HttpClient {
+ public:
+  HttpResponse get(const HttpRequest&) override {
+    ++requests;
+    throw HttpError("no network");
+  }
+  int requests = 0;
+};
+
+double ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+
+// Runs the event loop until `done` holds, for at most `limit_ms`.
+bool wait_until(const std::function<bool()>& done, int limit_ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > limit_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+// The time of the next frame put on screen; negative after 10 s.
+double next_frame(QQuickWindow& window, const QElapsedTimer& since) {
+  QEventLoop loop;
+  double shown = -1;
+  const auto swapped = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+    shown = ms(since);
+    loop.quit();
+  });
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  window.update();
+  loop.exec();
+  QObject::disconnect(swapped);
+  return shown;
+}
+
+void report(const char* what, std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  double sum = 0;
+  for (double v : values) sum += v;
+  std::printf("  %s: mean %.0f ms, median %.0f ms, min %.0f ms, max %.0f ms\n", what,
+              sum / static_cast<double>(values.size()), values[values.size() / 2], values.front(),
+              values.back());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  std::printf("platform %s, Qt %s\n", qPrintable(QGuiApplication::platformName()), qVersion());
+
+  const fs::path base = fs::temp_directory_path() /
+                        ("loomhaven-bench-window-" + std::to_string(std::random_device{}()));
+  fs::create_directories(base);
+  QElapsedTimer timer;
+  timer.start();
+  archive_filler::GeneratedAccount account;
+  account.items = messages;
+  archive_filler::write_generated_archive(base, account);
+  std::printf("archive of %d messages written in %.1f s (not counted)\n", messages,
+              ms(timer) / 1000);
+
+  NoNetwork network;
+  RealSleeper sleeper;
+  SettingsClientStorage storage(QString::fromStdString((base / "settings.ini").string()));
+  Endpoints endpoints = Endpoints::all_at("http://127.0.0.1:9");
+  std::ofstream(base / "logo.png", std::ios::binary) << fakeqzone::keyed_png(3, 80);
+  endpoints.logo = QUrl::fromLocalFile(QString::fromStdString((base / "logo.png").string()))
+                       .toString()
+                       .toStdString();
+  AppServices services(network, endpoints, system_clock(), sleeper, storage);
+  services.platform = [base] { return PlatformInfo{"Linux", base, base}; };
+  int result = 1;
+  {
+    AppController controller(std::move(services));
+    controller.load_archives();
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&controller)}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Main.qml")));
+    auto* window = engine.rootObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ArchiveListModel& archives = *controller.archives();
+    if (window != nullptr && next_frame(*window, timer) >= 0 &&
+        wait_until([&] { return !archives.loading() && archives.rowCount() == 1; }, 60000)) {
+      std::vector<double> ready;
+      std::vector<double> shown;
+      bool summary_shown = false;
+      QObject::connect(controller.pages(), &PageHost::summaryShown, [&] {
+        summary_shown = true;
+        ready.push_back(ms(timer));
+      });
+      for (int i = 0; i < openings; ++i) {
+        summary_shown = false;
+        timer.restart();
+        archives.open(0);
+        if (!wait_until([&] { return summary_shown; }, 60000)) break;
+        const double frame = next_frame(*window, timer);
+        if (frame < 0) break;
+        shown.push_back(frame);
+        // Back to the start page, not counted.
+        controller.logout();
+        wait_until([&] { return !archives.loading(); }, 60000);
+        next_frame(*window, timer);
+      }
+      if (static_cast<int>(shown.size()) == openings) {
+        std::printf("opening an archive of %d messages from the start page, %d times:\n", messages,
+                    openings);
+        report("until the lists are read and the summary made", ready);
+        report("until the summary is on screen", shown);
+        std::printf("requests sent: %d\n", network.requests);
+        result = 0;
+      }
+    }
+    controller.shutdown();
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak resident memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::error_code ec;
+  fs::remove_all(base, ec);
+  return result;
+}
