@@ -2,15 +2,7 @@
 
 namespace loomhaven {
 
-int ArchiveListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-QVariant ArchiveListModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-    return {};
-  }
-  const ArchiveRow& row = rows_[static_cast<std::size_t>(index.row())];
+QVariant ArchiveListModel::value(const ArchiveRow& row, int role) const {
   switch (role) {
     case FileRole:
       return row.file;
@@ -57,15 +49,9 @@ void ArchiveListModel::set_opening(bool opening) {
   emit openingChanged();
 }
 
-void ArchiveListModel::set_rows(std::vector<ArchiveRow> rows) {
-  beginResetModel();
-  rows_ = std::move(rows);
-  endResetModel();
-}
-
 void ArchiveListModel::open(int index) {
-  if (opening_ || index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
-  const ArchiveRow& row = rows_[static_cast<std::size_t>(index)];
+  if (opening_ || index < 0 || static_cast<std::size_t>(index) >= rows().size()) return;
+  const ArchiveRow& row = rows()[static_cast<std::size_t>(index)];
   if (!row.error.isEmpty()) return;
   if (on_open) on_open(row.file.toStdString());
 }

@@ -4,16 +4,16 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "views/archive_rows.h"
+#include "views/row_list_model.h"
 
 namespace loomhaven {
 
-class ArchiveListModel : public QAbstractListModel {
+class ArchiveListModel : public RowListModel<ArchiveRow> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("The archive list is made by the application")
@@ -33,17 +33,14 @@ class ArchiveListModel : public QAbstractListModel {
     ErrorRole
   };
 
-  explicit ArchiveListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit ArchiveListModel(QObject* parent = nullptr) : RowListModel(parent) {}
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
   bool loading() const { return loading_; }
   bool opening() const { return opening_; }
   void set_loading(bool loading);
   void set_opening(bool opening);
-  void set_rows(std::vector<ArchiveRow> rows);
 
   // "打开" on card `index`; ignored for an archive that cannot be opened and while
   // another one opens.
@@ -54,8 +51,10 @@ class ArchiveListModel : public QAbstractListModel {
   void loadingChanged();
   void openingChanged();
 
+ protected:
+  QVariant value(const ArchiveRow& row, int role) const override;
+
  private:
-  std::vector<ArchiveRow> rows_;
   bool loading_ = false;
   bool opening_ = false;
 };

@@ -34,6 +34,7 @@ class RowListModel : public QAbstractListModel {
  protected:
   // What `row` shows for `role`; nothing for a role the model does not have.
   virtual QVariant value(const Row& row, int role) const = 0;
+  const std::vector<Row>& rows() const { return rows_; }
 
  private:
   std::vector<Row> rows_;
