@@ -153,6 +153,8 @@ void AppController::show_archive(const ArchiveShelf::Opened& opened) {
     navigation_->unlock();
     pages_->show(factory_->make_summary(login_->scope()));
     status_sink_->log("已打开存档：" + opened.archive->folder().string(), status::success);
+    // The searches' texts are readied while the summary is looked at.
+    work_->run([archive = opened.archive] { archive->warm_up(); }, &login_->scope()->cancel);
   } catch (const std::exception& e) {
     status_sink_->log(e.what(), status::error);
   }

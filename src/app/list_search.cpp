@@ -8,20 +8,24 @@ ListSearch::ListSearch(SearchSource source, std::vector<MessagePtr> messages)
 ListSearch::ListSearch(std::vector<UserPtr> people)
     : people_(std::move(people)), people_list_(true) {}
 
-std::vector<MessagePtr> ListSearch::find_messages(const MessageFilter& filter) {
-  std::shared_ptr<MessageSearch> search;
-  const SearchableList* prepared = nullptr;
-  {
-    const std::lock_guard lock(mutex_);
-    if (!prepared_) {
-      search_ = source_();
-      prepared_ = search_->prepare(messages_);
-    }
-    search = search_;
-    // Never changed again once made.
-    prepared = &*prepared_;
+std::pair<std::shared_ptr<MessageSearch>, const SearchableList*> ListSearch::ready() {
+  const std::lock_guard lock(mutex_);
+  if (!prepared_) {
+    search_ = source_();
+    prepared_ = search_->prepare(messages_);
   }
+  // Never changed again once made.
+  return {search_, &*prepared_};
+}
+
+std::vector<MessagePtr> ListSearch::find_messages(const MessageFilter& filter) {
+  const auto [search, prepared] = ready();
   return search->search(*prepared, filter);
+}
+
+void ListSearch::warm_up() {
+  if (people_list_) return;
+  ready().first->warm_up();
 }
 
 std::vector<ExportRecord> ListSearch::find(const MessageFilter& filter) {

@@ -29,7 +29,14 @@ class ListSearch {
   std::vector<MessagePtr> find_messages(const MessageFilter& filter);
   std::vector<ExportRecord> find(const MessageFilter& filter);
 
+  // Readies the list and the session's searches ahead of the first search; run off the
+  // UI thread when the page opens.
+  void warm_up();
+
  private:
+  // The session's searches and the list readied, under the lock.
+  std::pair<std::shared_ptr<MessageSearch>, const SearchableList*> ready();
+
   std::mutex mutex_;
   SearchSource source_;
   std::vector<MessagePtr> messages_;

@@ -91,6 +91,7 @@ PaginatedContainer* PageFactory::make_list(const ResultList& list,
         page.show_records(std::make_shared<const std::vector<ExportRecord>>(found));
       },
       scope);
+  warm_up(std::move(search), scope);
   return view;
 }
 
@@ -106,7 +107,13 @@ PictureWallModel* PageFactory::make_pictures(const std::shared_ptr<LoginScope>& 
         page.show_messages(found);
       },
       scope);
+  warm_up(std::move(search), scope);
   return wall;
+}
+
+void PageFactory::warm_up(std::shared_ptr<ListSearch> search,
+                          const std::shared_ptr<LoginScope>& scope) {
+  work_.run([search = std::move(search)] { search->warm_up(); }, &scope->cancel);
 }
 
 template <class Page, class Find, class Show>

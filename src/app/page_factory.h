@@ -47,6 +47,8 @@ class PageFactory {
   template <class Page, class Find, class Show>
   void attach_search(Page& page, bool text_only, Find find, Show show,
                      const std::shared_ptr<LoginScope>& scope);
+  // Readies `search` off the UI thread, so that the first search answers at once.
+  void warm_up(std::shared_ptr<ListSearch> search, const std::shared_ptr<LoginScope>& scope);
   // Runs one export after any other still running, reports it, and gives the page its
   // menu back while the page lives.
   void start_export(PaginatedContainer& page, ExportFormat format,

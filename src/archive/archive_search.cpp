@@ -87,14 +87,31 @@ void SearchableMessages::add(const Message& message, std::int64_t id) {
     if (inserted) authors_.push_back(message.user->uin);
     row.author = slot->second;
   }
-  texts_ += search_fold::fold(message.content.value_or(std::string{}));
+  texts_ += message.content.value_or(std::string{});
   if (message.comment && message.comment->content) {
     texts_.push_back('\0');
-    texts_ += search_fold::fold(*message.comment->content);
+    texts_ += *message.comment->content;
   }
   row.text_size = texts_.size() - row.text_begin;
   row_of_[&message] = static_cast<std::uint32_t>(rows_.size());
   rows_.push_back(row);
+}
+
+void SearchableMessages::fold_texts() {
+  if (unfolded_from_ == rows_.size()) return;
+  const std::size_t start = unfolded_from_ < rows_.size() ? rows_[unfolded_from_].text_begin : 0;
+  std::string folded = texts_.substr(0, start);
+  folded.reserve(texts_.size() + texts_.size() / 8);
+  for (std::size_t i = unfolded_from_; i < rows_.size(); ++i) {
+    Row& row = rows_[i];
+    const std::string_view raw(texts_.data() + row.text_begin, row.text_size);
+    row.text_begin = folded.size();
+    // Folding keeps the NUL between text and comment.
+    folded += search_fold::fold(raw);
+    row.text_size = folded.size() - row.text_begin;
+  }
+  texts_ = std::move(folded);
+  unfolded_from_ = rows_.size();
 }
 
 SearchableList SearchableMessages::prepare(const std::vector<MessagePtr>& list) const {
@@ -121,7 +138,8 @@ bool SearchableMessages::passes_other_filters(const Row& row, const MessageFilte
 }
 
 std::vector<MessagePtr> SearchableMessages::search(Archive* archive, const SearchableList& list,
-                                                   const MessageFilter& filter) const {
+                                                   const MessageFilter& filter) {
+  fold_texts();
   const std::string needle = without_nul(search_fold::fold(filter.text));
   const bool indexed = archive != nullptr && search_fold::length(needle) >= indexed_length;
   const MatchSet matches = indexed ? search_index(*archive, needle) : MatchSet{};

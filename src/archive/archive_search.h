@@ -68,7 +68,9 @@ class SearchableList {
 // The messages read from the archive, as the search sees them: which archive record each
 // one is, its time and author, and its text and comment as the archive holds them
 // (post-processing changes a message's text afterwards; a search looks at what was
-// fetched), folded, side by side in memory so that a scan reads them in one sweep.
+// fetched), folded, side by side in memory so that a scan reads them in one sweep. The
+// texts are folded at the first search (or fold_texts), not while an archive is read, so
+// that opening one does not wait for it.
 class SearchableMessages {
  public:
   // Called as each message is read from the archive, before post-processing.
@@ -81,7 +83,10 @@ class SearchableMessages {
   // message that was not added never matches. Without an archive, texts of any length
   // are looked for by the scan.
   std::vector<MessagePtr> search(Archive* archive, const SearchableList& list,
-                                 const MessageFilter& filter) const;
+                                 const MessageFilter& filter);
+
+  // Folds the texts added so far, once; a search does it when it has not been done.
+  void fold_texts();
 
   static constexpr std::uint32_t none = UINT32_MAX;
 
@@ -90,8 +95,8 @@ class SearchableMessages {
     std::int64_t id = 0;
     std::optional<DateTime> time;
     std::uint32_t author = none;  // into authors_
-    // The folded text and comment in texts_, a NUL between them so that nothing is
-    // found across the two.
+    // The text and comment in texts_ (folded once fold_texts ran), a NUL between them so
+    // that nothing is found across the two.
     std::size_t text_begin = 0;
     std::size_t text_size = 0;
   };
@@ -100,6 +105,8 @@ class SearchableMessages {
 
   std::vector<Row> rows_;
   std::string texts_;
+  // Rows from this one on hold their text as added, not yet folded.
+  std::size_t unfolded_from_ = 0;
   std::vector<std::string> authors_;
   std::unordered_map<std::string, std::uint32_t> author_index_;
   std::unordered_map<const Message*, std::uint32_t> row_of_;

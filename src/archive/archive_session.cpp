@@ -36,6 +36,11 @@ std::vector<MessagePtr> ArchiveSession::search(const SearchableList& list,
   return searchable_.search(&archive_, list, filter);
 }
 
+void ArchiveSession::warm_up() {
+  const std::lock_guard lock(mutex_);
+  searchable_.fold_texts();
+}
+
 std::optional<std::string> ArchiveSession::stored_avatar(const std::string& uin) {
   const std::lock_guard lock(mutex_);
   if (account_ && account_->uin == uin && account_->avatar) return account_->avatar;

@@ -34,6 +34,8 @@ class ArchiveSession final : public MessageSearch {
   // the archive's index.
   SearchableList prepare(const std::vector<MessagePtr>& list) override;
   std::vector<MessagePtr> search(const SearchableList& list, const MessageFilter& filter) override;
+  // Folds the texts read, which opening leaves for later.
+  void warm_up() override;
 
   std::filesystem::path folder() const { return archive_.path().parent_path(); }
   // An avatar as the archive keeps it, for pages shown without network: the account's

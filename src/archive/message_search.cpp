@@ -7,6 +7,7 @@ MemorySearch::MemorySearch(const std::vector<MessagePtr>& all_messages) {
   for (const MessagePtr& message : all_messages) {
     if (message) searchable_.add(*message, id++);
   }
+  searchable_.fold_texts();
 }
 
 SearchableList MemorySearch::prepare(const std::vector<MessagePtr>& list) {

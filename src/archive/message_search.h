@@ -20,16 +20,19 @@ class MessageSearch {
   // for an empty filter. Never fails on the filter's text.
   virtual std::vector<MessagePtr> search(const SearchableList& list,
                                          const MessageFilter& filter) = 0;
+  // Does ahead, off the UI thread, what the first search would otherwise wait for.
+  virtual void warm_up() = 0;
 };
 
 // Lists held only in memory: every text, whatever its length, is found by the scan.
 class MemorySearch final : public MessageSearch {
  public:
-  // `all_messages` holds every message the lists are made of.
+  // `all_messages` holds every message the lists are made of; their texts are folded here.
   explicit MemorySearch(const std::vector<MessagePtr>& all_messages);
 
   SearchableList prepare(const std::vector<MessagePtr>& list) override;
   std::vector<MessagePtr> search(const SearchableList& list, const MessageFilter& filter) override;
+  void warm_up() override {}
 
  private:
   std::mutex mutex_;

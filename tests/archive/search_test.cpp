@@ -299,6 +299,31 @@ TEST(ArchiveSearch, ListsHeldInMemoryAreSearchedWithoutAnArchive) {
   EXPECT_TRUE(search.search(search.prepare(all), text("\"NEAR(")).empty());
 }
 
+// Texts are folded at the first search; messages added after it are folded at the next.
+TEST(ArchiveSearch, MessagesAddedAfterASearchAreFoundToo) {
+  const auto message = [](const char* content, const char* comment) {
+    auto m = std::make_shared<Message>();
+    m->content = content;
+    if (comment != nullptr) m->comment = std::make_shared<Comment>(Comment{nullptr, {}, comment});
+    return m;
+  };
+  SearchableMessages searchable;
+  std::vector<MessagePtr> all = {message("ＢＥＩＪＩＮＧ 北京", "评论"), message("上海", nullptr)};
+  for (std::size_t i = 0; i < all.size(); ++i)
+    searchable.add(*all[i], static_cast<std::int64_t>(i));
+  EXPECT_EQ(searchable.search(nullptr, searchable.prepare(all), text("beijing")).size(), 1U);
+  all.push_back(message("又是Beijing", "北京的评论"));
+  searchable.add(*all.back(), 2);
+  const SearchableList list = searchable.prepare(all);
+  EXPECT_EQ(searchable.search(nullptr, list, text("beijing")),
+            (std::vector<MessagePtr>{all[0], all[2]}));
+  EXPECT_EQ(searchable.search(nullptr, list, text("北京")),
+            (std::vector<MessagePtr>{all[0], all[2]}));
+  EXPECT_EQ(searchable.search(nullptr, list, text("评论")),
+            (std::vector<MessagePtr>{all[0], all[2]}));
+  EXPECT_EQ(searchable.search(nullptr, list, text("上海")), (std::vector<MessagePtr>{all[1]}));
+}
+
 TEST(ArchiveSearch, PeopleAreFoundByNameOrNumberFolded) {
   const auto user = [](const char* uin, const char* name) {
     return std::make_shared<User>(uin, name, test_endpoints());
