@@ -12,6 +12,7 @@
 
 #include "archive/archive.h"
 #include "archive/archive_session.h"
+#include "archive/message_search.h"
 #include "archive/sqlite_db.h"
 #include "fakeqzone/feed_generator.h"
 #include "harvest/feed_parser.h"
@@ -227,6 +228,23 @@ void BM_Search(benchmark::State& state) {
   state.counters["matches"] = static_cast<double>(found);
 }
 BENCHMARK(BM_Search)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+// The same searches over lists a harvest left in memory, with no archive behind them:
+// every text, long ones included, is found by the scan.
+void BM_SearchInMemory(benchmark::State& state) {
+  SearchedArchive& archive = searched();
+  static MemorySearch memory(archive.state.snapshot().all_messages);
+  static const SearchableList all = memory.prepare(archive.state.snapshot().all_messages);
+  const SearchCase& c = search_cases()[static_cast<std::size_t>(state.range(0))];
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found = memory.search(all, c.filter).size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetLabel(c.label);
+  state.counters["matches"] = static_cast<double>(found);
+}
+BENCHMARK(BM_SearchInMemory)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 // A window opening the archive without a login: the archive opened, its lists read and
 // post-processed, every message made searchable; the summary needs nothing more.
