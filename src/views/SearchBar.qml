@@ -76,6 +76,20 @@ RowLayout {
         model: bar.model ? bar.model.people : []
         textRole: "label"
         valueRole: "uin"
+        // People's names come from the service: shown as written, never as markup.
+        delegate: ItemDelegate {
+            id: choice
+            required property var modelData
+            required property int index
+            objectName: "search_person_choice"
+            width: ListView.view ? ListView.view.width : implicitWidth
+            highlighted: personBox.highlightedIndex === choice.index
+            contentItem: Label {
+                text: choice.modelData.label
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+            }
+        }
     }
 
     Button {

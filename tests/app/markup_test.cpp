@@ -16,8 +16,10 @@
 #include "qml_helpers.h"
 #include "record_fixtures.h"
 #include "support/recording_sinks.h"
+#include "views/archive_list_model.h"
 #include "views/login_page_model.h"
 #include "views/paginated_container.h"
+#include "views/search_filter_model.h"
 #include "views/summary_model.h"
 
 namespace loomhaven {
@@ -200,6 +202,14 @@ class MarkupTest : public QObject {
         std::make_shared<const std::vector<ExportRecord>>(to_export_records(people)), status,
         endpoints.placeholder_avatar);
 
+    // An archive's card on the start page, and the search bar's list of people.
+    ArchiveListModel archives;
+    ArchiveRow card;
+    card.nickname = raw;
+    card.uin_text = QStringLiteral("QQ: 10001");
+    archives.set_rows({card});
+    SearchFilterModel search({{"10001", marked}}, false, status);
+
     // Made after the models, so that each page goes before the model it shows.
     struct Page {
       const char* name;
@@ -219,6 +229,16 @@ class MarkupTest : public QObject {
         {"messages", std::make_unique<PageWindow>(engine, "ListPage.qml", &message_list), 3});
     pages.push_back(
         {"people", std::make_unique<PageWindow>(engine, "ListPage.qml", &people_list), 1});
+    // The name, and the avatar's stand-in while there is no picture.
+    pages.push_back(
+        {"archives", std::make_unique<PageWindow>(engine, "ArchiveList.qml", &archives), 2});
+    // The people show in the bar's list once it opens, above the page: checked below.
+    pages.push_back({"search", std::make_unique<PageWindow>(engine, "SearchBar.qml", &search), 0});
+    QObject* person_box = find_named(pages.back().window->item(), "search_person");
+    QVERIFY(person_box != nullptr);
+    QObject* people_popup = person_box->property("popup").value<QObject*>();
+    QVERIFY(people_popup != nullptr);
+    QMetaObject::invokeMethod(people_popup, "open");
 
     QTRY_VERIFY_WITH_TIMEOUT(party.asked("/avatar.png") > 0, 10000);
     QVERIFY(engine_reached(engine, pages[2].window->window(), party));
@@ -233,6 +253,13 @@ class MarkupTest : public QObject {
       QVERIFY2(styled.isEmpty(),
                qPrintable(page.name + QStringLiteral(": ") + styled.join(QStringLiteral("\n"))));
     }
+
+    QTRY_VERIFY(people_popup->property("opened").toBool());
+    // The popup stands in the window's overlay, beside the page.
+    QQuickItem* above_search = pages.back().window->window().contentItem();
+    QTRY_VERIFY_WITH_TIMEOUT(shown_as_written(above_search, raw) >= 1, 5000);
+    QVERIFY(read_as_markup(above_search, raw).isEmpty());
+    QCOMPARE(party.asked("/bait.png"), 0);
 
     QObject* qr_status = find_named(pages[0].window->item(), "qr_status");
     QVERIFY(qr_status != nullptr);

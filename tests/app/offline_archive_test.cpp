@@ -262,11 +262,8 @@ class OfflineArchiveTest : public QObject {
     OfflineWindow w(shelf.base.path());
     w.app->load_archives();
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(w.app.get())}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Main.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = testing::load_main_window(engine, *w.app);
+    QVERIFY(window != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
     // The start page: three cards, the broken one with its reason and no way to open it.
