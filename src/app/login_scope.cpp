@@ -26,7 +26,7 @@ std::shared_ptr<LoginScope> LoginScope::over_archive(const LoginScope& ended,
 
 std::shared_ptr<MessageSearch> LoginScope::message_search() {
   if (archive) return archive;
-  const std::lock_guard lock(mutex_);
+  const std::lock_guard lock(search_mutex_);
   if (!memory_search_) {
     memory_search_ = std::make_shared<MemorySearch>(state->snapshot().all_messages);
   }

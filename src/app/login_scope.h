@@ -65,6 +65,8 @@ class LoginScope {
  private:
   std::mutex mutex_;
   std::vector<std::shared_ptr<Cancellation>> page_stops_;
+  // Held while the search is made, which takes a while: not the lock that logout takes.
+  std::mutex search_mutex_;
   std::shared_ptr<MessageSearch> memory_search_;
 };
 
