@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "archive/archive_session.h"
 #include "archive_fixtures.h"
 #include "support/recording_sinks.h"
@@ -82,6 +84,34 @@ TEST(ArchiveSession, FillsTheListsAsAHarvestWouldAndSearchesThem) {
   EXPECT_EQ(session.stored_avatar("10001"), "小明's avatar");
   EXPECT_EQ(session.stored_avatar("20002"), "访客's avatar");
   EXPECT_FALSE(session.stored_avatar("30003"));
+}
+
+// The window searches from several threads at once, while the texts are still being
+// folded ahead of time: every search gives the answer one search alone gives.
+TEST(ArchiveSession, SearchesFromManyThreadsWhileTheTextsAreFolded) {
+  testing::TempDir dir;
+  const fs::path file = write_archive(dir.path() / "10001");
+  testing::RecordingStatus status;
+  SessionState state;
+  ArchiveSession session(file, test_endpoints());
+  session.load_lists(state, status);
+  const StateSnapshot lists = state.snapshot();
+  const SearchableList all = session.prepare(lists.all_messages);
+
+  std::vector<std::thread> threads;
+  std::vector<std::size_t> found(8, 0);
+  threads.emplace_back([&] { session.warm_up(); });
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    threads.emplace_back([&, i] {
+      const MessageFilter filter{i % 2 == 0 ? "火锅" : "吃火锅", {}, {}, {}};
+      found[i] = session.search(all, filter).size();
+      EXPECT_TRUE(session.stored_avatar("10001"));
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    EXPECT_EQ(found[i], i % 2 == 0 ? 3U : 1U) << i;
+  }
 }
 
 }  // namespace
