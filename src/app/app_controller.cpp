@@ -99,15 +99,16 @@ void AppController::exportEverything() {
 
 void AppController::logout() {
   try {
-    // Leaving an archive goes back to the start page, with its archives read again.
+    // Leaving an archive goes back to the start page. Its archives are read again either
+    // way: a harvest may have changed what they hold.
     const bool leaving_archive = login_->browsing_archive();
     login_->end_login();
     if (leaving_archive) {
       pages_->show_start();
-      shelf_->refresh();
     } else {
       show_get_content_page();
     }
+    shelf_->refresh();
     navigation_->lock();
   } catch (const std::exception& e) {
     status_sink_->log(e.what(), status::error);

@@ -30,7 +30,8 @@ LoginController::LoginPage LoginController::make_login_page() {
   host.show_results = [this](LoginPageModel* page) {
     if (on_results) on_results(page);
   };
-  auto link = std::make_shared<LoginPageLink>(work_, *model, scope, std::move(host));
+  auto link = std::make_shared<LoginPageLink>(work_, *model, scope, std::move(host),
+                                              scope->new_page_stop());
   model->on_refresh = [this, scope, link] { refresh_qr_code(scope, link); };
   model->on_update = [this, scope, link] { update_status(scope, link); };
   std::shared_ptr<Cancellation> stop = scope->new_page_stop();
@@ -130,9 +131,12 @@ void LoginController::start_harvest(const std::shared_ptr<LoginScope>& scope,
   scope->harvest.start(
       [this, owner, weak = std::weak_ptr<LoginScope>(scope), link = std::move(link)]() mutable {
         if (const std::shared_ptr<LoginScope> live = weak.lock(); live && !live->ended()) {
-          ServiceContext ctx = context(*live, live->cancel);
+          // The page's cancel button stops the harvest and not the login: what came is kept
+          // and shown.
+          ServiceContext ctx = context(*live, link->harvest_stop());
           QueuedUserBox box(user_info_, work_, live);
           AfterLoginParts parts{box, *link, services_.storage, services_.platform()};
+          parts.options.login = &live->cancel;
           // The account's archive, opened by this harvest for as long as it runs.
           parts.open_sink = [&endpoints = services_.endpoints](const std::string& folder) {
             return std::unique_ptr<PageSink>(ArchivePageSink::open_in(folder, endpoints));

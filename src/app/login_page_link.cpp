@@ -5,8 +5,15 @@
 namespace loomhaven {
 
 LoginPageLink::LoginPageLink(BackgroundWork& work, LoginPageModel& page,
-                             std::shared_ptr<const LoginScope> scope, LoginPageHost host)
-    : work_(work), page_(&page), scope_(std::move(scope)), host_(std::move(host)) {}
+                             std::shared_ptr<const LoginScope> scope, LoginPageHost host,
+                             std::shared_ptr<Cancellation> harvest_stop)
+    : work_(work),
+      page_(&page),
+      scope_(std::move(scope)),
+      host_(std::move(host)),
+      harvest_stop_(std::move(harvest_stop)) {
+  page.on_cancel = [stop = harvest_stop_] { stop->cancel(); };
+}
 
 QrState LoginPageLink::state() const { return state_.load(); }
 
@@ -24,16 +31,36 @@ HarvestListener& LoginPageLink::show_login_content() {
   return *this;
 }
 
+void LoginPageLink::begun(const HarvestBegin& begin) {
+  post_to_page([text = to_qstring(harvest_begin_text(begin))](LoginPageModel& page) {
+    page.set_mode_text(text);
+  });
+}
+
 void LoginPageLink::counting() {
   post_to_page([](LoginPageModel& page) { page.set_progress_text(to_qstring(counting_text)); });
 }
 
 void LoginPageLink::total_known(const HarvestTotal& /*total*/) {
-  post_to_page([](LoginPageModel& page) { page.set_progress_text(to_qstring(fetching_text)); });
+  post_to_page([](LoginPageModel& page) {
+    page.set_progress_text(to_qstring(fetching_text));
+    page.set_wait_text({});
+  });
 }
 
 void LoginPageLink::page_done(const HarvestPage& done) {
-  post_to_page([fraction = done.fraction](LoginPageModel& page) { page.set_progress(fraction); });
+  post_to_page([fraction = done.fraction](LoginPageModel& page) {
+    page.set_progress(fraction);
+    page.set_wait_text({});
+  });
+}
+
+void LoginPageLink::waiting(const Wait& wait) {
+  // The pacing's pauses are a few seconds; only a busy service's wait is worth a line.
+  if (wait.reason != WaitReason::busy_service) return;
+  post_to_page([text = to_qstring(busy_wait_text(wait.until, wait.number))](LoginPageModel& page) {
+    page.set_wait_text(text);
+  });
 }
 
 void LoginPageLink::finished(const HarvestEnd& end) {

@@ -31,7 +31,7 @@ class LoginPageLink final : public QrStatusView, public LoginPageView, public Ha
  public:
   // Made on the UI thread; changes are carried over by `work`.
   LoginPageLink(BackgroundWork& work, LoginPageModel& page, std::shared_ptr<const LoginScope> scope,
-                LoginPageHost host);
+                LoginPageHost host, std::shared_ptr<Cancellation> harvest_stop);
 
   QrState state() const override;
   void set_state(QrState state) override;
@@ -40,10 +40,16 @@ class LoginPageLink final : public QrStatusView, public LoginPageView, public Ha
 
   HarvestListener& show_login_content() override;
 
+  void begun(const HarvestBegin& begin) override;
   void counting() override;
   void total_known(const HarvestTotal& total) override;
   void page_done(const HarvestPage& page) override;
+  void waiting(const Wait& wait) override;
   void finished(const HarvestEnd& end) override;
+
+  // The stop of the harvest this page starts: raised by its cancel button, and by the end
+  // of the login like every stop of the scope.
+  const Cancellation& harvest_stop() const { return *harvest_stop_; }
 
  private:
   void post_to_page(std::function<void(LoginPageModel&)> change);
@@ -53,6 +59,7 @@ class LoginPageLink final : public QrStatusView, public LoginPageView, public Ha
   QPointer<LoginPageModel> page_;
   std::shared_ptr<const LoginScope> scope_;
   LoginPageHost host_;
+  std::shared_ptr<Cancellation> harvest_stop_;
   std::atomic<QrState> state_{QrState::new_code};
 };
 

@@ -45,7 +45,8 @@ class LoginScope {
   // they can be searched). Safe from any thread.
   std::shared_ptr<MessageSearch> message_search();
 
-  // A stop for one login page's poller; raised when the page is replaced or the scope ends.
+  // A stop for one login page's work (its poller, the harvest it starts); raised by the
+  // page (replaced, cancelled) or when the scope ends.
   std::shared_ptr<Cancellation> new_page_stop();
 
   // Raises the scope's cancellation and every page stop: waits end, requests abort.

@@ -29,7 +29,8 @@ std::vector<std::filesystem::path> find_archives(const std::filesystem::path& ba
 // What one archive holds. Never throws.
 ArchiveListing read_listing(const std::filesystem::path& file, const Endpoints& endpoints);
 
-// "完成", "服务繁忙，未完成", ... for a run's outcome; "未结束" for a run that never ended.
+// "成功", "已中断，下次从检查点继续", ... for a run's outcome, also for a run that never ended
+// (the process was killed): what it means for the next harvest.
 std::string run_outcome_text(const std::optional<std::string>& outcome);
 
 }  // namespace loomhaven

@@ -1,5 +1,6 @@
 #include "cli/offline_run.h"
 
+#include "archive/archive_listing.h"
 #include "archive/archive_page_sink.h"
 #include "cli/archive_folders.h"
 #include "cli/cli_views.h"
@@ -40,15 +41,6 @@ std::string run_kind_text(std::string_view kind) {
   return std::string{kind};
 }
 
-std::string outcome_text(const std::optional<std::string>& outcome) {
-  if (!outcome) return "未正常结束（进程被终止或断电），下次从检查点继续";
-  if (*outcome == "complete") return "成功";
-  if (*outcome == "pages_lost") return "完成，但有页面获取失败，下次补上";
-  if (*outcome == "refused") return "服务拒绝请求过于频繁，下次从检查点继续";
-  if (*outcome == "cancelled") return "已中断，下次从检查点继续";
-  return "失败";
-}
-
 std::string range_text(const OpenRange& range) {
   const std::string from = "第 " + std::to_string(range.from_offset / 100) + " 页（偏移 " +
                            std::to_string(range.from_offset) + "）";
@@ -78,7 +70,7 @@ std::string status_text(const ArchiveStatistics& stats) {
     text += "上次运行: " + run_kind_text(run.kind) + "，" + run.started.to_text_seconds() + " 开始";
     if (run.ended) text += "，" + run.ended->to_text_seconds() + " 结束";
     text += "，获取 " + std::to_string(run.pages) + " 页，新增 " + std::to_string(run.new_items) +
-            " 条；" + outcome_text(run.outcome) + "\n";
+            " 条；" + run_outcome_text(run.outcome) + "\n";
   } else {
     text += "上次运行: 无\n";
   }

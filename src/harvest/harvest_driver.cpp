@@ -32,6 +32,7 @@ void report_end(ServiceContext& ctx, const HarvestEnd& end) {
       ctx.status.log("获取成功！", status::success);
       return;
     case HarvestOutcome::cancelled:
+    case HarvestOutcome::interrupted:
     case HarvestOutcome::failed:
       return;
   }
@@ -47,6 +48,7 @@ const char* outcome_word(HarvestOutcome outcome) {
     case HarvestOutcome::stopped:
       return "refused";
     case HarvestOutcome::cancelled:
+    case HarvestOutcome::interrupted:
       return "cancelled";
     case HarvestOutcome::failed:
       break;
@@ -82,10 +84,25 @@ WalkEnd first_walk(ServiceContext& ctx, HarvestListener& listener, ClientStorage
   return walker.walk_counted(walk, total);
 }
 
+// A cancelled harvest: logout or close want nothing more of it; the person who stopped it
+// sees everything held, this run's pages included.
+HarvestEnd after_cancel(ServiceContext& ctx, PageSink& sink, const HarvestOptions& options) {
+  if (options.login == nullptr || options.login->cancelled()) {
+    return ended(HarvestOutcome::cancelled);
+  }
+  try {
+    rebuild_lists(ctx.state, sink, ctx.status);
+  } catch (const std::exception& e) {
+    ctx.status.log(std::string{"获取消息时发生错误: "} + e.what(), status::error);
+    return ended(HarvestOutcome::failed, 0, e.what());
+  }
+  ctx.status.log("已取消获取，已获取的内容已保存，下次从中断处继续", status::success);
+  return ended(HarvestOutcome::interrupted);
+}
+
 HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientStorage& storage,
                        PageSink& sink, const HarvestOptions& options) {
-  const HarvestEnd cancelled = ended(HarvestOutcome::cancelled);
-  if (ctx.cancel.cancelled()) return cancelled;
+  if (ctx.cancel.cancelled()) return after_cancel(ctx, sink, options);
   ctx.state.is_stop.store(false);
   bool begun = false;
   try {
@@ -94,6 +111,7 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
     const HarvestPlan plan =
         sink.begin(HarvestStart{options.full, ctx.clock.now_local(), user->uin, user->username});
     begun = true;
+    listener.begun(HarvestBegin{harvest_mode(plan), plan.held_items});
 
     FeedWalker walker(ctx, listener, sink);
     WalkEnd last = WalkEnd::complete;
@@ -106,7 +124,7 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
     }
     if (last == WalkEnd::cancelled || ctx.cancel.cancelled()) {
       sink.end(outcome_word(HarvestOutcome::cancelled), ctx.clock.now_local());
-      return cancelled;
+      return after_cancel(ctx, sink, options);
     }
 
     const HarvestEnd end = ctx.state.is_stop.load() ? ended(HarvestOutcome::stopped)
@@ -127,7 +145,7 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
         // The run stays without an outcome, as after a power cut.
       }
     }
-    if (by_cancel) return cancelled;
+    if (by_cancel) return after_cancel(ctx, sink, options);
     ctx.status.log(std::string{"获取消息时发生错误: "} + e.what(), status::error);
     return ended(HarvestOutcome::failed, 0, e.what());
   }

@@ -23,6 +23,11 @@ class ClientStorage {
 struct HarvestOptions {
   // A new walk over the whole feed, also when a complete one is held.
   bool full = false;
+  // The login's own cancellation, for a harvest whose context cancels on a stop of its own
+  // (which the login's end raises too). A harvest cancelled while this is not raised was
+  // stopped by the person: it ends "interrupted", keeping what came, and its lists are made
+  // from everything held. Without it every cancellation wants nothing more of the harvest.
+  const Cancellation* login = nullptr;
 };
 
 // Runs the whole harvest through `sink` and returns when it is over; the end is also the

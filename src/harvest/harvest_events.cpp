@@ -4,7 +4,21 @@ namespace loomhaven {
 
 bool shows_results(const HarvestEnd& end) {
   return end.outcome == HarvestOutcome::complete || end.outcome == HarvestOutcome::pages_lost ||
-         end.outcome == HarvestOutcome::stopped;
+         end.outcome == HarvestOutcome::stopped || end.outcome == HarvestOutcome::interrupted;
+}
+
+std::string harvest_begin_text(const HarvestBegin& begin) {
+  const std::string held = std::to_string(begin.held_items);
+  switch (begin.mode) {
+    case HarvestMode::resume:
+      return "继续上次的获取：已有 " + held + " 条";
+    case HarvestMode::update:
+      return "更新：已有 " + held + " 条，获取新内容";
+    case HarvestMode::first:
+    case HarvestMode::full:
+      break;
+  }
+  return {};
 }
 
 }  // namespace loomhaven

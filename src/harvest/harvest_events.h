@@ -26,6 +26,25 @@ struct HarvestTotal {
   long long first_page = 0;
 };
 
+// What a harvest does with what the account's archive already holds.
+enum class HarvestMode {
+  first,   // nothing held: the probe, then every page
+  resume,  // an earlier harvest stopped part way: on from its checkpoint
+  update,  // the whole feed was held once: what is new on top, then what was left open
+  full,    // a new walk over the whole feed, whatever is held
+};
+
+struct HarvestBegin {
+  HarvestMode mode = HarvestMode::first;
+  // Messages the archive held when the harvest began.
+  long long held_items = 0;
+};
+
+// The progress view's words for a resume ("继续上次的获取：已有 N 条") or an update ("更新：
+// 已有 N 条，获取新内容"); nothing for a walk over the whole feed, which shows the flow of a
+// first harvest.
+std::string harvest_begin_text(const HarvestBegin& begin);
+
 struct HarvestPage {
   long long index = 0;  // from 0
   long long pages = 1;
@@ -36,11 +55,12 @@ struct HarvestPage {
 };
 
 enum class HarvestOutcome {
-  complete,    // every page came
-  pages_lost,  // some pages brought nothing; the others were kept
-  stopped,     // the service refused too often; what came is kept
-  cancelled,   // logout or close: nothing after the cancellation
-  failed,      // an error ended the harvest before its end
+  complete,     // every page came
+  pages_lost,   // some pages brought nothing; the others were kept
+  stopped,      // the service refused too often; what came is kept
+  cancelled,    // logout or close: nothing after the cancellation
+  interrupted,  // the person stopped it: what came is kept, the lists show all that is held
+  failed,       // an error ended the harvest before its end
 };
 
 struct HarvestEnd {
@@ -60,6 +80,8 @@ inline constexpr std::string_view fetching_text = "获取空间消息列表中..
 
 class HarvestListener : public WaitListener {
  public:
+  // Before any request: what the harvest will do with what is held.
+  virtual void begun(const HarvestBegin& /*begin*/) {}
   // The probe for the feed's size begins.
   virtual void counting() {}
   virtual void total_known(const HarvestTotal& /*total*/) {}

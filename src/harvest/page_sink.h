@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harvest/feed_parser.h"
+#include "harvest/harvest_events.h"
 #include "model/date_time.h"
 #include "model/session_state.h"
 
@@ -36,6 +37,9 @@ struct HarvestPlan {
   std::vector<PlannedWalk> walks;
   std::int64_t held_items = 0;
 };
+
+// What the plan does with what is held, as the progress view tells it.
+HarvestMode harvest_mode(const HarvestPlan& plan);
 
 struct HarvestStart {
   // A new walk over the whole feed, whatever is held.

@@ -1,9 +1,7 @@
 #include "service/paced_request.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -54,13 +52,6 @@ std::optional<HttpResponse> one_round(ServiceContext& ctx, long long start, long
   return std::nullopt;
 }
 
-std::string busy_report(const DateTime& resume_at, int wait_number) {
-  std::array<char, 8> clock{};
-  std::snprintf(clock.data(), clock.size(), "%02d:%02d", resume_at.hour, resume_at.minute);
-  return "服务繁忙，将于 " + std::string(clock.data()) + " 继续（第 " +
-         std::to_string(wait_number) + " 次等待）";
-}
-
 }  // namespace
 
 std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, long long count,
@@ -75,7 +66,7 @@ std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, lo
     const milliseconds wait = std::min(ctx.pacing.busy_wait(busy_waits + 1), patience - waited);
     const auto resume_at = ctx.clock.now_local().plus_seconds(
         std::chrono::duration_cast<std::chrono::seconds>(wait).count());
-    ctx.status.log(busy_report(resume_at, busy_waits + 1), status::info);
+    ctx.status.log(busy_wait_text(resume_at, busy_waits + 1), status::info);
     if (!paced_wait(ctx, waits, WaitReason::busy_service, wait, busy_waits + 1)) {
       return std::nullopt;
     }

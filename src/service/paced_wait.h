@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "model/date_time.h"
 #include "service/service_context.h"
@@ -32,6 +33,10 @@ class WaitListener {
   virtual ~WaitListener() = default;
   virtual void waiting(const Wait& wait) = 0;
 };
+
+// "服务繁忙，将于 HH:MM 继续（第 n 次等待）": a busy service's wait as the status line and the
+// progress view tell it.
+std::string busy_wait_text(const DateTime& until, int wait_number);
 
 // Tells `listener` (when there is one) and waits on the context's sleeper; false when the
 // login was cancelled before or during the wait.

@@ -6,7 +6,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // The QR view (title, code, state, buttons) and, once logged in, the progress view
-// (loading animation, progress text, bar) that the harvest fills.
+// (loading animation, progress text, what a resume or an update starts from, a busy
+// service's wait, bar, cancel button) that the harvest fills.
 Item {
     id: page
 
@@ -88,11 +89,39 @@ Item {
             font.bold: true
         }
 
+        Label {
+            objectName: "harvest_mode"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.model.progressView && page.model.modeText !== ""
+            text: page.model.modeText
+            textFormat: Text.PlainText
+            font.pixelSize: 16
+        }
+
+        Label {
+            objectName: "harvest_wait"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.model.progressView && page.model.waitText !== ""
+            text: page.model.waitText
+            textFormat: Text.PlainText
+            font.pixelSize: 16
+            color: Material.color(Material.Orange)
+        }
+
         RoundedProgressBar {
             objectName: "login_progress"
             Layout.fillWidth: true
             visible: page.model.progressView
             value: page.model.progress
+        }
+
+        Button {
+            objectName: "harvest_cancel"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.model.progressView
+            enabled: !page.model.cancelling
+            text: page.model.cancelling ? "正在取消..." : "取消获取"
+            onClicked: page.model.cancelHarvest()
         }
     }
 }

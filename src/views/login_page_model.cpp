@@ -20,6 +20,13 @@ void LoginPageModel::updateStatus() {
   if (on_update) on_update();
 }
 
+void LoginPageModel::cancelHarvest() {
+  if (cancelling_ || !progress_view_) return;
+  cancelling_ = true;
+  emit cancellingChanged();
+  if (on_cancel) on_cancel();
+}
+
 void LoginPageModel::set_qr_picture(const std::optional<std::string>& base64) {
   // The service sends a PNG; Qt reads the picture by its content whatever the label says.
   QString source;
@@ -55,6 +62,18 @@ void LoginPageModel::set_progress_text(const QString& text) {
   if (text == progress_text_) return;
   progress_text_ = text;
   emit progressTextChanged();
+}
+
+void LoginPageModel::set_mode_text(const QString& text) {
+  if (text == mode_text_) return;
+  mode_text_ = text;
+  emit modeTextChanged();
+}
+
+void LoginPageModel::set_wait_text(const QString& text) {
+  if (text == wait_text_) return;
+  wait_text_ = text;
+  emit waitTextChanged();
 }
 
 void LoginPageModel::clear() {

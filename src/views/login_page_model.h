@@ -25,6 +25,9 @@ class LoginPageModel : public QObject {
   Q_PROPERTY(bool cleared READ cleared NOTIFY clearedChanged)
   Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
   Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
+  Q_PROPERTY(QString modeText READ modeText NOTIFY modeTextChanged)
+  Q_PROPERTY(QString waitText READ waitText NOTIFY waitTextChanged)
+  Q_PROPERTY(bool cancelling READ cancelling NOTIFY cancellingChanged)
   Q_PROPERTY(QUrl loadingAnimation READ loadingAnimation CONSTANT)
 
  public:
@@ -39,6 +42,12 @@ class LoginPageModel : public QObject {
   // Below zero while nothing is known: the bar runs indeterminate.
   double progress() const { return progress_; }
   QString progressText() const { return progress_text_; }
+  // A resume or an update says so here; empty for a first harvest.
+  QString modeText() const { return mode_text_; }
+  // A busy service's wait and when the harvest goes on; empty while none runs.
+  QString waitText() const { return wait_text_; }
+  // The cancel button was pressed: the harvest ends at its next wait or request.
+  bool cancelling() const { return cancelling_; }
   QUrl loadingAnimation() const { return loading_animation_; }
 
   // The buttons. What they do is the application's: it sets these before showing the page.
@@ -46,6 +55,9 @@ class LoginPageModel : public QObject {
   Q_INVOKABLE void updateStatus();
   std::function<void()> on_refresh;
   std::function<void()> on_update;
+  // The progress view's cancel button: once only.
+  Q_INVOKABLE void cancelHarvest();
+  std::function<void()> on_cancel;
 
   // Base64 of the picture, or nothing after a failed fetch (an empty picture).
   void set_qr_picture(const std::optional<std::string>& base64);
@@ -55,6 +67,8 @@ class LoginPageModel : public QObject {
   void show_progress_view();
   void set_progress(double fraction);
   void set_progress_text(const QString& text);
+  void set_mode_text(const QString& text);
+  void set_wait_text(const QString& text);
   // Empties the page before the summary takes its place.
   void clear();
 
@@ -65,6 +79,9 @@ class LoginPageModel : public QObject {
   void clearedChanged();
   void progressChanged();
   void progressTextChanged();
+  void modeTextChanged();
+  void waitTextChanged();
+  void cancellingChanged();
 
  private:
   QString qr_source_;
@@ -73,6 +90,9 @@ class LoginPageModel : public QObject {
   bool cleared_ = false;
   double progress_ = -1.0;
   QString progress_text_;
+  QString mode_text_;
+  QString wait_text_;
+  bool cancelling_ = false;
   QUrl loading_animation_;
 };
 

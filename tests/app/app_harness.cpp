@@ -10,6 +10,10 @@ bool GateSleeper::sleep_for(std::chrono::milliseconds duration, const Cancellati
   {
     std::unique_lock lock(mutex_);
     asked_.push_back(duration);
+    if (close_at_ && close_at_(duration)) {
+      closed_ = true;
+      close_at_ = nullptr;
+    }
     if (closed_) {
       ++blocked_;
       // Cancellation has its own condition; poll it while the gate holds the wait.
@@ -25,6 +29,11 @@ bool GateSleeper::sleep_for(std::chrono::milliseconds duration, const Cancellati
 void GateSleeper::close() {
   const std::lock_guard lock(mutex_);
   closed_ = true;
+}
+
+void GateSleeper::close_at(std::function<bool(std::chrono::milliseconds)> holds) {
+  const std::lock_guard lock(mutex_);
+  close_at_ = std::move(holds);
 }
 
 void GateSleeper::open() {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -26,6 +27,9 @@ class GateSleeper final : public Sleeper {
  public:
   bool sleep_for(std::chrono::milliseconds duration, const Cancellation& cancel) override;
   void close();
+  // The gate closes by itself at the first wait whose duration `holds` (the busy service's
+  // minute, a page's pause): that wait is the first one held.
+  void close_at(std::function<bool(std::chrono::milliseconds)> holds);
   void open();
   // Waits that are blocked at the closed gate right now.
   int blocked() const;
@@ -36,6 +40,7 @@ class GateSleeper final : public Sleeper {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   bool closed_ = false;
+  std::function<bool(std::chrono::milliseconds)> close_at_;
   int blocked_ = 0;
   std::vector<std::chrono::milliseconds> asked_;
 };

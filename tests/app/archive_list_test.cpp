@@ -73,9 +73,10 @@ class ArchiveListTest : public QObject {
                 .match(role(model, 0, ArchiveListModel::DatesRole))
                 .hasMatch());
     QCOMPARE(role(model, 0, ArchiveListModel::LastUpdateRole),
-             QStringLiteral("上次更新：2024-06-01 09:33（完成）"));
-    QCOMPARE(role(model, 1, ArchiveListModel::LastUpdateRole),
-             QStringLiteral("上次更新：2024-06-01 09:33（服务繁忙，未完成）"));
+             QStringLiteral("上次更新：2024-06-01 09:33（成功）"));
+    QCOMPARE(
+        role(model, 1, ArchiveListModel::LastUpdateRole),
+        QStringLiteral("上次更新：2024-06-01 09:33（服务拒绝请求过于频繁，下次从检查点继续）"));
     QVERIFY(role(model, 0, ArchiveListModel::ErrorRole).isEmpty());
 
     QCOMPARE(role(model, 2, ArchiveListModel::NicknameRole), QStringLiteral("30003"));

@@ -63,12 +63,14 @@ class VirtualSleeper final : public Sleeper {
 
 class HarvestRecorder final : public HarvestListener, public ClientStorage {
  public:
+  void begun(const HarvestBegin& begin) override { begins.push_back(begin); }
   void counting() override { ++probes; }
   void total_known(const HarvestTotal& total) override { totals.push_back(total); }
   void page_done(const HarvestPage& page) override { pages.push_back(page); }
   void finished(const HarvestEnd& end) override { ends.push_back(end); }
   void set_number(const std::string&, long long) override {}
   int probes = 0;
+  std::vector<HarvestBegin> begins;
   std::vector<HarvestTotal> totals;
   std::vector<HarvestPage> pages;
   std::vector<HarvestEnd> ends;

@@ -47,14 +47,19 @@ void on_page_request(FakeAccount& account, int page, std::function<void()> act) 
 }
 
 TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithoutTheProbe) {
+  // A login that lives on: the harvest's own cancellation is the person's stop.
+  const Cancellation live_login;
   const struct {
     const char* how;
     HarvestOutcome outcome;
     std::function<void(FakeAccount&)> end_it;
+    const Cancellation* login;
   } cases[] = {
       {"refused", HarvestOutcome::stopped,
-       [](FakeAccount& a) { a.fake.set_busy_window(1, std::chrono::hours(1)); }},
-      {"cancelled", HarvestOutcome::cancelled, [](FakeAccount& a) { a.cancel->cancel(); }},
+       [](FakeAccount& a) { a.fake.set_busy_window(1, std::chrono::hours(1)); }, nullptr},
+      {"cancelled", HarvestOutcome::cancelled, [](FakeAccount& a) { a.cancel->cancel(); }, nullptr},
+      {"stopped by the person", HarvestOutcome::interrupted,
+       [](FakeAccount& a) { a.cancel->cancel(); }, &live_login},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -64,12 +69,23 @@ TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithout
     const int page = random_page();
     SCOPED_TRACE(std::string{c.how} + " at page " + std::to_string(page));
     on_page_request(account, page + 1, [&account, &c] { c.end_it(account); });
-    EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, c.outcome);
+    HarvestOptions options;
+    options.login = c.login;
+    EXPECT_EQ(account.harvest(dir.path() / "seq", options).outcome, c.outcome);
+    const StateSnapshot shown = account.state->snapshot();
     if (c.outcome == HarvestOutcome::stopped) {
       EXPECT_TRUE(account.status->contains("获取失败，换个时间再来吧", "ERROR"));
-      // What came before the refusals is shown all the same.
-      EXPECT_FALSE(account.state->snapshot().all_messages.empty());
     }
+    if (c.outcome == HarvestOutcome::interrupted) {
+      EXPECT_TRUE(
+          account.status->contains("已取消获取，已获取的内容已保存，下次从中断处继续", "SUCCESS"));
+      EXPECT_EQ(Archive(Archive::file_in(dir.path() / "seq" / "123456789")).last_run()->outcome,
+                "cancelled");
+    }
+    // What came before the end is sorted into the lists all the same, unless logout or
+    // close ended the harvest.
+    EXPECT_EQ(shown.all_messages.size(), static_cast<std::size_t>(page * 100));
+    EXPECT_EQ(shown.user_says.empty(), c.outcome == HarvestOutcome::cancelled);
 
     account.http.before = nullptr;
     account.fake.set_busy_window(1, std::chrono::milliseconds(0));
@@ -83,6 +99,9 @@ TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithout
     EXPECT_FALSE(account.recorder->totals.front().probed);
     EXPECT_EQ(account.recorder->totals.front().pages, 3);
     EXPECT_EQ(account.recorder->totals.front().first_page, page - 1);
+    ASSERT_EQ(account.recorder->begins.size(), 1u);
+    EXPECT_EQ(account.recorder->begins[0].mode, HarvestMode::resume);
+    EXPECT_EQ(account.recorder->begins[0].held_items, page * 100);
   }
 }
 
@@ -94,6 +113,9 @@ TEST(HarvestSequences, AnUpdateFetchesOnlyTheNewItemsOnTop) {
   account.fake.add_items_on_top(50);
   const HarvestEnd update = account.harvest(dir.path() / "seq");
   EXPECT_EQ(update.outcome, HarvestOutcome::complete);
+  ASSERT_EQ(account.recorder->begins.size(), 1u);
+  EXPECT_EQ(account.recorder->begins[0].mode, HarvestMode::update);
+  EXPECT_EQ(account.recorder->begins[0].held_items, account_items);
   EXPECT_EQ(account.recorder->probes, 0);
   EXPECT_EQ(account.feed_page_requests(), 1u);
   const auto updated = account.exports(dir.path() / "seq-files");

@@ -63,7 +63,7 @@ TEST(ArchiveListing, FindsEachAccountsArchiveAndReadsWhatItHolds) {
   EXPECT_EQ(stats.oldest, DateTime::make(2023, 4, 1, 10, 0));
   ASSERT_TRUE(stats.last_run);
   EXPECT_EQ(stats.last_run->ended, (DateTime{2024, 5, 20, 12, 3, 0}));
-  EXPECT_EQ(run_outcome_text(stats.last_run->outcome), "完成");
+  EXPECT_EQ(run_outcome_text(stats.last_run->outcome), "成功");
 }
 
 TEST(ArchiveListing, AnArchiveThatCannotBeOpenedGivesItsReasonUntouched) {
