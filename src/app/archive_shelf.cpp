@@ -62,12 +62,8 @@ void ArchiveShelf::open(const std::string& file) {
           auto lists = std::make_shared<SessionState>();
           const std::optional<AccountInfo> account = archive->load_lists(*lists, status_);
           if (account) {
-            if (account->avatar && !account->avatar->empty()) {
-              result.opened.avatar = picture_data_url(*account->avatar);
-            }
-            result.opened.name = QString::fromStdString(account->nickname.value_or(std::string{}));
-            if (result.opened.name.isEmpty())
-              result.opened.name = QString::fromStdString(account->uin);
+            result.opened.avatar = account_avatar(*account);
+            result.opened.name = account_name(*account);
           }
           result.opened.archive = std::move(archive);
           result.opened.lists = std::move(lists);

@@ -85,7 +85,7 @@ PaginatedContainer* PageFactory::make_list(const ResultList& list,
                                           std::move(messages));
   }
   attach_search(
-      *view, list.cards == CardKind::user,
+      *view, lists, list.cards == CardKind::user,
       [search](const MessageFilter& filter) { return search->find(filter); },
       [](PaginatedContainer& page, const std::vector<ExportRecord>& found) {
         page.show_records(std::make_shared<const std::vector<ExportRecord>>(found));
@@ -102,7 +102,8 @@ PictureWallModel* PageFactory::make_pictures(const std::shared_ptr<LoginScope>& 
   auto search =
       std::make_shared<ListSearch>([scope] { return scope->message_search(); }, lists.all_messages);
   attach_search(
-      *wall, false, [search](const MessageFilter& filter) { return search->find_messages(filter); },
+      *wall, lists, false,
+      [search](const MessageFilter& filter) { return search->find_messages(filter); },
       [](PictureWallModel& page, const std::vector<MessagePtr>& found) {
         page.show_messages(found);
       },
@@ -117,9 +118,9 @@ void PageFactory::warm_up(std::shared_ptr<ListSearch> search,
 }
 
 template <class Page, class Find, class Show>
-void PageFactory::attach_search(Page& page, bool text_only, Find find, Show show,
-                                const std::shared_ptr<LoginScope>& scope) {
-  auto* bar = new SearchFilterModel(people_of(scope->state->snapshot()), text_only, status_);
+void PageFactory::attach_search(Page& page, const StateSnapshot& lists, bool text_only, Find find,
+                                Show show, const std::shared_ptr<LoginScope>& scope) {
+  auto* bar = new SearchFilterModel(people_of(lists), text_only, status_);
   page.set_search(bar);
   bar->on_search = [this, target = &page, find, show, scope](const MessageFilter& filter,
                                                              std::uint64_t ticket) {

@@ -44,8 +44,9 @@ class PageFactory {
   void connect_image_actions(ImageActions& actions, const std::shared_ptr<LoginScope>& scope);
   // Gives `page` its search bar: a search runs off the UI thread, and only the newest
   // one's results are shown, through `show(page, results)`; clearing shows everything.
+  // The person filter offers the people of `lists`, the page's own snapshot.
   template <class Page, class Find, class Show>
-  void attach_search(Page& page, bool text_only, Find find, Show show,
+  void attach_search(Page& page, const StateSnapshot& lists, bool text_only, Find find, Show show,
                      const std::shared_ptr<LoginScope>& scope);
   // Readies `search` off the UI thread, so that the first search answers at once.
   void warm_up(std::shared_ptr<ListSearch> search, const std::shared_ptr<LoginScope>& scope);

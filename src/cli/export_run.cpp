@@ -34,7 +34,7 @@ std::string summary_text(const StateSnapshot& s, const Endpoints& endpoints) {
   const SummaryValues values = summarise(s, endpoints);
   std::string text;
   for (const ResultList& list : result_lists()) {
-    text += std::string{list.title} + ": " + std::to_string(list.records(s).size()) + "\n";
+    text += std::string{list.title} + ": " + std::to_string(list.size(s)) + "\n";
   }
   text += "最早的说说: " + values.earliest_time;
   if (!s.user_says.empty()) text += "  " + values.earliest_content;

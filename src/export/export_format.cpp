@@ -8,10 +8,10 @@ namespace loomhaven {
 namespace {
 
 constexpr std::array<ExportFormatInfo, 4> formats{{
-    {ExportFormat::json, "json", "导出为JSON"},
-    {ExportFormat::excel, "xlsx", "导出为Excel"},
-    {ExportFormat::markdown, "md", "导出为Markdown"},
-    {ExportFormat::html, "html", "导出为HTML"},
+    {ExportFormat::json, "json", "导出为JSON", "JSON"},
+    {ExportFormat::excel, "xlsx", "导出为Excel", "Excel"},
+    {ExportFormat::markdown, "md", "导出为Markdown", "Markdown"},
+    {ExportFormat::html, "html", "导出为HTML", "HTML"},
 }};
 
 }  // namespace

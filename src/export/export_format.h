@@ -16,6 +16,8 @@ struct ExportFormatInfo {
   std::string_view extension;
   // The export menu's item.
   std::string_view menu_label;
+  // The format's name in progress reports ("说说列表 JSON").
+  std::string_view name;
 };
 
 // Every format, in the order the menu offers them.

@@ -62,7 +62,7 @@ void export_every_list(const SessionState& state, const std::vector<ExportFormat
 std::size_t count_list_exports(const Lists& lists, const std::vector<ExportFormat>& wanted) {
   std::size_t count = 0;
   for (const ResultList& list : result_lists()) {
-    count += formats_for(list, list.records(lists).size(), wanted).size();
+    count += formats_for(list, list.size(lists), wanted).size();
   }
   return count;
 }

@@ -12,12 +12,23 @@ std::vector<ExportRecord> read_list(const Lists& lists) {
   return to_export_records(lists.*member);
 }
 
+template <auto member>
+std::size_t list_length(const Lists& lists) {
+  return (lists.*member).size();
+}
+
+template <auto member>
+constexpr ResultList list(std::string_view key, std::string_view title, int page_size,
+                          CardKind cards) {
+  return {key, title, page_size, cards, read_list<member>, list_length<member>};
+}
+
 constexpr std::array<ResultList, 5> lists{{
-    {"User", "说说列表", 2, CardKind::message, read_list<&Lists::user_says>},
-    {"Leave", "留言列表", 1, CardKind::message, read_list<&Lists::leaves>},
-    {"Friends", "好友列表", 4, CardKind::user, read_list<&Lists::friends>},
-    {"Forward", "转发列表", 2, CardKind::message, read_list<&Lists::forward>},
-    {"Other", "其他列表", 2, CardKind::message, read_list<&Lists::other>},
+    list<&Lists::user_says>("User", "说说列表", 2, CardKind::message),
+    list<&Lists::leaves>("Leave", "留言列表", 1, CardKind::message),
+    list<&Lists::friends>("Friends", "好友列表", 4, CardKind::user),
+    list<&Lists::forward>("Forward", "转发列表", 2, CardKind::message),
+    list<&Lists::other>("Other", "其他列表", 2, CardKind::message),
 }};
 
 }  // namespace

@@ -27,10 +27,13 @@ struct ResultList {
   CardKind cards = CardKind::message;
   // Reads this list from the state's lists; nothing for a list that is not one of them.
   std::vector<ExportRecord> (*read)(const Lists& lists) = nullptr;
+  // The list's length, without making its records.
+  std::size_t (*length)(const Lists& lists) = nullptr;
 
   std::vector<ExportRecord> records(const Lists& lists) const {
     return read ? read(lists) : std::vector<ExportRecord>{};
   }
+  std::size_t size(const Lists& lists) const { return length ? length(lists) : 0; }
 };
 
 // The five lists, in the order of the navigation.

@@ -15,28 +15,10 @@ std::vector<ExportFormat> every_format() {
   return formats;
 }
 
-std::string format_label(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::json:
-      return "JSON";
-    case ExportFormat::excel:
-      return "Excel";
-    case ExportFormat::markdown:
-      return "Markdown";
-    case ExportFormat::html:
-      return "HTML";
-  }
-  return std::string{extension_of(format)};
-}
-
-std::string failure_text(const ExportResult& result) {
-  if (result.failure == ExportResult::Failure::no_output_folder)
-    return std::string{no_output_folder_text};
-  return result.error;
-}
-
-std::string failure_text(const SiteExportResult& result) {
-  if (result.failure == SiteExportResult::Failure::no_output_folder)
+// A list's export and the site's fail the same two ways.
+template <class Result>
+std::string failure_text(const Result& result) {
+  if (result.failure == Result::Failure::no_output_folder)
     return std::string{no_output_folder_text};
   return result.error;
 }
@@ -60,7 +42,7 @@ ExportAllResult export_all(const SessionState& state, const ExportServices& serv
 
   ListExportSteps steps;
   steps.starting = [&](const ResultList& list, ExportFormat format) {
-    tell(std::string{list.title} + " " + format_label(format));
+    tell(std::string{list.title} + " " + std::string{format_info(format).name});
   };
   steps.done = [&](const ExportResult& done) {
     if (!done.succeeded()) result.failures.push_back(failure_text(done));

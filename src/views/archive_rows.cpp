@@ -49,6 +49,16 @@ QString picture_data_url(const std::string& bytes) {
          QString::fromLatin1(data.toBase64());
 }
 
+QString account_name(const AccountInfo& account) {
+  const QString name = text(account.nickname.value_or(std::string{}));
+  return name.isEmpty() ? text(account.uin) : name;
+}
+
+QString account_avatar(const AccountInfo& account) {
+  if (!account.avatar || account.avatar->empty()) return {};
+  return picture_data_url(*account.avatar);
+}
+
 ArchiveRow archive_row(const ArchiveListing& listing) {
   ArchiveRow row;
   row.file = text(listing.file.string());
@@ -60,12 +70,11 @@ ArchiveRow archive_row(const ArchiveListing& listing) {
   }
   const ArchiveStatistics& stats = *listing.statistics;
   if (stats.account) {
-    if (stats.account->nickname) row.nickname = text(*stats.account->nickname);
-    if (stats.account->avatar && !stats.account->avatar->empty()) {
-      row.avatar = picture_data_url(*stats.account->avatar);
-    }
+    row.nickname = account_name(*stats.account);
+    row.avatar = account_avatar(*stats.account);
+  } else {
+    row.nickname = text(listing.uin);
   }
-  if (row.nickname.isEmpty()) row.nickname = text(listing.uin);
   row.counts = counts_text(stats.lists);
   row.dates = dates_text(stats);
   row.last_update = update_text(stats);

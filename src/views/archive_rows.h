@@ -28,4 +28,9 @@ ArchiveRow archive_row(const ArchiveListing& listing);
 // A data: address for picture bytes, typed by their first bytes (JPEG when unknown).
 QString picture_data_url(const std::string& bytes);
 
+// The account as the window names it: its nickname, else its number.
+QString account_name(const AccountInfo& account);
+// Its stored avatar as a data: address; empty when none was stored.
+QString account_avatar(const AccountInfo& account);
+
 }  // namespace loomhaven
