@@ -1,7 +1,8 @@
 // What the search bar of one list page or of the picture wall finds: the messages of its
 // list that match (through the session's searches), or for the people list the people
 // whose name or number holds the text. Called off the UI thread; the list is readied for
-// searching at the first search, not when the page opens.
+// searching in the background when its page opens (or at the first search, if that comes
+// sooner), never on the opening path.
 #pragma once
 
 #include <functional>
