@@ -8,10 +8,19 @@
 // leaves a wide gap between neighbours; when a gap has no room left, every rank is
 // renumbered in the same transaction.
 //
+// Only anchors that agree with the page's order place new items: the longest run of held
+// items whose ranks rise as the page goes on (and, for a page that continues the walk,
+// lie past where the walk stands). A held item out of that run (an old item moved up, an
+// item the walk passed already) keeps its place and places nothing, so one walk always
+// puts its new items in the order it met them.
+//
 // Identity. An item is a held record with the same author, text and picture whose time
 // span overlaps its own (the closest one in time when several do). An item whose time does
 // not read is the record with the same printed time. An item with no time at all is told
-// apart by its place only: it is a held record between the same two anchors.
+// apart by its place only: it is a held record between the same two anchors. A record the
+// walk has passed already is the same item only where the feed moved on between two pages
+// and the page begins with the last items of the one before; anywhere else an item alike
+// in every field is another item (the same words posted twice the same day, say).
 #include <algorithm>
 #include <limits>
 #include <set>
@@ -43,6 +52,8 @@ struct PageItem {
   std::optional<TimeSpan> span;
   std::vector<Candidate> candidates;
   std::optional<Candidate> match;
+  // The match is one of the page's anchors (see place_new_items).
+  bool anchor = false;
   std::int64_t rank = 0;
 };
 
@@ -67,8 +78,17 @@ class PageCommit {
   PageReceipt run() {
     sqlite::Transaction transaction(db_);
     read_items();
+    position_ = walk_position();
     match_timed_items();
+    if (!opening_run_holds()) {
+      // Not the feed moving on: match again as if the walk had passed nothing.
+      for (PageItem& item : items_) item.match.reset();
+      taken_.clear();
+      opening_run_allowed_ = false;
+      match_timed_items();
+    }
     match_timeless_items();
+    choose_anchors();
     PageReceipt result = summary();
     if (!place_new_items()) {
       result.anchored = false;
@@ -111,21 +131,80 @@ class PageCommit {
 
   // --- identity ------------------------------------------------------------------------
 
+  // Where the walk stands when the page continues it: the rank of the walk's last item
+  // (the top of the feed for a first page). Unknown for a page read again.
+  std::optional<std::int64_t> walk_position() {
+    const auto start = start_anchor();
+    if (!start || *start == top_of_feed) return start;
+    // The page may begin with as many records as it holds, up to the walk's last one.
+    const auto back = static_cast<std::int64_t>(items_.size()) - 1;
+    const auto floor = back > 0 ? nth_rank_before(*start, back) : std::nullopt;
+    passed_floor_ = floor.value_or(top_of_feed);
+    return start;
+  }
+
+  bool passed(const Candidate& candidate) const { return position_ && candidate.rank <= *position_; }
+
+  // A candidate the walk passed already may only continue the page's opening run of such
+  // records, in their order, within a page's length of where the walk stands.
+  bool may_take_passed(const Candidate& candidate) const {
+    return opening_run_allowed_ && opening_run_ && candidate.rank >= passed_floor_ &&
+           (!last_passed_rank_ || candidate.rank > *last_passed_rank_);
+  }
+
+  // Better: not passed yet, then closer in time, then earlier in the feed.
+  static bool better(const Candidate& a, const Candidate& b, bool a_passed, bool b_passed,
+                     std::int64_t a_distance, std::int64_t b_distance) {
+    if (a_passed != b_passed) return !a_passed;
+    if (a_distance != b_distance) return a_distance < b_distance;
+    return a.rank < b.rank;
+  }
+
+  // The feed moved on between two pages by the number of items posted meanwhile: the page
+  // begins with the last records the walk kept, one after another up to where it stands,
+  // and goes on past them. Anything else alike in every field is another item.
+  bool opening_run_holds() {
+    std::vector<std::int64_t> ranks;
+    for (const PageItem& item : items_) {
+      if (item.match && passed(*item.match)) ranks.push_back(item.match->rank);
+    }
+    if (ranks.empty()) return true;
+    if (ranks.size() >= items_.size() || ranks.back() != *position_) return false;
+    auto count = db_.prepare("SELECT count(*) FROM messages WHERE rank BETWEEN ?1 AND ?2");
+    count.bind(1, ranks.front()).bind(2, ranks.back());
+    count.step();
+    return count.int64(0) == static_cast<std::int64_t>(ranks.size());
+  }
+
   void match_timed_items() {
+    opening_run_ = true;
+    last_passed_rank_.reset();
     for (PageItem& item : items_) {
+      // Items without a time are matched by their place afterwards; they do not end the
+      // opening run.
       if (!item.feed->time_text) continue;
       const Candidate* best = nullptr;
+      std::int64_t best_distance = 0;
       for (const Candidate& candidate : item.candidates) {
         if (used(candidate.id)) continue;
+        std::int64_t gap = 0;
         if (item.span) {
           if (!candidate.span || !candidate.span->overlaps(*item.span)) continue;
-          if (best == nullptr || distance(center(*candidate.span), center(*item.span)) <
-                                     distance(center(*best->span), center(*item.span))) {
-            best = &candidate;
-          }
-        } else if (!candidate.span && candidate.time_text == item.feed->time_text) {
-          if (best == nullptr || candidate.rank < best->rank) best = &candidate;
+          gap = distance(center(*candidate.span), center(*item.span));
+        } else if (candidate.span || candidate.time_text != item.feed->time_text) {
+          continue;
         }
+        if (passed(candidate) && !may_take_passed(candidate)) continue;
+        if (best == nullptr ||
+            better(candidate, *best, passed(candidate), passed(*best), gap, best_distance)) {
+          best = &candidate;
+          best_distance = gap;
+        }
+      }
+      if (best != nullptr && passed(*best)) {
+        last_passed_rank_ = best->rank;
+      } else {
+        opening_run_ = false;
       }
       if (best != nullptr) take(item, *best);
     }
@@ -235,19 +314,61 @@ class PageCommit {
 
   enum class Placement { done, unanchored, no_room };
 
+  // The anchors: the longest run of matched items whose ranks rise with the page, past
+  // the walk's position when it is known. Of runs equally long, the one that ends
+  // earliest in the feed (so an update's new items go on top, not behind an old item
+  // that moved up).
+  void choose_anchors() {
+    // An update places its new items above the old top: before it meets that, a held
+    // item from further down is an old one that moved up, not an anchor.
+    std::optional<std::int64_t> old_top = update_stop_rank();
+    if (old_top && position_ && *position_ >= *old_top) old_top.reset();
+    std::vector<std::size_t> eligible;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (!items_[i].match || passed(*items_[i].match)) continue;
+      if (old_top) {
+        if (items_[i].match->rank > *old_top) continue;
+        old_top.reset();
+      }
+      eligible.push_back(i);
+    }
+    // Patience sorting: tails[k] is the item ending the best rising run of length k + 1.
+    std::vector<std::size_t> tails;
+    std::vector<std::optional<std::size_t>> before(items_.size());
+    const auto rank = [this](std::size_t i) { return items_[i].match->rank; };
+    for (const std::size_t i : eligible) {
+      const auto at = std::lower_bound(tails.begin(), tails.end(), i,
+                                       [&](std::size_t t, std::size_t x) { return rank(t) < rank(x); });
+      if (at != tails.begin()) before[i] = *(at - 1);
+      if (at == tails.end()) {
+        tails.push_back(i);
+      } else {
+        *at = i;
+      }
+    }
+    if (tails.empty()) return;
+    for (std::optional<std::size_t> i = tails.back(); i; i = before[*i]) items_[*i].anchor = true;
+  }
+
   Placement try_place() {
     std::size_t i = 0;
     std::optional<std::int64_t> previous = start_anchor();
     while (i < items_.size()) {
       if (items_[i].match) {
-        previous = items_[i].match->rank = *rank_of(items_[i].match->id);
+        items_[i].match->rank = *rank_of(items_[i].match->id);
+        if (items_[i].anchor) previous = items_[i].match->rank;
         ++i;
         continue;
       }
       std::size_t end = i;
       while (end < items_.size() && !items_[end].match) ++end;
       std::optional<std::int64_t> next;
-      if (end < items_.size()) next = rank_of(items_[end].match->id);
+      for (std::size_t j = end; j < items_.size(); ++j) {
+        if (items_[j].anchor) {
+          next = rank_of(items_[j].match->id);
+          break;
+        }
+      }
       const auto placed = place_run(i, end, previous, next);
       if (placed != Placement::done) return placed;
       previous = items_[end - 1].rank;
@@ -332,12 +453,16 @@ class PageCommit {
     return result;
   }
 
+  std::optional<std::int64_t> update_stop_rank() {
+    if (walk_.kind != WalkKind::update || !walk_.stop_message) return std::nullopt;
+    return rank_of(*walk_.stop_message);
+  }
+
   // An update is done once it meets what the archive held when it began, with the page
   // reaching back past the newest time held then (an old item moved to the top of the
   // feed must not end it early).
   bool reached_stop() {
-    if (walk_.kind != WalkKind::update || !walk_.stop_message) return false;
-    const auto stop_rank = rank_of(*walk_.stop_message);
+    const auto stop_rank = update_stop_rank();
     if (!stop_rank) return false;
     const bool met = std::any_of(items_.begin(), items_.end(), [&](const PageItem& item) {
       return item.match && item.match->rank >= *stop_rank;
@@ -397,7 +522,8 @@ class PageCommit {
             .bind(11, better_or_equal_time ? 1 : 0)
             .bind(12, high)
             .run();
-        last_id = item.match->id;
+        // A held item out of the page's order is not where the walk stands.
+        if (item.anchor) last_id = item.match->id;
       } else {
         insert.bind(1, item.rank)
             .bind(2, item.key)
@@ -440,6 +566,12 @@ class PageCommit {
   WalkInfo walk_;
   std::vector<PageItem> items_;
   std::set<std::int64_t> taken_;
+  // Where the walk stands, and how far back the page's opening run may reach.
+  std::optional<std::int64_t> position_;
+  std::int64_t passed_floor_ = top_of_feed;
+  bool opening_run_allowed_ = true;
+  bool opening_run_ = true;
+  std::optional<std::int64_t> last_passed_rank_;
 };
 
 }  // namespace

@@ -205,6 +205,68 @@ TEST(CommitPage, ItemsWithoutATimeAreToldApartByTheirPlace) {
   EXPECT_EQ(a.contents(), expected);
 }
 
+// A feed of few texts by few people, seven hours apart, its times printed as `kind` says:
+// items alike in every field the time can tell apart fall on different pages.
+std::vector<FeedItem> repetitive_feed(int count, int kind) {
+  std::vector<FeedItem> items;
+  for (int n = 0; n < count; ++n) {
+    const DateTime t = DateTime{2024, 5, 20, 8, 0, 0}.plus_seconds(-7LL * 3600 * n);
+    const std::string date = std::to_string(t.month) + "月" + std::to_string(t.day) + "日";
+    const std::string clock =
+        std::string(t.hour < 10 ? " 0" : " ") + std::to_string(t.hour) + ":" + std::to_string(10 + n % 50);
+    ItemSpec spec;
+    spec.uin = std::to_string(10001 + n % 2);
+    spec.content = "口头禅" + std::to_string(n % 3);
+    const std::optional<std::string> texts[] = {
+        std::to_string(t.year) + "年" + date + clock,  // to the minute
+        date + clock,                                  // this year's, without the year
+        std::to_string(t.year) + "年" + date,          // the day only
+        std::string{"很久以前"},                       // not a time
+        std::nullopt,                                  // no time at all
+    };
+    spec.time_text = texts[kind];
+    items.push_back(feed_item(spec));
+  }
+  return items;
+}
+
+std::vector<std::string> described(const std::vector<MessagePtr>& messages) {
+  std::vector<std::string> out;
+  for (const auto& m : messages) {
+    out.push_back(m->content.value_or("(无)") + " " + (m->user ? m->user->uin : "") + " " +
+                  (m->time ? m->time->to_text() : ""));
+  }
+  return out;
+}
+
+TEST(CommitPage, OneWalkKeepsEveryItemInTheOrderItMetThemHoweverAlike) {
+  const char* kinds[] = {"minute", "no year", "day only", "unreadable", "no time"};
+  for (int kind = 0; kind < 5; ++kind) {
+    SCOPED_TRACE(kinds[kind]);
+    const auto feed = repetitive_feed(90, kind);
+    ArchiveAt a;
+    for (int offset = 0; offset < 90; offset += 30) {
+      a.commit(offset, std::vector<FeedItem>(feed.begin() + offset, feed.begin() + offset + 30),
+               offset + 30);
+    }
+    std::vector<MessagePtr> walked;
+    for (const FeedItem& item : feed) walked.push_back(item.message);
+    EXPECT_EQ(described(a.messages()), described(walked));
+  }
+}
+
+TEST(CommitPage, APageThatBeginsWithTheLastItemsOfThePageBeforeHoldsThemOnce) {
+  // Three items posted while the walk went on push the feed down by three.
+  const auto feed = numbered_items(0, 60);
+  ArchiveAt a;
+  a.commit(0, std::vector<FeedItem>(feed.begin(), feed.begin() + 30), 30);
+  const auto second =
+      a.commit(30, std::vector<FeedItem>(feed.begin() + 27, feed.begin() + 57), 60);
+  EXPECT_EQ(second.held_items, 3);
+  a.commit(60, std::vector<FeedItem>(feed.begin() + 57, feed.end()), 90);
+  EXPECT_EQ(a.contents(), numbered(0, 60));
+}
+
 TEST(CommitPage, AnUpdatePutsNewItemsAboveTheOldTopAndStopsThere) {
   ArchiveAt a;
   a.commit(0, numbered_items(100, 100));
