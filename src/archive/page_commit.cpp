@@ -15,9 +15,9 @@
 // puts its new items in the order it met them.
 //
 // Identity. An item is a held record with the same author, text and picture whose time
-// span overlaps its own (the closest one in time when several do). An item whose time does
-// not read is the record with the same printed time. An item with no time at all is told
-// apart by its place only: it is a held record between the same two anchors. A record the
+// span overlaps its own (the closest one in time when several do). An item whose time says
+// nothing (none printed, or one that does not read) is told apart by its place: it is a
+// held record with the same printed text between the same two anchors. A record the
 // walk has passed already is the same item only where the feed moved on between two pages
 // and the page begins with the last items of the one before; anywhere else an item alike
 // in every field is another item (the same words posted twice the same day, say).
@@ -180,20 +180,15 @@ class PageCommit {
     opening_run_ = true;
     last_passed_rank_.reset();
     for (PageItem& item : items_) {
-      // Items without a time are matched by their place afterwards; they do not end the
-      // opening run.
-      if (!item.feed->time_text) continue;
+      // Items whose time says nothing are matched by their place afterwards; they do not
+      // end the opening run.
+      if (!item.span) continue;
       const Candidate* best = nullptr;
       std::int64_t best_distance = 0;
       for (const Candidate& candidate : item.candidates) {
         if (used(candidate.id)) continue;
-        std::int64_t gap = 0;
-        if (item.span) {
-          if (!candidate.span || !candidate.span->overlaps(*item.span)) continue;
-          gap = distance(center(*candidate.span), center(*item.span));
-        } else if (candidate.span || candidate.time_text != item.feed->time_text) {
-          continue;
-        }
+        if (!candidate.span || !candidate.span->overlaps(*item.span)) continue;
+        const std::int64_t gap = distance(center(*candidate.span), center(*item.span));
         if (passed(candidate) && !may_take_passed(candidate)) continue;
         if (best == nullptr ||
             better(candidate, *best, passed(candidate), passed(*best), gap, best_distance)) {
@@ -215,12 +210,13 @@ class PageCommit {
   void match_timeless_items() {
     for (std::size_t i = 0; i < items_.size(); ++i) {
       PageItem& item = items_[i];
-      if (item.feed->time_text || item.candidates.empty()) continue;
+      if (item.span || item.candidates.empty()) continue;
       const auto [low, high] = window_around(i);
       if (!low && !high) continue;
       const Candidate* best = nullptr;
       for (const Candidate& candidate : item.candidates) {
         if (used(candidate.id)) continue;
+        if (candidate.span || candidate.time_text != item.feed->time_text) continue;
         if (low && candidate.rank <= *low) continue;
         if (high && candidate.rank >= *high) continue;
         if (best == nullptr || candidate.rank < best->rank) best = &candidate;
@@ -229,14 +225,23 @@ class PageCommit {
     }
   }
 
+  // A held record may stand for this item: it matched one, or nothing but its place can
+  // tell. An item with a time that matched nothing is new and stands for no record.
+  bool may_be_held(std::size_t i) const { return items_[i].match || !items_[i].span; }
+
   // The ranks (exclusive) between which the held record of item i must lie. Without an
   // anchor on one side, the window reaches as many records past the other anchor as there
-  // are items on that side of the page.
+  // are items on that side of the page that may be held.
   std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> window_around(std::size_t i) {
     std::optional<std::int64_t> low;
     std::optional<std::int64_t> high;
-    std::size_t before = i + 1;
-    std::size_t after = items_.size() - i;
+    std::size_t before = 0;
+    std::size_t after = 0;
+    for (std::size_t j = 0; j < items_.size(); ++j) {
+      if (!may_be_held(j)) continue;
+      if (j <= i) ++before;
+      if (j >= i) ++after;
+    }
     for (std::size_t j = i; j-- > 0;) {
       if (items_[j].match) {
         low = items_[j].match->rank;

@@ -85,19 +85,19 @@ struct FakeAccount {
 
   // One harvest as a new process makes it: a fresh login on the account's folder.
   HarvestEnd harvest(const std::filesystem::path& base, HarvestOptions options = {}) {
-    session = std::make_unique<PageSession>();
-    state = std::make_unique<SessionState>();
-    status = std::make_unique<RecordingStatus>();
-    recorder = std::make_unique<HarvestRecorder>();
-    cancel = std::make_unique<Cancellation>();
-    session->store_user_cookies_once(fake.login_cookies());
-    state->set_login_user(std::make_shared<User>("123456789", "小明", endpoints));
-    state->set_output_folder((base / "123456789").string());
-    ServiceContext ctx{http, *session, *state, *status, endpoints, *clock, sleeper, *cancel, false};
-    ctx.patience = patience;
-    const auto sink = ArchivePageSink::open_in(state->output_folder(), endpoints);
-    fake.clear_requests();
-    return create_card_list_view(ctx, *recorder, *recorder, *sink, options);
+    return with_fresh_login(base, [&](ServiceContext& ctx) {
+      const auto sink = ArchivePageSink::open_in(state->output_folder(), endpoints);
+      return create_card_list_view(ctx, *recorder, *recorder, *sink, options);
+    });
+  }
+
+  // The same harvest kept in memory only, with no archive at all (the login has made the
+  // account's folder, as it does before every harvest).
+  HarvestEnd harvest_in_memory(const std::filesystem::path& base) {
+    return with_fresh_login(base, [&](ServiceContext& ctx) {
+      std::filesystem::create_directories(state->output_folder());
+      return create_card_list_view(ctx, *recorder, *recorder);
+    });
   }
 
   std::size_t feed_page_requests() const {
@@ -126,6 +126,22 @@ struct FakeAccount {
       }
     }
     return files;
+  }
+
+  template <typename Run>
+  HarvestEnd with_fresh_login(const std::filesystem::path& base, Run run) {
+    session = std::make_unique<PageSession>();
+    state = std::make_unique<SessionState>();
+    status = std::make_unique<RecordingStatus>();
+    recorder = std::make_unique<HarvestRecorder>();
+    cancel = std::make_unique<Cancellation>();
+    session->store_user_cookies_once(fake.login_cookies());
+    state->set_login_user(std::make_shared<User>("123456789", "小明", endpoints));
+    state->set_output_folder((base / "123456789").string());
+    ServiceContext ctx{http, *session, *state, *status, endpoints, *clock, sleeper, *cancel, false};
+    ctx.patience = patience;
+    fake.clear_requests();
+    return run(ctx);
   }
 
   VirtualSleeper sleeper;

@@ -1,10 +1,12 @@
 // Harvests that end early, resume, update and walk again, through the archive against the
 // service double: whatever the sequence, the lists and the files they give are those of one
-// uninterrupted harvest, and each harvest asks the service only for what it needs.
+// uninterrupted harvest of the same final feed (read with the same clock), and each harvest
+// asks the service only for what it needs. The account holds the traps that show a wrong
+// order: texts said again, posts sent twice, times that tell little or nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
+#include <set>
 
 #include "harvest_fixture.h"
 
@@ -17,11 +19,22 @@ using testing::TempDir;
 
 constexpr int account_items = 250;  // pages at 0, 100 and 200
 
-fakeqzone::Options account_options() {
+fakeqzone::Options account_options(bool repeats = true) {
   fakeqzone::Options options;
   options.items = account_items;
   options.seed = 11;
+  options.repeats = repeats;
   return options;
+}
+
+// How many messages the lists show for the double's items in these ranges [first, end):
+// one per text.
+std::size_t texts_of(const FakeAccount& account, std::vector<std::pair<int, int>> ranges) {
+  std::set<std::string> texts;
+  for (const auto& [first, end] : ranges) {
+    for (int i = first; i < end; ++i) texts.insert(account.fake.item(i).content);
+  }
+  return texts.size();
 }
 
 // The files of one uninterrupted harvest of the account as it stands.
@@ -29,13 +42,6 @@ std::map<std::string, std::string> uninterrupted(FakeAccount& account, const Tem
   const auto end = account.harvest(dir.path() / "whole");
   EXPECT_EQ(end.outcome, HarvestOutcome::complete);
   return account.exports(dir.path() / "whole-files");
-}
-
-// A page between the first and the last, different on every run of the tests.
-int random_page() {
-  std::mt19937 random(static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed()) ^
-                      static_cast<unsigned>(std::random_device{}()));
-  return std::uniform_int_distribution<int>(1, 2)(random);
 }
 
 // Runs `act` as the harvest asks for its page-th page of 100 (counted from 1).
@@ -61,12 +67,13 @@ TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithout
       {"stopped by the person", HarvestOutcome::interrupted,
        [](FakeAccount& a) { a.cancel->cancel(); }, &live_login},
   };
-  for (const auto& c : cases) {
+  // Every page between the first and the last.
+  for (const auto& [c, page] : {std::pair{cases[0], 1}, {cases[0], 2}, {cases[1], 1},
+                                {cases[1], 2}, {cases[2], 1}, {cases[2], 2}}) {
     TempDir dir;
     FakeAccount account(account_options());
     const auto whole = uninterrupted(account, dir);
 
-    const int page = random_page();
     SCOPED_TRACE(std::string{c.how} + " at page " + std::to_string(page));
     on_page_request(account, page + 1, [&account, &c] { c.end_it(account); });
     HarvestOptions options;
@@ -82,9 +89,11 @@ TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithout
       EXPECT_EQ(Archive(Archive::file_in(dir.path() / "seq" / "123456789")).last_run()->outcome,
                 "cancelled");
     }
-    // What came before the end is sorted into the lists all the same, unless logout or
-    // close ended the harvest.
-    EXPECT_EQ(shown.all_messages.size(), static_cast<std::size_t>(page * 100));
+    // What came before the end is sorted into the lists all the same (one message per
+    // text), unless logout or close ended the harvest (the pages as they came).
+    EXPECT_EQ(shown.all_messages.size(), c.outcome == HarvestOutcome::cancelled
+                                             ? static_cast<std::size_t>(page * 100)
+                                             : texts_of(account, {{0, page * 100}}));
     EXPECT_EQ(shown.user_says.empty(), c.outcome == HarvestOutcome::cancelled);
 
     account.http.before = nullptr;
@@ -144,7 +153,9 @@ TEST(HarvestSequences, ItemsDeletedBeforeAResumeFallIntoNoHoleAndStayInTheArchiv
 
 TEST(HarvestSequences, AnItemFirstSeenWithARelativeTimeIsOneRecordWhenSeenAgain) {
   TempDir dir;
-  FakeAccount account(account_options());
+  // Two readings at different times: an item whose time says nothing shows the time of
+  // the reading, so the account here has none.
+  FakeAccount account(account_options(false));
   // The newest items are minutes old at the first reading and from yesterday at the next.
   const DateTime first{2024, 5, 20, 22, 0, 0};
   const DateTime next{2024, 5, 21, 9, 0, 0};
@@ -176,7 +187,8 @@ TEST(HarvestSequences, ALostPageIsReportedItsNeighboursKeptAndTheNextHarvestFill
   const HarvestEnd lost = account.harvest(dir.path() / "seq");
   EXPECT_EQ(lost.outcome, HarvestOutcome::pages_lost);
   EXPECT_EQ(lost.pages_lost, 1);
-  EXPECT_EQ(account.state->snapshot().all_messages.size(), account_items - 100u);
+  EXPECT_EQ(account.state->snapshot().all_messages.size(),
+            texts_of(account, {{0, 100}, {200, account_items}}));
   {
     Archive archive(Archive::file_in(dir.path() / "seq" / "123456789"));
     ASSERT_EQ(archive.open_walks().size(), 1u);

@@ -1,32 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "export/excel_export.h"
 #include "export_fixtures.h"
 #include "support/recording_sinks.h"
+#include "support/workbook_reader.h"
 
 namespace loomhaven {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// The workbook as openpyxl reads it. The system's Python comes first: it is the one the
-// project's install script gives openpyxl to.
 nlohmann::json read_back(const std::filesystem::path& workbook) {
-  const std::filesystem::path script =
-      std::filesystem::path(LOOMHAVEN_TEST_DATA).parent_path() / "export" / "read_xlsx.py";
-  const std::string python =
-      std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-  const std::string command = python + " '" + script.string() + "' '" + workbook.string() + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return nullptr;
-  std::string out;
-  char buffer[4096];
-  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-  return nlohmann::json::parse(out, nullptr, false);
+  return nlohmann::json::parse(testing::workbook_as_read(workbook), nullptr, false);
 }
 
 // Every non-empty cell must be text; an empty one reads as "".

@@ -133,9 +133,7 @@ Reply answer_feed(FakeState& state, const RecordedRequest& request) {
     reply =
         text_reply(200, feed_type, "_Callback({code:-1,subcode:0,message:\"参数错误\",data:{}});");
   } else {
-    FeedGenerator generator{state.options.seed, state.plain_account(), state.options.nick,
-                            state.origin};
-    generator.set_read_at(state.read_at_minute);
+    const FeedGenerator generator = state.generator();
     const std::vector<int> shown = state.feed_window(offset, count);
     const int end = std::min(offset, state.feed_length()) + static_cast<int>(shown.size());
     reply = text_reply(200, feed_type, generator.page_of(shown, end, end < state.feed_length()));

@@ -57,6 +57,13 @@ FakeState::FakeState(Options opts)
   options.items = std::clamp(options.items, 0, max_items);
 }
 
+FeedGenerator FakeState::generator() const {
+  FeedGenerator made{options.seed, plain_account(), options.nick, origin};
+  made.set_read_at(read_at_minute);
+  made.set_repeats(options.repeats);
+  return made;
+}
+
 std::vector<int> FakeState::feed_window(int offset, int count) const {
   std::vector<int> indices;
   if (offset < 0 || count <= 0) return indices;
@@ -249,8 +256,7 @@ void FakeQzone::set_clock(std::function<std::chrono::steady_clock::time_point()>
 
 loomhaven::DateTime FakeQzone::published(int index) const {
   const std::lock_guard lock{state_->mutex};
-  const FeedGenerator generator{state_->options.seed, state_->plain_account(), state_->options.nick,
-                                state_->origin};
+  const FeedGenerator generator = state_->generator();
   const long long minute = generator.published_minute(index);
   long long days = minute / 1440;
   long long rest = minute % 1440;
@@ -266,10 +272,7 @@ loomhaven::DateTime FakeQzone::published(int index) const {
 
 FakeQzone::Item FakeQzone::item(int index) const {
   const std::lock_guard lock{state_->mutex};
-  FeedGenerator generator{state_->options.seed, state_->plain_account(), state_->options.nick,
-                          state_->origin};
-  generator.set_read_at(state_->read_at_minute);
-  return generator.item(index);
+  return state_->generator().item(index);
 }
 
 }  // namespace fakeqzone

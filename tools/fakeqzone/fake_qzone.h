@@ -59,6 +59,10 @@ struct Options {
   QrState qr_final = QrState::success;
   std::string account_uin = "o0123456789";  // the "uin" cookie
   std::string nick = "小明";
+  // The traps of a real account: texts said again (by the same person on other days, by
+  // others in the same words), a post sent twice in the same minute, old items printed to
+  // the day only or with a time no reader knows, pictures addressed "//host/path".
+  bool repeats = false;
 };
 
 struct FakeState;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fakeqzone/fake_qzone.h"
+#include "fakeqzone/feed_generator.h"
 #include "fakeqzone/mini_http_server.h"
 #include "fakeqzone/wire_text.h"
 #include "model/endpoints.h"
@@ -71,6 +72,9 @@ struct FakeState {
   bool busy_now();
 
   MiniHttpServer server;
+
+  // The generated account as it reads now.
+  FeedGenerator generator() const;
 
   // Derived values, fixed by the options.
   std::string p_skey() const;

@@ -115,6 +115,14 @@ std::string time_text(long long minutes, std::string_view separator,
   return out;
 }
 
+// The day alone, as the feed prints some old items.
+std::string date_text(long long minutes) {
+  const CivilTime t = civil_from_minutes(minutes);
+  std::string out;
+  if (t.year != newest_year) out += std::to_string(t.year) + "年";
+  return out + std::to_string(t.month) + "月" + std::to_string(t.day) + "日";
+}
+
 std::string html_escape(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -170,10 +178,20 @@ FeedGenerator::FeedGenerator(std::uint32_t seed, std::string owner_uin, std::str
       nick_(std::move(nick)),
       origin_(std::move(origin)) {}
 
+bool FeedGenerator::sent_twice(int index) const {
+  // Never at a multiple of 50: on the two sides of a page's edge, nothing could tell the
+  // second from the first shown again because the feed moved on.
+  return repeats_ && index > 0 && index % 50 != 0 && draw(seed_, index, 14) % 30 == 0;
+}
+
 FeedGenerator::Plan FeedGenerator::plan(int index) const {
+  if (sent_twice(index)) return plan(index - 1);
   Plan p;
   FakeQzone::Item& item = p.item;
-  const std::string number = "（" + std::to_string(index) + "）";
+  // With repeats, a third of the texts are said again: by the same person on other days,
+  // by others in the same words.
+  const bool numbered = !repeats_ || draw(seed_, index, 13) % 3 != 0;
+  const std::string number = numbered ? "（" + std::to_string(index) + "）" : "";
   const std::string phrase{phrases[draw(seed_, index, 1) % phrases.size()]};
   const Person author = friend_of(seed_, pick_friend(seed_, index, 2));
   const Person other = friend_of(seed_, pick_friend(seed_, index, 4));
@@ -205,9 +223,26 @@ FeedGenerator::Plan FeedGenerator::plan(int index) const {
   p.minutes = published_minute(index);
   item.time_text = time_text(p.minutes, " ", read_at_);
   p.time_html = time_text(p.minutes, "&nbsp;", read_at_);
+  if (repeats_ && item.time_text == time_text(p.minutes, " ", std::nullopt)) {
+    // Some old items are printed to the day only.
+    if (draw(seed_, index, 15) % 20 == 0) item.time_text = p.time_html = date_text(p.minutes);
+  }
+  if (repeats_ && index % 40 == 17) {
+    // The owner's check-in, every few days in the same words, printed with a time that
+    // no reader knows: nothing but its place in the feed tells one from another.
+    item.has_author = true;
+    item.author_uin = owner_uin_;
+    item.author_name = nick_;
+    p.content_source = nick_ + " ：打卡";
+    item.content = as_read(p.content_source);
+    item.time_text = p.time_html = "很久以前";
+  }
 
   if (draw(seed_, index, 9) % 10 < 3) {
-    item.picture_url = origin_ + "/pic/" + std::to_string(index) +
+    // With repeats, some addresses leave the scheme to the page ("//host/path").
+    const bool scheme_relative = repeats_ && draw(seed_, index, 16) % 2 == 0;
+    const std::string host = scheme_relative ? origin_.substr(origin_.find("//")) : origin_;
+    item.picture_url = host + "/pic/" + std::to_string(index) +
                        (index % 2 == 0 ? ".jpg?x/m&ek=1&kp=1" : ".jpg!/m/?w=800");
   }
   if (draw(seed_, index, 10) % 4 == 0) {
@@ -223,6 +258,7 @@ FeedGenerator::Plan FeedGenerator::plan(int index) const {
 }
 
 long long FeedGenerator::published_minute(int index) const {
+  if (sent_twice(index)) return published_minute(index - 1);
   return newest_minute - static_cast<long long>(index) * 180 -
          static_cast<long long>(draw(seed_, index, 8) % 120);
 }

@@ -32,17 +32,22 @@ class FeedGenerator {
   // Recent items printed as the service prints them when it is read at this minute:
   // "刚刚", "N分钟前", "今天 HH:MM", "昨天 HH:MM". Nothing: every time printed in full.
   void set_read_at(std::optional<long long> minute) { read_at_ = minute; }
+  // The traps of a real account (see Options::repeats).
+  void set_repeats(bool on) { repeats_ = on; }
 
  private:
   struct Plan;
   Plan plan(int index) const;
   std::string markup(const Plan& p) const;
+  // With repeats: the item is the one before it sent again in the same minute.
+  bool sent_twice(int index) const;
 
   std::uint32_t seed_;
   std::string owner_uin_;
   std::string nick_;
   std::string origin_;
   std::optional<long long> read_at_;
+  bool repeats_ = false;
 };
 
 // The feed's script-string escaping: markup characters as \xNN, "/" as "\/", the rest

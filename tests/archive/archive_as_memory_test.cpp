@@ -1,0 +1,117 @@
+// One uninterrupted harvest through the archive gives exactly what the same harvest kept in
+// memory gives: the same lists, people and ranking, and every exported file alike, on an
+// account full of the traps that tell a wrong order apart (texts said again by the same
+// person and by others, posts sent twice, times printed to the day only or not readable).
+#include <gtest/gtest.h>
+
+#include "harvest_fixture.h"
+#include "support/workbook_reader.h"
+
+namespace loomhaven {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeAccount;
+using testing::file_bytes;
+using testing::TempDir;
+
+fakeqzone::Options account_with_traps() {
+  fakeqzone::Options options;
+  options.items = 250;  // pages at 0, 100 and 200
+  options.seed = 20;
+  options.repeats = true;
+  return options;
+}
+
+// Every message as the lists show it, field by field.
+std::vector<std::string> described(const std::vector<MessagePtr>& messages) {
+  std::vector<std::string> out;
+  for (const auto& m : messages) {
+    std::string line = m->user ? m->user->uin + "/" + m->user->username : "-";
+    line += " | " + (m->time ? m->time->to_text() : std::string{"-"});
+    line += " | " + m->content.value_or("-") + " | " + m->images.value_or("-");
+    if (m->comment) line += " | " + m->comment->content.value_or("-");
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+std::vector<std::string> described(const std::vector<UserPtr>& people) {
+  std::vector<std::string> out;
+  for (const auto& u : people) out.push_back(u->uin + "/" + u->username);
+  return out;
+}
+
+std::vector<std::string> described(const std::vector<RankingEntry>& ranking) {
+  std::vector<std::string> out;
+  for (const auto& e : ranking) {
+    out.push_back(e.uin + "/" + e.username + " " + std::to_string(e.count));
+  }
+  return out;
+}
+
+// Every exported file below an account's folder by its path there: texts as bytes, a
+// workbook as its reader sees it (its zip entries carry the time they were written).
+std::map<std::string, std::string> exported_files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), folder).string();
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".xlsx") {
+      files[name] = testing::workbook_as_read(entry.path());
+    } else if (ext == ".json" || ext == ".md" || ext == ".html" || ext == ".jpg") {
+      files[name] = file_bytes(entry.path());
+    }
+  }
+  return files;
+}
+
+std::map<std::string, std::string> export_everything(FakeAccount& account) {
+  testing::RecordingStatus quiet;
+  const ExportServices services{account.http, account.endpoints, quiet, nullptr};
+  const std::vector<ExportFormat> every_format = {ExportFormat::json, ExportFormat::excel,
+                                                  ExportFormat::markdown, ExportFormat::html};
+  export_every_list(*account.state, every_format, services, {});
+  return exported_files(account.state->output_folder());
+}
+
+TEST(ArchiveAsMemory, AWholeHarvestThroughTheArchiveWritesWhatTheHarvestInMemoryWrites) {
+  TempDir dir;
+  FakeAccount account(account_with_traps());
+
+  ASSERT_EQ(account.harvest_in_memory(dir.path() / "memory").outcome, HarvestOutcome::complete);
+  const StateSnapshot memory = account.state->snapshot();
+  const auto memory_files = export_everything(account);
+
+  ASSERT_EQ(account.harvest(dir.path() / "archive").outcome, HarvestOutcome::complete);
+  const StateSnapshot archived = account.state->snapshot();
+  const auto archived_files = export_everything(account);
+
+  // The account holds what the comparison is for.
+  ASSERT_GT(memory.leaves.size(), 10u);
+  ASSERT_GT(memory.forward.size(), 10u);
+  ASSERT_GT(memory.other.size(), 10u);
+  EXPECT_EQ(described(archived.all_messages), described(memory.all_messages));
+  EXPECT_EQ(described(archived.user_says), described(memory.user_says));
+  EXPECT_EQ(described(archived.leaves), described(memory.leaves));
+  EXPECT_EQ(described(archived.forward), described(memory.forward));
+  EXPECT_EQ(described(archived.other), described(memory.other));
+  EXPECT_EQ(described(archived.friends), described(memory.friends));
+  EXPECT_EQ(described(archived.most_interactive_user), described(memory.most_interactive_user));
+
+  std::vector<std::string> names, archived_names;
+  for (const auto& [name, bytes] : memory_files) names.push_back(name);
+  for (const auto& [name, bytes] : archived_files) archived_names.push_back(name);
+  ASSERT_EQ(archived_names, names);
+  std::size_t pictures = 0;
+  for (const auto& [name, bytes] : memory_files) {
+    EXPECT_FALSE(bytes.empty()) << name;
+    EXPECT_TRUE(archived_files.at(name) == bytes) << name << " differs";
+    pictures += name.ends_with(".jpg") ? 1 : 0;
+  }
+  EXPECT_GT(pictures, 10u);
+}
+
+}  // namespace
+}  // namespace loomhaven
