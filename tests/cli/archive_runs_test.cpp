@@ -30,6 +30,7 @@ fakeqzone::Options account_options() {
   options.items = 250;  // pages at 0, 100 and 200
   options.seed = 5;
   options.qr_success_after = 1;
+  options.repeats = true;  // texts said again, posts sent twice, times that tell little
   return options;
 }
 
