@@ -10,12 +10,16 @@ namespace loomhaven {
 
 namespace {
 
-using archive_time::from_micros;
 using archive_time::to_micros;
 
 std::optional<DateTime> optional_time(const sqlite::Statement& row, int column) {
   if (row.is_null(column)) return std::nullopt;
-  return from_micros(row.int64(column));
+  return archive_time::readable(row.int64(column));
+}
+
+// A time that must be there: one out of reach reads as the earliest.
+DateTime required_time(const sqlite::Statement& row, int column) {
+  return archive_time::readable(row.int64(column)).value_or(DateTime::earliest());
 }
 
 const char* kind_text(WalkKind kind) { return kind == WalkKind::update ? "update" : "full"; }
@@ -69,7 +73,7 @@ constexpr std::string_view run_columns =
     "SELECT id, kind, started_at, ended_at, outcome, pages, new_items FROM runs ";
 
 RunInfo run_of(const sqlite::Statement& row) {
-  return RunInfo{row.int64(0),          row.text(1),          from_micros(row.int64(2)),
+  return RunInfo{row.int64(0),          row.text(1),          required_time(row, 2),
                  optional_time(row, 3), row.optional_text(4), row.int64(5),
                  row.int64(6)};
 }
@@ -97,9 +101,19 @@ std::filesystem::path Archive::file_in(const std::filesystem::path& folder) {
 
 Archive::Archive(const std::filesystem::path& file, ArchiveOptions options)
     : path_(file), options_(std::move(options)) {
+  if (options_.read_only) {
+    db_ = archive_open::open_reading(file, options_.vfs);
+    return;
+  }
   archive_open::make_private_folder(file.parent_path());
   lock_ = ArchiveLock::acquire(std::filesystem::path(file.string() + ".lock"));
   db_ = archive_open::open_connection(file, options_.vfs);
+}
+
+Archive Archive::for_reading(const std::filesystem::path& file) {
+  ArchiveOptions options;
+  options.read_only = true;
+  return Archive(file, options);
 }
 
 Archive::~Archive() = default;
@@ -292,7 +306,7 @@ std::optional<PictureRecord> Archive::picture(const std::string& address) {
   row.bind(1, address);
   if (!row.step()) return std::nullopt;
   return PictureRecord{row.text(0), row.text(1), row.text_view(2) == "saved",
-                       static_cast<int>(row.int64(3)), from_micros(row.int64(4))};
+                       static_cast<int>(row.int64(3)), required_time(row, 4)};
 }
 
 void Archive::record_picture(const std::string& address, const std::string& file, bool saved,

@@ -31,6 +31,9 @@ struct ArchiveOptions {
   std::string vfs;
   // Room left between neighbouring ranks of a first walk; later items go in between.
   std::int64_t rank_gap = std::int64_t{1} << 20;
+  // Only reads: creates, migrates and locks nothing, and may read while another program
+  // writes (see archive_open::open_reading).
+  bool read_only = false;
 };
 
 enum class WalkState { open, complete, abandoned };
@@ -104,6 +107,8 @@ class Archive {
   // is not an archive of ours, one from a newer build, a damaged one, and one that
   // another process has open (ArchiveError says which, in words for the user).
   explicit Archive(const std::filesystem::path& file, ArchiveOptions options = {});
+  // Opens only to read what the archive holds (ArchiveOptions::read_only).
+  static Archive for_reading(const std::filesystem::path& file);
   ~Archive();
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;

@@ -11,6 +11,8 @@ enum class ArchiveFault {
   foreign,       // a SQLite database, but not an archive of ours
   newer_schema,  // written by a newer build
   damaged,       // ours, but SQLite finds it corrupt
+  outdated,      // ours, of an older format that a reader does not bring up to date
+  empty,         // nothing in the file yet
   in_use,        // another process has it open
   cannot_open,   // the folder or file cannot be made or opened
   disk_full,     // a write ran out of room; the transaction was rolled back

@@ -21,14 +21,8 @@ std::vector<std::filesystem::path> find_archives(const std::filesystem::path& ba
 
 ArchiveListing read_listing(const std::filesystem::path& file, const Endpoints& endpoints) {
   ArchiveListing listing{file, file.parent_path().filename().string(), std::nullopt, {}};
-  std::error_code ec;
-  // An empty file would be made into a new archive by opening it: a listing only reads.
-  if (std::filesystem::file_size(file, ec) == 0 || ec) {
-    listing.error = "存档为空，未做任何改动: " + file.string();
-    return listing;
-  }
   try {
-    Archive archive(file);
+    Archive archive = Archive::for_reading(file);
     listing.statistics = archive_statistics(archive, endpoints);
   } catch (const std::exception& e) {
     listing.error = e.what();

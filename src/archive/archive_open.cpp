@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "archive/archive_error.h"
 #include "archive/archive_schema.h"
@@ -41,6 +40,12 @@ ArchiveError refusal(ArchiveFault fault, const std::filesystem::path& file,
     case ArchiveFault::damaged:
       message = "存档已损坏，未做任何改动: ";
       break;
+    case ArchiveFault::outdated:
+      message = "需要更新存档格式，打开一次即可: ";
+      break;
+    case ArchiveFault::empty:
+      message = "存档为空，未做任何改动: ";
+      break;
     default:
       message = "无法打开存档: ";
       break;
@@ -55,17 +60,26 @@ ArchiveError refusal(ArchiveFault fault, const std::filesystem::path& file,
 // What the first bytes of an existing file say, before SQLite may touch it: SQLite
 // switches a file to WAL and rolls back a journal on open, which must never happen to a
 // file that is not ours.
-enum class FileKind { missing_or_empty, ours, not_sqlite, foreign };
+enum class FileKind { missing_or_empty, ours, not_sqlite, foreign, link };
 
 FileKind inspect(const std::filesystem::path& file) {
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return FileKind::missing_or_empty;
-  if (!std::filesystem::is_regular_file(file, ec)) return FileKind::not_sqlite;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw refusal(ArchiveFault::cannot_open, file, std::strerror(errno));
+  // The file itself, never what a link in its place points to.
+  const auto status = std::filesystem::symlink_status(file, ec);
+  if (std::filesystem::is_symlink(status)) return FileKind::link;
+  if (!std::filesystem::exists(status)) return FileKind::missing_or_empty;
+  if (!std::filesystem::is_regular_file(status)) return FileKind::not_sqlite;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) throw refusal(ArchiveFault::cannot_open, file, std::strerror(errno));
   std::array<char, header_size> header{};
-  in.read(header.data(), header.size());
-  const auto got = static_cast<std::size_t>(in.gcount());
+  std::size_t got = 0;
+  while (got < header.size()) {
+    const ssize_t n = ::read(fd, header.data() + got, header.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
   if (got == 0) return FileKind::missing_or_empty;
   if (got < header.size() || std::string_view(header.data(), sqlite_magic.size()) != sqlite_magic) {
     return FileKind::not_sqlite;
@@ -92,7 +106,47 @@ std::int64_t single_number(sqlite::Database& db, std::string_view sql) {
   return statement.int64(0);
 }
 
+// What inspect found that no opening accepts.
+void refuse_kind(FileKind kind, const std::filesystem::path& file) {
+  if (kind == FileKind::not_sqlite) throw refusal(ArchiveFault::not_sqlite, file);
+  if (kind == FileKind::foreign) throw refusal(ArchiveFault::foreign, file);
+  if (kind == FileKind::link) {
+    throw ArchiveError(ArchiveFault::cannot_open,
+                       "存档文件是一个链接，不会跟随，未做任何改动: " + file.string());
+  }
+}
+
 bool is_damage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+// The format version an existing archive says it has; a number no build ever wrote (a
+// negative one) is damage, one past ours a newer build's.
+std::int64_t checked_version(sqlite::Database& db, const std::filesystem::path& file) {
+  const auto version = single_number(db, "PRAGMA user_version");
+  if (version < 0) {
+    throw refusal(ArchiveFault::damaged, file, "格式版本 " + std::to_string(version));
+  }
+  if (version > archive_schema::current_version()) {
+    throw refusal(ArchiveFault::newer_schema, file,
+                  "（格式版本 " + std::to_string(version) + "，本程序支持到 " +
+                      std::to_string(archive_schema::current_version()) + "）");
+  }
+  return version;
+}
+
+void check_integrity(sqlite::Database& db, const std::filesystem::path& file) {
+  auto check = db.prepare("PRAGMA quick_check(1)");
+  check.step();
+  if (check.text_view(0) != "ok") throw refusal(ArchiveFault::damaged, file, check.text(0));
+}
+
+// SQLite's failures while opening, in the user's words.
+[[noreturn]] void refuse_for(const sqlite::SqliteError& e, const std::filesystem::path& file) {
+  if (is_damage(e.code())) throw refusal(ArchiveFault::damaged, file, e.what());
+  if (e.code() == SQLITE_FULL) {
+    throw ArchiveError(ArchiveFault::disk_full, "磁盘空间不足，无法打开存档: " + file.string());
+  }
+  throw refusal(ArchiveFault::cannot_open, file, e.what());
+}
 
 }  // namespace
 
@@ -110,8 +164,7 @@ void make_private_folder(const std::filesystem::path& folder) {
 std::unique_ptr<sqlite::Database> open_connection(const std::filesystem::path& file,
                                                   const std::string& vfs) {
   const FileKind kind = inspect(file);
-  if (kind == FileKind::not_sqlite) throw refusal(ArchiveFault::not_sqlite, file);
-  if (kind == FileKind::foreign) throw refusal(ArchiveFault::foreign, file);
+  refuse_kind(kind, file);
   const bool fresh = kind == FileKind::missing_or_empty;
   if (fresh) create_private_file(file);
 
@@ -120,15 +173,8 @@ std::unique_ptr<sqlite::Database> open_connection(const std::filesystem::path& f
     db = std::make_unique<sqlite::Database>(file.string(), SQLITE_OPEN_READWRITE, vfs);
     db->execute("PRAGMA busy_timeout = " + std::to_string(busy_timeout_ms));
     if (!fresh) {
-      const auto version = single_number(*db, "PRAGMA user_version");
-      if (version > archive_schema::current_version()) {
-        throw refusal(ArchiveFault::newer_schema, file,
-                      "（格式版本 " + std::to_string(version) + "，本程序支持到 " +
-                          std::to_string(archive_schema::current_version()) + "）");
-      }
-      auto check = db->prepare("PRAGMA quick_check(1)");
-      check.step();
-      if (check.text_view(0) != "ok") throw refusal(ArchiveFault::damaged, file, check.text(0));
+      checked_version(*db, file);
+      check_integrity(*db, file);
     } else {
       // The mark goes into the main file at once (rollback mode), before WAL mode keeps
       // later writes in a side file for a while.
@@ -143,11 +189,29 @@ std::unique_ptr<sqlite::Database> open_connection(const std::filesystem::path& f
     archive_search::register_functions(*db);
     archive_schema::migrate(*db);
   } catch (const sqlite::SqliteError& e) {
-    if (is_damage(e.code())) throw refusal(ArchiveFault::damaged, file, e.what());
-    if (e.code() == SQLITE_FULL) {
-      throw ArchiveError(ArchiveFault::disk_full, "磁盘空间不足，无法打开存档: " + file.string());
+    refuse_for(e, file);
+  }
+  return db;
+}
+
+std::unique_ptr<sqlite::Database> open_reading(const std::filesystem::path& file,
+                                               const std::string& vfs) {
+  const FileKind kind = inspect(file);
+  refuse_kind(kind, file);
+  if (kind == FileKind::missing_or_empty) throw refusal(ArchiveFault::empty, file);
+  std::unique_ptr<sqlite::Database> db;
+  try {
+    db = std::make_unique<sqlite::Database>(file.string(), SQLITE_OPEN_READONLY, vfs);
+    // Nothing the file's schema names (a view, a trigger, a default) runs a function.
+    db->execute("PRAGMA trusted_schema = OFF");
+    db->execute("PRAGMA busy_timeout = " + std::to_string(busy_timeout_ms));
+    if (checked_version(*db, file) < archive_schema::current_version()) {
+      throw refusal(ArchiveFault::outdated, file);
     }
-    throw refusal(ArchiveFault::cannot_open, file, e.what());
+    check_integrity(*db, file);
+    archive_search::register_functions(*db);
+  } catch (const sqlite::SqliteError& e) {
+    refuse_for(e, file);
   }
   return db;
 }

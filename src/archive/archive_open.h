@@ -19,4 +19,11 @@ void make_private_folder(const std::filesystem::path& folder);
 std::unique_ptr<sqlite::Database> open_connection(const std::filesystem::path& file,
                                                   const std::string& vfs);
 
+// A connection that only reads, for looking at what an archive holds (the start page, the
+// status): it never creates, migrates or locks anything, and trusts nothing in the file's
+// schema. Refuses what open_connection refuses, an empty file, and an archive of an older
+// format (which the next opening for writing brings up to date).
+std::unique_ptr<sqlite::Database> open_reading(const std::filesystem::path& file,
+                                               const std::string& vfs);
+
 }  // namespace loomhaven::archive_open

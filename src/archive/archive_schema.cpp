@@ -1,6 +1,7 @@
 #include "archive/archive_schema.h"
 
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "archive/sqlite_db.h"
@@ -122,6 +123,10 @@ void migrate(sqlite::Database& db) {
   read_version.step();
   const auto from = read_version.int64(0);
   read_version.reset();
+  // The opening refuses such a file first; this never runs a step that is not there.
+  if (from < 0 || from > current_version()) {
+    throw std::out_of_range("archive format version " + std::to_string(from));
+  }
   for (auto version = from; version < current_version(); ++version) {
     sqlite::Transaction transaction(db);
     db.execute(steps[static_cast<std::size_t>(version)]);

@@ -58,7 +58,11 @@ bool MessageFilter::is_empty() const { return text.empty() && !from && !until &&
 void MatchSet::add(std::int64_t id) {
   if (id < 0) return;
   const auto index = static_cast<std::size_t>(id);
-  if (index >= bits_.size()) bits_.resize(std::max(index + 1, bits_.size() * 2));
+  if (index >= dense_ids_) {
+    if (sparse_.insert(id).second) ++size_;
+    return;
+  }
+  if (index >= bits_.size()) bits_.resize(std::min(dense_ids_, std::max(index + 1, bits_.size() * 2)));
   if (!bits_[index]) {
     bits_[index] = true;
     ++size_;
@@ -66,15 +70,21 @@ void MatchSet::add(std::int64_t id) {
 }
 
 bool MatchSet::contains(std::int64_t id) const {
+  if (id < 0) return false;
   const auto index = static_cast<std::size_t>(id);
-  return id >= 0 && index < bits_.size() && bits_[index];
+  if (index >= dense_ids_) return sparse_.contains(id);
+  return index < bits_.size() && bits_[index];
 }
 
-MatchSet search_index(Archive& archive, std::string_view folded_text) {
+MatchSet search_index(Archive& archive, std::string_view folded_text,
+                      std::optional<std::size_t> rows) {
+  const std::size_t held =
+      rows ? *rows : static_cast<std::size_t>(std::max<std::int64_t>(0, archive.message_count()));
+  // Ids of an archive of ours run from 1 with few gaps.
+  MatchSet matches(2 * held + 1024);
   auto statement =
       archive.database().prepare("SELECT rowid FROM message_search WHERE message_search MATCH ?1");
   statement.bind(1, quoted_phrase(folded_text));
-  MatchSet matches;
   while (statement.step()) matches.add(statement.int64(0));
   return matches;
 }
@@ -142,7 +152,7 @@ std::vector<MessagePtr> SearchableMessages::search(Archive* archive, const Searc
   fold_texts();
   const std::string needle = without_nul(search_fold::fold(filter.text));
   const bool indexed = archive != nullptr && search_fold::length(needle) >= indexed_length;
-  const MatchSet matches = indexed ? search_index(*archive, needle) : MatchSet{};
+  const MatchSet matches = indexed ? search_index(*archive, needle, rows_.size()) : MatchSet{};
   std::uint32_t person = none;
   if (filter.person_uin) {
     const auto found = author_index_.find(*filter.person_uin);

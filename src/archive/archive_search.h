@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/date_time.h"
@@ -36,21 +37,28 @@ struct MessageFilter {
   bool is_empty() const;
 };
 
-// Which archive records matched: a set of message ids.
+// Which archive records matched: a set of message ids. Ids below `dense_ids` (about as
+// many as the archive has rows) take a bit each; any larger id, which only a file from
+// elsewhere holds, goes into a set, so no id makes the set outgrow the rows.
 class MatchSet {
  public:
+  explicit MatchSet(std::size_t dense_ids = 0) : dense_ids_(dense_ids) {}
   void add(std::int64_t id);
   bool contains(std::int64_t id) const;
   std::size_t size() const { return size_; }
 
  private:
+  std::size_t dense_ids_;
   std::vector<bool> bits_;
+  std::unordered_set<std::int64_t> sparse_;
   std::size_t size_ = 0;
 };
 
 // The archive records whose folded text or comment holds the folded text, through the
 // index; the text must be at least three characters long once folded.
-MatchSet search_index(Archive& archive, std::string_view folded_text);
+// `rows`: how many messages the archive holds (asked of it when not given).
+MatchSet search_index(Archive& archive, std::string_view folded_text,
+                      std::optional<std::size_t> rows = std::nullopt);
 
 // A list readied for searching: each message's place among the searchable rows, found
 // once when its page opens rather than at every search.

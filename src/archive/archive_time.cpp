@@ -29,4 +29,11 @@ DateTime from_micros(std::int64_t micros) {
   return out;
 }
 
+std::optional<DateTime> readable(std::int64_t micros) {
+  static const std::int64_t first = to_micros(DateTime{1, 1, 1, 0, 0, 0, 0});
+  static const std::int64_t last = to_micros(DateTime{9999, 12, 31, 23, 59, 59, 999999});
+  if (micros < first || micros > last) return std::nullopt;
+  return from_micros(micros);
+}
+
 }  // namespace loomhaven::archive_time

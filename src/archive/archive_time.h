@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "model/date_time.h"
 
@@ -12,5 +13,8 @@ inline constexpr std::int64_t micros_per_second = 1000000;
 
 std::int64_t to_micros(const DateTime& time);
 DateTime from_micros(std::int64_t micros);
+// A stored time as a date-time, or nothing outside the years 1 to 9999: a file from
+// elsewhere may hold any number, which no chart or page should have to reach.
+std::optional<DateTime> readable(std::int64_t micros);
 
 }  // namespace loomhaven::archive_time

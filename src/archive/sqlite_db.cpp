@@ -16,7 +16,9 @@ int checked_size(std::size_t size) {
 }  // namespace
 
 Database::Database(const std::string& path, int flags, const std::string& vfs) {
-  const int code = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX,
+  // A link in place of the file is never followed: the archive may come from elsewhere.
+  const int code = sqlite3_open_v2(path.c_str(), &db_,
+                                   flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                                    vfs.empty() ? nullptr : vfs.c_str());
   if (code != SQLITE_OK) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
@@ -26,6 +28,8 @@ Database::Database(const std::string& path, int flags, const std::string& vfs) {
     throw SqliteError(extended, message);
   }
   sqlite3_extended_result_codes(db_, 1);
+  // No statement may corrupt the file on purpose (writable_schema, direct page writes).
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
 Database::~Database() { sqlite3_close(db_); }

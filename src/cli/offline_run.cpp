@@ -135,7 +135,7 @@ int run_status(const Options& options, Environment& env) {
   for (const AccountArchive& found : archives) {
     std::string block;
     try {
-      Archive archive(found.file);
+      Archive archive = Archive::for_reading(found.file);
       block = status_text(archive_statistics(archive, env.endpoints));
     } catch (const ArchiveError& e) {
       env.err.line(found.uin + ": " + e.what());

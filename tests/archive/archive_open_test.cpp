@@ -7,6 +7,7 @@
 #include <set>
 
 #include "archive/archive_schema.h"
+#include "archive/archive_search.h"
 #include "archive/sqlite_db.h"
 #include "archive_fixtures.h"
 
@@ -198,26 +199,132 @@ const Refusal refusals[] = {
      ArchiveFault::damaged, "已损坏"},
 };
 
-TEST(ArchiveOpen, RefusesWhatIsNotAnArchiveOfOursAndLeavesItUntouched) {
-  for (const Refusal& r : refusals) {
-    TempDir dir;
-    const fs::path file = r.make(dir.path());
-    const std::string before = file_bytes(file);
-    auto names_before = names_in(dir.path());
-    try {
+// An archive whose format version no build ever wrote.
+Refusal negative_version(const char* name, int version) {
+  return {name,
+          [version](const fs::path& folder) {
+            const fs::path file = filled_archive(folder);
+            with_raw_sqlite(file, [version](sqlite::Database& db) {
+              db.execute("PRAGMA user_version = " + std::to_string(version));
+            });
+            return file;
+          },
+          ArchiveFault::damaged, "存档已损坏"};
+}
+
+const Refusal hostile[] = {
+    negative_version("format version -1", -1),
+    negative_version("format version -2", -2),
+    negative_version("format version -100000", -100000),
+    {"a link to an archive elsewhere",
+     [](const fs::path& folder) {
+       const fs::path elsewhere = filled_archive(folder / "elsewhere");
+       fs::create_symlink(elsewhere, Archive::file_in(folder));
+       return Archive::file_in(folder);
+     },
+     ArchiveFault::cannot_open, "是一个链接"},
+};
+
+// Opened for writing and for reading alike: refused with the user's words, and nothing
+// beside it changed (reading makes no lock file either).
+void expect_refused(const Refusal& r, bool reading) {
+  SCOPED_TRACE(std::string(r.name) + (reading ? ", reading" : ", writing"));
+  TempDir dir;
+  const fs::path file = r.make(dir.path());
+  const std::string before = file_bytes(file);
+  auto names_before = names_in(dir.path());
+  try {
+    if (reading) {
+      Archive archive = Archive::for_reading(file);
+    } else {
       Archive archive(file);
-      ADD_FAILURE() << r.name << " was opened";
-    } catch (const ArchiveError& e) {
-      EXPECT_EQ(e.fault(), r.fault) << r.name << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(r.words), std::string::npos)
-          << r.name << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << r.name;
     }
-    EXPECT_EQ(file_bytes(file), before) << r.name;
-    // No journal, WAL or shared-memory file appeared beside it; only our lock file.
-    names_before.insert(fs::path(file.string() + ".lock").filename().string());
-    EXPECT_EQ(names_in(dir.path()), names_before) << r.name;
+    ADD_FAILURE() << "opened";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.fault(), r.fault) << e.what();
+    EXPECT_NE(std::string(e.what()).find(r.words), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos);
   }
+  EXPECT_EQ(file_bytes(file), before);
+  // No journal, WAL or shared-memory file appeared beside it; only our lock file when
+  // writing, and SQLite's own shared-memory files when reading an archive in WAL mode.
+  if (!reading) names_before.insert(fs::path(file.string() + ".lock").filename().string());
+  auto names_after = names_in(dir.path());
+  if (reading) {
+    std::erase_if(names_after, [&](const std::string& name) {
+      return !names_before.contains(name) && (name.ends_with("-wal") || name.ends_with("-shm"));
+    });
+  }
+  EXPECT_EQ(names_after, names_before);
+}
+
+TEST(ArchiveOpen, RefusesWhatIsNotAnArchiveOfOursAndLeavesItUntouched) {
+  for (const bool reading : {false, true}) {
+    for (const Refusal& r : refusals) expect_refused(r, reading);
+    for (const Refusal& r : hostile) expect_refused(r, reading);
+  }
+}
+
+TEST(ArchiveOpen, ReadingChangesNothingAndMayLookWhileAnotherWrites) {
+  TempDir dir;
+  // An empty file stays empty: opening it to write would make it an archive.
+  const fs::path empty = Archive::file_in(dir.path() / "empty");
+  fs::create_directories(empty.parent_path());
+  write_bytes(empty, "");
+  try {
+    Archive archive = Archive::for_reading(empty);
+    ADD_FAILURE() << "an empty file was read";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.fault(), ArchiveFault::empty) << e.what();
+    EXPECT_NE(std::string(e.what()).find("存档为空"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(fs::file_size(empty), 0u);
+
+  // An archive of an older format is not brought up to date by a reader.
+  const fs::path older = filled_archive(dir.path() / "older");
+  with_raw_sqlite(older, [](sqlite::Database& db) { db.execute("PRAGMA user_version = 2"); });
+  const std::string before = file_bytes(older);
+  try {
+    Archive archive = Archive::for_reading(older);
+    ADD_FAILURE() << "an older archive was read";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.fault(), ArchiveFault::outdated) << e.what();
+    EXPECT_NE(std::string(e.what()).find("需要更新存档格式，打开一次即可"), std::string::npos);
+  }
+  EXPECT_EQ(file_bytes(older), before);
+  EXPECT_EQ(pragma(older, "user_version"), 2);
+
+  // A reader looks while the harvest holds the archive, and sees its pages.
+  const fs::path file = filled_archive(dir.path() / "busy");
+  Archive writer(file);
+  writer.set_account("12345", "小明");
+  Archive reader = Archive::for_reading(file);
+  EXPECT_EQ(reader.message_count(), 500);
+  EXPECT_EQ(reader.account()->nickname, "小明");
+  EXPECT_THROW(reader.set_account("12345", "别人"), ArchiveError);
+}
+
+TEST(ArchiveOpen, ValuesOutOfAnyRangeAreReadAsNothing) {
+  TempDir dir;
+  const fs::path file = filled_archive(dir.path());
+  with_raw_sqlite(file, [](sqlite::Database& db) {
+    db.execute("UPDATE messages SET time_us = 9000000000000000000 WHERE content = '第0条'");
+    db.execute("UPDATE messages SET time_us = -9000000000000000000 WHERE content = '第1条'");
+    // An index entry with a row id near 2^35: a search's set of matches must not grow
+    // to it.
+    db.execute(
+        "INSERT INTO message_search (rowid, content, comment) VALUES (34359738368, '第2条', '')");
+  });
+  Archive archive = Archive::for_reading(file);
+  SessionState state;
+  archive.load_into(state, testing::test_endpoints());
+  ASSERT_EQ(state.all_messages.size(), 500u);
+  EXPECT_FALSE(state.all_messages[0]->time);
+  EXPECT_FALSE(state.all_messages[1]->time);
+  EXPECT_EQ(state.all_messages[2]->time, DateTime::make(2024, 5, 18, 8, 0));
+  const MatchSet found = search_index(archive, "第2条");
+  EXPECT_EQ(found.size(), 2u);
+  EXPECT_TRUE(found.contains(34359738368));
 }
 
 // Another program opening the archive: 0 opened, 10 refused as in use, 11 refused else.
