@@ -13,7 +13,10 @@ std::string printable_text(std::string_view text) {
   while (pos < text.size()) {
     const std::size_t start = pos;
     const char32_t c = utf8::next(text, pos);
-    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    // The bidirectional embeddings, overrides and isolates reorder what follows them on
+    // the screen, so a name could make a line read as something else.
+    const bool bidi = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F) || bidi;
     if (!control) {
       if (c == utf8::replacement) {
         utf8::append(out, c);

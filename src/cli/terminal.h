@@ -11,8 +11,9 @@
 
 namespace loomhaven::cli {
 
-// `text` with every C0 and C1 control character and DEL replaced, so that it can only
-// print: line feeds stay, a tab becomes a blank, a carriage return before a line feed
+// `text` with every C0 and C1 control character, DEL and the bidirectional controls
+// (U+202A to U+202E, U+2066 to U+2069) replaced, so that it can only print in the order
+// it was written: line feeds stay, a tab becomes a blank, a carriage return before a line feed
 // goes, and every other control character, like any byte that is not UTF-8, becomes
 // U+FFFD.
 std::string printable_text(std::string_view text);

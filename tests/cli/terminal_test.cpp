@@ -54,6 +54,12 @@ TEST(PrintableText, ControlCharactersBecomeHarmlessAndLineFeedsStay) {
       {"\x9B"
        "2J",
        replacement + "2J"},
+      // Bidirectional controls that would reorder the line: an override, an embedding,
+      // isolates and their ends; their neighbours (U+2029, U+202F, U+2070) print.
+      {"\u202Egnp.exe \u202Aa\u202C \u2066b\u2069 \u2067\u2068",
+       replacement + "gnp.exe " + replacement + "a" + replacement + " " + replacement + "b" +
+           replacement + " " + replacement + replacement},
+      {"\u2029 \u202F \u2070", "\u2029 \u202F \u2070"},
       // Neighbours of the C1 range print.
       {"\xC2\xA0nbsp \xC2\xA9", "\xC2\xA0nbsp \xC2\xA9"},
       {"", ""},
