@@ -1,6 +1,5 @@
 #include "cli/cli_run.h"
 
-#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -9,6 +8,7 @@
 #include "cli/export_run.h"
 #include "cli/offline_run.h"
 #include "cli/qr_modules.h"
+#include "export/atomic_file.h"
 #include "harvest/harvest_worker.h"
 #include "harvest/login_flow.h"
 #include "harvest/post_processing.h"
@@ -22,13 +22,40 @@ namespace loomhaven::cli {
 
 namespace {
 
-void show_qr_code(const std::string& base64, Environment& env) {
-  const std::string png = base64_decode(base64).value_or(std::string{});
-  {
-    std::ofstream file(env.qr_png, std::ios::binary | std::ios::trunc);
-    file.write(png.data(), static_cast<std::streamsize>(png.size()));
-    if (!file) env.err.line("二维码图片写入失败: " + env.qr_png.string());
+// The picture of the code, of use only while the login lasts. It is written to a new
+// file of its own (0600) renamed over whatever stood there, so a link planted in the
+// working folder is replaced, never written through; it goes when the login ends.
+class QrPicture {
+ public:
+  explicit QrPicture(const std::filesystem::path& path) : path_(path) {}
+  QrPicture(const QrPicture&) = delete;
+  QrPicture& operator=(const QrPicture&) = delete;
+  ~QrPicture() { remove(); }
+
+  bool write(std::string_view png) {
+    try {
+      write_file_atomically(path_, png, Durability::unsynced);
+      written_ = true;
+    } catch (const FileError&) {
+      return false;
+    }
+    return true;
   }
+  void remove() {
+    if (!written_) return;
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    written_ = false;
+  }
+
+ private:
+  std::filesystem::path path_;
+  bool written_ = false;
+};
+
+void show_qr_code(const std::string& base64, Environment& env, QrPicture& picture) {
+  const std::string png = base64_decode(base64).value_or(std::string{});
+  if (!picture.write(png)) env.err.line("二维码图片写入失败: " + env.qr_png.string());
   if (const auto modules = read_qr_modules(png)) {
     env.err.write(render_half_blocks(*modules, env.ansi_colours));
     env.err.line("请使用手机QQ扫码登录（二维码也已保存为 " + env.qr_png.string() + "）");
@@ -98,7 +125,8 @@ int run_export(const Options& options, Environment& env) {
     env.err.line("无法获取登录二维码: " + status.last_error());
     return exit_code::failure;
   }
-  show_qr_code(*code, env);
+  QrPicture qr_picture(env.qr_png);
+  show_qr_code(*code, env, qr_picture);
 
   QrStateHolder qr_view;
   TerminalUserBox user_box(env.err);
@@ -118,6 +146,7 @@ int run_export(const Options& options, Environment& env) {
     run_login_poller(
         ctx, qr_view, [&] { worker.start([&] { run_after_login(ctx, parts); }); },
         PollerSettings{env.poll_period});
+    qr_picture.remove();
     worker.join();
   }
   env.err.finish_progress();

@@ -1,5 +1,9 @@
 // Whole runs of the command-line exporter against the service double: the files it
 // writes and the exit status it gives.
+#include <sys/stat.h>
+
+#include <atomic>
+#include <fstream>
 #include <regex>
 
 #include "cli_fixture.h"
@@ -16,14 +20,28 @@ const char* const kTitles[] = {"说说列表", "留言列表", "好友列表", "
 TEST_F(CliRun, WholeRunWritesEveryListInEveryFormatAndPrintsTheSummary) {
   fakeqzone::FakeQzone fake({.items = 150, .seed = 7, .qr_success_after = 2});
   fake.start();
+  // A link planted where the code's picture goes: replaced, never written through.
+  const fs::path victim = root_ / "victim.txt";
+  std::ofstream(victim) << "mine";
+  fs::create_symlink(victim, root_ / "qr.png");
+  std::atomic<bool> seen_private{false};
+  sleeper_.hook = [&] {
+    struct stat info {};
+    if (::lstat((root_ / "qr.png").c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & 0777) == 0600) {
+      seen_private = true;
+    }
+  };
 
   EXPECT_EQ(run(fake, Options{}), exit_code::success);
+  EXPECT_TRUE(seen_private) << "the code's picture, 0600, while the login lasts";
+  EXPECT_EQ(read_file(victim), "mine");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "qr.png"))) << "gone once logged in";
 
   const std::string err = err_text();
   EXPECT_NE(err.find("二维码状态：等待扫描"), std::string::npos);
   EXPECT_NE(err.find("获取成功！"), std::string::npos);
   EXPECT_NE(err.find("\u2588"), std::string::npos) << "the code is drawn";
-  EXPECT_TRUE(fs::exists(root_ / "qr.png"));
 
   for (const char* title : kTitles) {
     for (const char* ext : {"json", "xlsx", "md"}) {
