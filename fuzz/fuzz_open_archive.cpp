@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!listing.statistics && listing.error.empty()) std::abort();
   // The status's block.
   try {
-    Archive archive = Archive::for_reading(file);
-    (void)cli::status_text(archive_statistics(archive, endpoints));
+    (void)cli::status_text(read_statistics(file, endpoints));
   } catch (const ArchiveError&) {
     // Refused with the user's words: what a file from elsewhere may get.
   }

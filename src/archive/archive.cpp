@@ -105,7 +105,7 @@ Archive::Archive(const std::filesystem::path& file, ArchiveOptions options)
     db_ = archive_open::open_reading(file, options_.vfs);
     return;
   }
-  archive_open::make_private_folder(file.parent_path());
+  archive_open::make_account_folder(file.parent_path());
   lock_ = ArchiveLock::acquire(std::filesystem::path(file.string() + ".lock"));
   db_ = archive_open::open_connection(file, options_.vfs);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/sqlite_db.h"
 #include "export/output_dir.h"
 
 namespace loomhaven {
@@ -22,12 +23,21 @@ std::vector<std::filesystem::path> find_archives(const std::filesystem::path& ba
 ArchiveListing read_listing(const std::filesystem::path& file, const Endpoints& endpoints) {
   ArchiveListing listing{file, file.parent_path().filename().string(), std::nullopt, {}};
   try {
-    Archive archive = Archive::for_reading(file);
-    listing.statistics = archive_statistics(archive, endpoints);
+    listing.statistics = read_statistics(file, endpoints);
   } catch (const std::exception& e) {
     listing.error = e.what();
   }
   return listing;
+}
+
+ArchiveStatistics read_statistics(const std::filesystem::path& file, const Endpoints& endpoints) {
+  Archive archive = Archive::for_reading(file);
+  try {
+    return archive_statistics(archive, endpoints);
+  } catch (const sqlite::SqliteError& e) {
+    throw ArchiveError(ArchiveFault::damaged,
+                       "存档已损坏，未做任何改动: " + file.string() + "（" + e.what() + "）");
+  }
 }
 
 std::string run_outcome_text(const std::optional<std::string>& outcome) {

@@ -29,6 +29,11 @@ std::vector<std::filesystem::path> find_archives(const std::filesystem::path& ba
 // What one archive holds. Never throws.
 ArchiveListing read_listing(const std::filesystem::path& file, const Endpoints& endpoints);
 
+// What one archive holds, opened only to read (the status, the start page): ArchiveError
+// with the user's words for a file that cannot be read, also one whose tables turn out
+// not to be what the format says once it is read.
+ArchiveStatistics read_statistics(const std::filesystem::path& file, const Endpoints& endpoints);
+
 // "成功", "已中断，下次从检查点继续", ... for a run's outcome, also for a run that never ended
 // (the process was killed): what it means for the next harvest.
 std::string run_outcome_text(const std::optional<std::string>& outcome);

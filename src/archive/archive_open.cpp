@@ -11,6 +11,8 @@
 #include "archive/archive_error.h"
 #include "archive/archive_schema.h"
 #include "archive/archive_search.h"
+#include "export/atomic_file.h"
+#include "export/private_files.h"
 
 namespace loomhaven::archive_open {
 
@@ -150,14 +152,13 @@ void check_integrity(sqlite::Database& db, const std::filesystem::path& file) {
 
 }  // namespace
 
-void make_private_folder(const std::filesystem::path& folder) {
-  if (folder.empty()) return;
-  std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) return;
-  make_private_folder(folder.parent_path());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw ArchiveError(ArchiveFault::cannot_open,
-                       "无法创建文件夹 " + folder.string() + ": " + std::strerror(errno));
+void make_account_folder(const std::filesystem::path& folder) {
+  try {
+    make_private_folder(folder);
+  } catch (const ForeignFolderError& e) {
+    throw ArchiveError(ArchiveFault::cannot_open, e.what());
+  } catch (const FileError& e) {
+    throw ArchiveError(ArchiveFault::cannot_open, std::string("无法创建文件夹 ") + e.what());
   }
 }
 
@@ -196,6 +197,13 @@ std::unique_ptr<sqlite::Database> open_connection(const std::filesystem::path& f
 
 std::unique_ptr<sqlite::Database> open_reading(const std::filesystem::path& file,
                                                const std::string& vfs) {
+  try {
+    check_own_folder(file.parent_path());
+  } catch (const ForeignFolderError& e) {
+    throw ArchiveError(ArchiveFault::cannot_open, e.what());
+  } catch (const FileError& e) {
+    throw refusal(ArchiveFault::cannot_open, file, e.what());
+  }
   const FileKind kind = inspect(file);
   refuse_kind(kind, file);
   if (kind == FileKind::missing_or_empty) throw refusal(ArchiveFault::empty, file);

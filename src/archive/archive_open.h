@@ -10,8 +10,10 @@
 
 namespace loomhaven::archive_open {
 
-// Makes every missing folder of `folder` with mode 0700. Throws ArchiveError.
-void make_private_folder(const std::filesystem::path& folder);
+// The account's folder made private as every writer makes it (make_private_folder):
+// missing folders 0700, an existing one of ours tightened, another user's refused.
+// Throws ArchiveError.
+void make_account_folder(const std::filesystem::path& folder);
 
 // Opens (or creates, 0600) the archive file and returns a connection in WAL mode with the
 // schema up to date. Refuses with ArchiveError, before anything is written, a file that

@@ -1,6 +1,7 @@
 #include "archive/local_pictures.h"
 
 #include "export/html_export.h"
+#include "export/private_files.h"
 
 namespace loomhaven {
 
@@ -8,8 +9,8 @@ std::optional<std::filesystem::path> local_picture(const std::filesystem::path& 
                                                    std::string_view address) {
   if (folder.empty() || address.empty()) return std::nullopt;
   const std::filesystem::path file = folder / "images" / picture_file_name(address);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  // Never a link planted in its place, which could show any file of the user's.
+  if (!is_plain_file(file)) return std::nullopt;
   return file;
 }
 

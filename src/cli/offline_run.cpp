@@ -135,8 +135,7 @@ int run_status(const Options& options, Environment& env) {
   for (const AccountArchive& found : archives) {
     std::string block;
     try {
-      Archive archive = Archive::for_reading(found.file);
-      block = status_text(archive_statistics(archive, env.endpoints));
+      block = status_text(read_statistics(found.file, env.endpoints));
     } catch (const ArchiveError& e) {
       env.err.line(found.uin + ": " + e.what());
       result = exit_code::failure;

@@ -48,7 +48,7 @@ std::size_t save_missing_pictures(const std::vector<ExportRecord>& records,
   // Without an output folder there is nowhere to save to; the page's step says so.
   if (target.save_path.empty()) return 0;
   const std::string folder = picture_folder(target);
-  make_private_folder(folder);
+  make_private_subfolder(target.save_path, "images");
   PictureFolder pictures(folder);
   // The distinct pictures still to fetch, in list order, so that the progress can count
   // them before the first one is asked for.

@@ -16,6 +16,8 @@ PictureFolder::PictureFolder(std::string folder) : folder_(std::move(folder)) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
        it.increment(ec)) {
+    // A link planted in the folder is no saved picture: it is fetched again over it.
+    if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
     on_disk_.insert(it->path().filename().string());
   }
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "export/atomic_file.h"
+#include "export/private_files.h"
 #include "export/export_records.h"
 #include "export/picture_folder.h"
 #include "export/save_image.h"
@@ -15,17 +16,10 @@ namespace loomhaven::site {
 
 namespace {
 
-std::filesystem::path make_folder(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) throw FileError(ec.value(), folder);
-  return folder;
-}
-
 // Each remote picture of the lists, saved once into the shared picture folder.
 std::size_t save_pictures(const StateSnapshot& lists, const std::filesystem::path& folder,
                           HttpClient& http, StatusSink& status, const Cancellation* cancel) {
-  PictureFolder pictures(make_folder(folder).string());
+  PictureFolder pictures(folder.string());
   for (const auto* list : {&lists.user_says, &lists.leaves, &lists.forward, &lists.other}) {
     for (const MessagePtr& m : *list) {
       if (m && m->images && is_remote_picture(*m->images)) {
@@ -44,7 +38,7 @@ void save_avatars(const SiteInput& input, const std::filesystem::path& account,
   std::set<std::string> uins{input.account.uin};
   for (const SitePerson& p : input.people) uins.insert(p.uin);
   for (const RankedPerson& r : input.ranking) uins.insert(r.person.uin);
-  const std::filesystem::path folder = make_folder(account / avatar_folder_name);
+  const std::filesystem::path folder = make_private_subfolder(account, avatar_folder_name);
   for (const std::string& uin : uins) {
     const std::string file = avatar_file_for(uin);
     if (file.empty() || std::filesystem::exists(account / file)) continue;
@@ -76,7 +70,8 @@ SiteExportResult write_site_export(const StateSnapshot& lists, const std::string
     const SiteInput input = site_input_from(lists);
     if (sources.http != nullptr) {
       result.pictures_missing =
-          save_pictures(lists, account / "images", *sources.http, status, cancel);
+          save_pictures(lists, make_private_subfolder(account, "images"), *sources.http, status,
+                        cancel);
     }
     save_avatars(input, account, endpoints, sources, status, cancel);
     const SiteWriteReport report = write_site(input, account);

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <regex>
 #include <set>
 
 #include "export/atomic_file.h"
+#include "export/private_files.h"
 #include "site/index_page.h"
 #include "site/month_page.h"
 #include "site/people_page.h"
@@ -33,31 +35,44 @@ bool holds(const std::filesystem::path& path, std::string_view content) {
   return read == content.size() && existing == content;
 }
 
+// A name this writer gives a list's page: "2019-03.html", "undated-p2.html".
+bool is_page_name(const std::string& name) {
+  static const std::regex page(R"((\d{4}-\d{2}|undated)(-p[1-9]\d*)?\.html)");
+  return std::regex_match(name, page);
+}
+
 class Output {
  public:
-  explicit Output(std::filesystem::path site) : site_(std::move(site)) {}
+  explicit Output(const std::filesystem::path& account_folder)
+      : account_(account_folder), site_(site_folder(account_folder)) {}
 
   void put(const std::string& relative, std::string_view content) {
     produced_.insert(relative);
+    // Every folder on the way is ours and no link (a check before the first look).
+    make_private_subfolder(account_, (std::filesystem::path("site") / relative).parent_path());
     const std::filesystem::path path = site_ / relative;
     if (holds(path, content)) {
       ++report_.unchanged;
       return;
     }
-    make_folder(path.parent_path());
     // The site is made again from the archive whenever it is lost, so a page need not
     // wait for the disk; the rename still means a reader never sees half a page.
     write_file_atomically(path, content, Durability::unsynced);
     report_.written.push_back(relative);
   }
 
-  // Removes the pages of a list folder that this writing did not produce.
+  // Removes the pages of a list folder that this writing did not produce: only files named
+  // as the writer names pages, in a folder that is no link.
   void remove_stale_pages(std::string_view folder) {
+    make_private_subfolder(account_, std::filesystem::path("site") / folder);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(site_ / folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-      const std::string relative = std::string{folder} + "/" + it->path().filename().string();
-      if (it->path().extension() != ".html" || produced_.contains(relative)) continue;
+      const std::string name = it->path().filename().string();
+      const std::string relative = std::string{folder} + "/" + name;
+      if (!is_page_name(name) || !is_plain_file(it->path()) || produced_.contains(relative)) {
+        continue;
+      }
       std::error_code remove_ec;
       if (std::filesystem::remove(it->path(), remove_ec)) report_.removed.push_back(relative);
     }
@@ -66,12 +81,7 @@ class Output {
   SiteWriteReport take() { return std::move(report_); }
 
  private:
-  void make_folder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) throw FileError(ec.value(), folder);
-  }
-
+  std::filesystem::path account_;
   std::filesystem::path site_;
   std::set<std::string> produced_;
   SiteWriteReport report_;
@@ -87,7 +97,7 @@ SiteWriteReport write_site(const SiteInput& input, const std::filesystem::path& 
   const SitePlan plan = plan_site(input);
   LocalFiles files(account_folder);
   const PeopleByUin people = people_by_uin(input);
-  Output output(site_folder(account_folder));
+  Output output(account_folder);
 
   output.put("assets/site.css", site_css);
   output.put("assets/site.js", site_js);

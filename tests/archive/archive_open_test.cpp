@@ -304,6 +304,29 @@ TEST(ArchiveOpen, ReadingChangesNothingAndMayLookWhileAnotherWrites) {
   EXPECT_THROW(reader.set_account("12345", "别人"), ArchiveError);
 }
 
+TEST(ArchiveOpen, AnAccountFolderOfAnotherUserIsNeitherReadNorWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "handing a folder to another user needs root";
+  TempDir dir;
+  const fs::path file = filled_archive(dir.path() / "12345");
+  ASSERT_EQ(::chmod(file.parent_path().c_str(), 0777), 0);
+  ASSERT_EQ(::chown(file.parent_path().c_str(), 65534, 65534), 0);
+  const std::string before = file_bytes(file);
+  for (const bool reading : {false, true}) {
+    try {
+      if (reading) {
+        Archive archive = Archive::for_reading(file);
+      } else {
+        Archive archive(file);
+      }
+      ADD_FAILURE() << (reading ? "read" : "written");
+    } catch (const ArchiveError& e) {
+      EXPECT_NE(std::string(e.what()).find("目录属于其他用户"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(file_bytes(file), before);
+  EXPECT_EQ(mode_of(file.parent_path()), 0777u);
+}
+
 TEST(ArchiveOpen, ValuesOutOfAnyRangeAreReadAsNothing) {
   TempDir dir;
   const fs::path file = filled_archive(dir.path());

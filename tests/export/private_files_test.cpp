@@ -94,13 +94,37 @@ TEST(PrivateFiles, TheAccountFolderIsMadeForItsOwnerAlone) {
   EXPECT_EQ(mode_of(cwd.path() / "12345"), 0700u);
 }
 
-TEST(PrivateFiles, AnExistingFolderOfTheUsersOwnIsReusedAsItIs) {
+TEST(PrivateFiles, AnExistingFolderOfTheUsersOwnIsMadePrivate) {
   testing::TempDir dir;
   const auto folder = dir.path() / "12345";
-  std::filesystem::create_directory(folder);
-  ::chmod(folder.c_str(), 0750);
-  make_private_folder(folder);
-  EXPECT_EQ(mode_of(folder), 0750u);
+  std::filesystem::create_directories(folder / "images");
+  ::chmod(folder.c_str(), 0755);
+  ::chmod((folder / "images").c_str(), 0755);
+  make_private_subfolder(folder, "images");
+  EXPECT_EQ(mode_of(folder), 0700u);
+  EXPECT_EQ(mode_of(folder / "images"), 0700u);
+  // The account's folder may be a link the person made: what it leads to is tightened.
+  const auto linked = dir.path() / "67890";
+  std::filesystem::create_directory(dir.path() / "elsewhere");
+  ::chmod((dir.path() / "elsewhere").c_str(), 0755);
+  std::filesystem::create_directory_symlink(dir.path() / "elsewhere", linked);
+  make_private_folder(linked);
+  EXPECT_EQ(mode_of(dir.path() / "elsewhere"), 0700u);
+}
+
+TEST(PrivateFiles, AFolderInsideTheAccountsFolderIsNeverALinkNorAnotherUsers) {
+  testing::TempDir dir;
+  const auto account = dir.path() / "12345";
+  std::filesystem::create_directories(account);
+  std::filesystem::create_directory(dir.path() / "victim");
+  std::filesystem::create_directory_symlink(dir.path() / "victim", account / "images");
+  EXPECT_THROW(make_private_subfolder(account, "images"), LinkedFolderError);
+  EXPECT_THROW(make_private_subfolder(account, "site/../../victim"), LinkedFolderError);
+  make_foreign(account / "site");
+  EXPECT_THROW(make_private_subfolder(account, "site/data"), std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(account / "site" / "data"));
+  make_foreign(dir.path() / "other");
+  EXPECT_THROW(make_private_subfolder(dir.path() / "other", "images"), ForeignFolderError);
 }
 
 TEST(PrivateFiles, AnAccountFolderOfAnotherUserIsRefusedWithAClearMessage) {

@@ -100,6 +100,41 @@ TEST(SiteWriter, AFileWhereTheSiteFolderShouldBeIsAnErrorNamingIt) {
   EXPECT_EQ(testing::read_file(dir.path() / "site"), "not a folder");
 }
 
+TEST(SiteWriter, NeverWritesOrDeletesThroughALinkPlantedInTheSite) {
+  for (const char* planted : {"site", "site/says", "site/others", "site/data", "site/assets"}) {
+    SCOPED_TRACE(planted);
+    testing::TempDir dir;
+    const SiteInput input = testing::fixture_input(dir.path());
+    const auto victim = dir.path() / "victim";
+    std::filesystem::create_directories(victim);
+    testing::write_file(victim / "2019-01.html", "theirs");
+    testing::write_file(victim / "site.css", "theirs");
+    std::filesystem::create_directories((dir.path() / planted).parent_path());
+    std::filesystem::create_directory_symlink(victim, dir.path() / planted);
+    EXPECT_THROW(write_site(input, dir.path()), std::runtime_error);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(victim)) {
+      names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"2019-01.html", "site.css"}));
+    EXPECT_EQ(testing::read_file(victim / "2019-01.html"), "theirs");
+  }
+}
+
+TEST(SiteWriter, RemovesOnlyItsOwnStalePages) {
+  testing::TempDir dir;
+  const SiteInput input = testing::fixture_input(dir.path());
+  write_site(input, dir.path());
+  const auto others = dir.path() / "site" / "others";
+  testing::write_file(others / "1999-01.html", "stale");
+  testing::write_file(others / "undated-p3.html", "stale");
+  testing::write_file(others / "notes.html", "the person's own");
+  const SiteWriteReport again = write_site(input, dir.path());
+  EXPECT_EQ(as_set(again.removed),
+            (std::set<std::string>{"others/1999-01.html", "others/undated-p3.html"}));
+  EXPECT_EQ(testing::read_file(others / "notes.html"), "the person's own");
+}
+
 TEST(LocalFiles, OnlyRegularFilesBelowTheRoot) {
   testing::TempDir dir;
   std::filesystem::create_directories(dir.path() / "images" / "sub");
