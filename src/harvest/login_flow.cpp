@@ -28,8 +28,11 @@ void run_after_login(ServiceContext& ctx, AfterLoginParts parts) {
     if (ctx.cancel.cancelled()) return;
     create_user_dir(ctx.state, ctx.status, parts.platform);
     if (ctx.cancel.cancelled()) return;
-    std::unique_ptr<PageSink> sink;
     const std::string folder = ctx.state.output_folder();
+    // A harvest whose files could go nowhere (another user's folder, no permission) is
+    // not begun: the folder's failure is on the status line, and no feed request is sent.
+    if (folder.empty()) return;
+    std::unique_ptr<PageSink> sink;
     if (parts.open_sink && !folder.empty()) {
       try {
         sink = parts.open_sink(folder);

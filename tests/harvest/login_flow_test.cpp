@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -101,6 +103,28 @@ TEST_F(LoginFlowTest, AfterLoginRunsItsStepsInOrder) {
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "12345"));
   EXPECT_EQ(f.state.output_folder(), (folder_ / "12345").string());
   EXPECT_EQ(storage.numbers.at("12345_message_count"), -1);
+}
+
+TEST_F(LoginFlowTest, AnAccountFolderThatCannotBeUsedEndsTheSequenceBeforeTheFeed) {
+  Fixture f;
+  std::vector<std::string> paths;
+  f.http.set_handler([&paths](const HttpRequest& r) {
+    paths.push_back(r.url);
+    return empty_account(r);
+  });
+  f.session.store_user_cookies_once({{"uin", "o0012345"}, {"p_skey", "key"}});
+  // Where the account's folder belongs stands a file: the folder cannot be made.
+  std::ofstream(folder_ / "12345") << "not a folder";
+  RecordingPage page;
+  MemoryStorage storage;
+
+  run_after_login(f.ctx, {page, page, storage, platform()});
+  ASSERT_EQ(paths.size(), 1u) << "the profile alone";
+  EXPECT_EQ(std::find(page.events.begin(), page.events.end(), "progress view"), page.events.end());
+  const auto errors = f.status.messages(status::error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find((folder_ / "12345").string()), std::string::npos) << errors[0];
+  EXPECT_TRUE(f.state.output_folder().empty());
 }
 
 TEST_F(LoginFlowTest, AFailedProfileEndsTheSequenceWithOneReport) {
