@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "harvest_fixture.h"
+#include "list_comparison.h"
 #include "support/workbook_reader.h"
 
 namespace loomhaven {
@@ -21,33 +22,6 @@ fakeqzone::Options account_with_traps() {
   options.seed = 20;
   options.repeats = true;
   return options;
-}
-
-// Every message as the lists show it, field by field.
-std::vector<std::string> described(const std::vector<MessagePtr>& messages) {
-  std::vector<std::string> out;
-  for (const auto& m : messages) {
-    std::string line = m->user ? m->user->uin + "/" + m->user->username : "-";
-    line += " | " + (m->time ? m->time->to_text() : std::string{"-"});
-    line += " | " + m->content.value_or("-") + " | " + m->images.value_or("-");
-    if (m->comment) line += " | " + m->comment->content.value_or("-");
-    out.push_back(std::move(line));
-  }
-  return out;
-}
-
-std::vector<std::string> described(const std::vector<UserPtr>& people) {
-  std::vector<std::string> out;
-  for (const auto& u : people) out.push_back(u->uin + "/" + u->username);
-  return out;
-}
-
-std::vector<std::string> described(const std::vector<RankingEntry>& ranking) {
-  std::vector<std::string> out;
-  for (const auto& e : ranking) {
-    out.push_back(e.uin + "/" + e.username + " " + std::to_string(e.count));
-  }
-  return out;
 }
 
 // Every exported file below an account's folder by its path there: texts as bytes, a
@@ -92,13 +66,7 @@ TEST(ArchiveAsMemory, AWholeHarvestThroughTheArchiveWritesWhatTheHarvestInMemory
   ASSERT_GT(memory.leaves.size(), 10u);
   ASSERT_GT(memory.forward.size(), 10u);
   ASSERT_GT(memory.other.size(), 10u);
-  EXPECT_EQ(described(archived.all_messages), described(memory.all_messages));
-  EXPECT_EQ(described(archived.user_says), described(memory.user_says));
-  EXPECT_EQ(described(archived.leaves), described(memory.leaves));
-  EXPECT_EQ(described(archived.forward), described(memory.forward));
-  EXPECT_EQ(described(archived.other), described(memory.other));
-  EXPECT_EQ(described(archived.friends), described(memory.friends));
-  EXPECT_EQ(described(archived.most_interactive_user), described(memory.most_interactive_user));
+  testing::expect_same_lists(memory, archived);
 
   std::vector<std::string> names, archived_names;
   for (const auto& [name, bytes] : memory_files) names.push_back(name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_fixtures.h"
+#include "list_comparison.h"
 #include "fakeqzone/feed_generator.h"
 #include "harvest/feed_text.h"
 #include "harvest/post_processing.h"
@@ -15,35 +16,12 @@ using testing::ArchiveAt;
 using testing::feed_item;
 using testing::FixedClock;
 using testing::ItemSpec;
+using testing::described;
+using testing::expect_same_lists;
 using testing::test_endpoints;
 
 constexpr int feed_size = 250;
 const FixedClock read_at{DateTime{2024, 6, 1, 12, 0, 0}};
-
-std::string described(const std::optional<DateTime>& time) { return time ? time->to_text() : "-"; }
-
-// Every field of a record, its author's and its comment's.
-std::string described(const Message& m) {
-  std::string text;
-  if (m.user) {
-    text += m.user->uin + "|" + m.user->username + "|" + m.user->avatar_url + "|" + m.user->link;
-  } else {
-    text += "(no author)";
-  }
-  text += "|" + m.type.value_or("-") + "|" + described(m.time) + "|" + m.content.value_or("-") +
-          "|" + m.images.value_or("-");
-  if (m.comment) {
-    text += "|comment " + described(m.comment->time) + "|" + m.comment->content.value_or("-");
-    text += m.comment->user == m.user ? "|same author" : "|other author";
-  }
-  return text;
-}
-
-std::vector<std::string> described(const std::vector<MessagePtr>& messages) {
-  std::vector<std::string> texts;
-  for (const auto& m : messages) texts.push_back(described(*m));
-  return texts;
-}
 
 // The generated feed's pages, and a page of the odd items the generator never makes.
 std::vector<std::vector<FeedItem>> feed_pages() {
@@ -86,30 +64,6 @@ TEST(LoadArchive, GivesBackEveryRecordAsTheParserMadeIt) {
       EXPECT_NE(loaded[i]->user, loaded[i - 1]->user);
     }
   }
-}
-
-std::vector<std::string> people(const std::vector<UserPtr>& users) {
-  std::vector<std::string> texts;
-  for (const auto& u : users) texts.push_back(u->uin + "|" + u->username);
-  return texts;
-}
-
-std::vector<std::string> ranking(const std::vector<RankingEntry>& entries) {
-  std::vector<std::string> texts;
-  for (const auto& e : entries) {
-    texts.push_back(e.username + "|" + e.uin + "|" + std::to_string(e.count));
-  }
-  return texts;
-}
-
-void expect_same_lists(const SessionState& harvested, const SessionState& loaded) {
-  EXPECT_EQ(described(loaded.all_messages), described(harvested.all_messages));
-  EXPECT_EQ(described(loaded.user_says), described(harvested.user_says));
-  EXPECT_EQ(described(loaded.leaves), described(harvested.leaves));
-  EXPECT_EQ(described(loaded.forward), described(harvested.forward));
-  EXPECT_EQ(described(loaded.other), described(harvested.other));
-  EXPECT_EQ(people(loaded.friends), people(harvested.friends));
-  EXPECT_EQ(ranking(loaded.most_interactive_user), ranking(harvested.most_interactive_user));
 }
 
 TEST(LoadArchive, PostProcessingGivesTheListsOfAHarvestOfTheSameFeed) {

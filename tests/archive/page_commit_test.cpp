@@ -3,11 +3,13 @@
 
 #include "archive/sqlite_db.h"
 #include "archive_fixtures.h"
+#include "list_comparison.h"
 
 namespace loomhaven {
 namespace {
 
 using testing::ArchiveAt;
+using testing::described;
 using testing::feed_item;
 using testing::ItemSpec;
 using testing::numbered_items;
@@ -228,15 +230,6 @@ std::vector<FeedItem> repetitive_feed(int count, int kind) {
     items.push_back(feed_item(spec));
   }
   return items;
-}
-
-std::vector<std::string> described(const std::vector<MessagePtr>& messages) {
-  std::vector<std::string> out;
-  for (const auto& m : messages) {
-    out.push_back(m->content.value_or("(无)") + " " + (m->user ? m->user->uin : "") + " " +
-                  (m->time ? m->time->to_text() : ""));
-  }
-  return out;
 }
 
 TEST(CommitPage, OneWalkKeepsEveryItemInTheOrderItMetThemHoweverAlike) {
