@@ -73,9 +73,8 @@ constexpr std::string_view run_columns =
     "SELECT id, kind, started_at, ended_at, outcome, pages, new_items FROM runs ";
 
 RunInfo run_of(const sqlite::Statement& row) {
-  return RunInfo{row.int64(0),          row.text(1),          required_time(row, 2),
-                 optional_time(row, 3), row.optional_text(4), row.int64(5),
-                 row.int64(6)};
+  return RunInfo{row.int64(0),         row.text(1),  required_time(row, 2), optional_time(row, 3),
+                 row.optional_text(4), row.int64(5), row.int64(6)};
 }
 
 // Writes outside a page commit fail the same way a page does.

@@ -62,7 +62,9 @@ void MatchSet::add(std::int64_t id) {
     if (sparse_.insert(id).second) ++size_;
     return;
   }
-  if (index >= bits_.size()) bits_.resize(std::min(dense_ids_, std::max(index + 1, bits_.size() * 2)));
+  if (index >= bits_.size()) {
+    bits_.resize(std::min(dense_ids_, std::max(index + 1, bits_.size() * 2)));
+  }
   if (!bits_[index]) {
     bits_[index] = true;
     ++size_;

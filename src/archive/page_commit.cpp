@@ -143,7 +143,9 @@ class PageCommit {
     return start;
   }
 
-  bool passed(const Candidate& candidate) const { return position_ && candidate.rank <= *position_; }
+  bool passed(const Candidate& candidate) const {
+    return position_ && candidate.rank <= *position_;
+  }
 
   // A candidate the walk passed already may only continue the page's opening run of such
   // records, in their order, within a page's length of where the walk stands.
@@ -342,8 +344,9 @@ class PageCommit {
     std::vector<std::optional<std::size_t>> before(items_.size());
     const auto rank = [this](std::size_t i) { return items_[i].match->rank; };
     for (const std::size_t i : eligible) {
-      const auto at = std::lower_bound(tails.begin(), tails.end(), i,
-                                       [&](std::size_t t, std::size_t x) { return rank(t) < rank(x); });
+      const auto at =
+          std::lower_bound(tails.begin(), tails.end(), i,
+                           [&](std::size_t t, std::size_t x) { return rank(t) < rank(x); });
       if (at != tails.begin()) before[i] = *(at - 1);
       if (at == tails.end()) {
         tails.push_back(i);

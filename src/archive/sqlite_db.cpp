@@ -17,9 +17,9 @@ int checked_size(std::size_t size) {
 
 Database::Database(const std::string& path, int flags, const std::string& vfs) {
   // A link in place of the file is never followed: the archive may come from elsewhere.
-  const int code = sqlite3_open_v2(path.c_str(), &db_,
-                                   flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-                                   vfs.empty() ? nullptr : vfs.c_str());
+  const int code =
+      sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                      vfs.empty() ? nullptr : vfs.c_str());
   if (code != SQLITE_OK) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     const int extended = db_ != nullptr ? sqlite3_extended_errcode(db_) : code;

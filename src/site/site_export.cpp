@@ -5,9 +5,9 @@
 #include <set>
 
 #include "export/atomic_file.h"
-#include "export/private_files.h"
 #include "export/export_records.h"
 #include "export/picture_folder.h"
+#include "export/private_files.h"
 #include "export/save_image.h"
 #include "site/lists_to_site.h"
 #include "site/site_writer.h"
@@ -69,9 +69,8 @@ SiteExportResult write_site_export(const StateSnapshot& lists, const std::string
     const std::filesystem::path account{save_path};
     const SiteInput input = site_input_from(lists);
     if (sources.http != nullptr) {
-      result.pictures_missing =
-          save_pictures(lists, make_private_subfolder(account, "images"), *sources.http, status,
-                        cancel);
+      result.pictures_missing = save_pictures(lists, make_private_subfolder(account, "images"),
+                                              *sources.http, status, cancel);
     }
     save_avatars(input, account, endpoints, sources, status, cancel);
     const SiteWriteReport report = write_site(input, account);

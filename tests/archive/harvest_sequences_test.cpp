@@ -68,8 +68,12 @@ TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithout
        [](FakeAccount& a) { a.cancel->cancel(); }, &live_login},
   };
   // Every page between the first and the last.
-  for (const auto& [c, page] : {std::pair{cases[0], 1}, {cases[0], 2}, {cases[1], 1},
-                                {cases[1], 2}, {cases[2], 1}, {cases[2], 2}}) {
+  for (const auto& [c, page] : {std::pair{cases[0], 1},
+                                {cases[0], 2},
+                                {cases[1], 1},
+                                {cases[1], 2},
+                                {cases[2], 1},
+                                {cases[2], 2}}) {
     TempDir dir;
     FakeAccount account(account_options());
     const auto whole = uninterrupted(account, dir);

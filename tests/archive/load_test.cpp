@@ -3,21 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "archive_fixtures.h"
-#include "list_comparison.h"
 #include "fakeqzone/feed_generator.h"
 #include "harvest/feed_text.h"
 #include "harvest/post_processing.h"
+#include "list_comparison.h"
 #include "support/recording_sinks.h"
 
 namespace loomhaven {
 namespace {
 
 using testing::ArchiveAt;
+using testing::described;
+using testing::expect_same_lists;
 using testing::feed_item;
 using testing::FixedClock;
 using testing::ItemSpec;
-using testing::described;
-using testing::expect_same_lists;
 using testing::test_endpoints;
 
 constexpr int feed_size = 250;

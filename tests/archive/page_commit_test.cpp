@@ -214,8 +214,8 @@ std::vector<FeedItem> repetitive_feed(int count, int kind) {
   for (int n = 0; n < count; ++n) {
     const DateTime t = DateTime{2024, 5, 20, 8, 0, 0}.plus_seconds(-7LL * 3600 * n);
     const std::string date = std::to_string(t.month) + "月" + std::to_string(t.day) + "日";
-    const std::string clock =
-        std::string(t.hour < 10 ? " 0" : " ") + std::to_string(t.hour) + ":" + std::to_string(10 + n % 50);
+    const std::string clock = std::string(t.hour < 10 ? " 0" : " ") + std::to_string(t.hour) + ":" +
+                              std::to_string(10 + n % 50);
     ItemSpec spec;
     spec.uin = std::to_string(10001 + n % 2);
     spec.content = "口头禅" + std::to_string(n % 3);
@@ -253,8 +253,7 @@ TEST(CommitPage, APageThatBeginsWithTheLastItemsOfThePageBeforeHoldsThemOnce) {
   const auto feed = numbered_items(0, 60);
   ArchiveAt a;
   a.commit(0, std::vector<FeedItem>(feed.begin(), feed.begin() + 30), 30);
-  const auto second =
-      a.commit(30, std::vector<FeedItem>(feed.begin() + 27, feed.begin() + 57), 60);
+  const auto second = a.commit(30, std::vector<FeedItem>(feed.begin() + 27, feed.begin() + 57), 60);
   EXPECT_EQ(second.held_items, 3);
   a.commit(60, std::vector<FeedItem>(feed.begin() + 57, feed.end()), 90);
   EXPECT_EQ(a.contents(), numbered(0, 60));
