@@ -52,7 +52,7 @@ struct PageItem {
   std::optional<TimeSpan> span;
   std::vector<Candidate> candidates;
   std::optional<Candidate> match;
-  // The match is one of the page's anchors (see place_new_items).
+  // The match is one of the page's anchors (see choose_anchors).
   bool anchor = false;
   std::int64_t rank = 0;
 };
@@ -250,7 +250,8 @@ class PageCommit {
         break;
       }
     }
-    if (!low) low = start_anchor();
+    // Read once for the page, before any renumbering.
+    if (!low) low = position_;
     for (std::size_t j = i + 1; j < items_.size(); ++j) {
       if (items_[j].match) {
         high = items_[j].match->rank;

@@ -48,8 +48,7 @@ class Output {
 
   void put(const std::string& relative, std::string_view content) {
     produced_.insert(relative);
-    // Every folder on the way is ours and no link (a check before the first look).
-    make_private_subfolder(account_, (std::filesystem::path("site") / relative).parent_path());
+    ready((std::filesystem::path("site") / relative).parent_path());
     const std::filesystem::path path = site_ / relative;
     if (holds(path, content)) {
       ++report_.unchanged;
@@ -64,7 +63,7 @@ class Output {
   // Removes the pages of a list folder that this writing did not produce: only files named
   // as the writer names pages, in a folder that is no link.
   void remove_stale_pages(std::string_view folder) {
-    make_private_subfolder(account_, std::filesystem::path("site") / folder);
+    ready(std::filesystem::path("site") / folder);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(site_ / folder, ec), end; !ec && it != end;
          it.increment(ec)) {
@@ -81,8 +80,15 @@ class Output {
   SiteWriteReport take() { return std::move(report_); }
 
  private:
+  // Every folder on the way is ours and no link: checked (or made) once per writing,
+  // before the first look inside it.
+  void ready(const std::filesystem::path& relative_folder) {
+    if (ready_.insert(relative_folder).second) make_private_subfolder(account_, relative_folder);
+  }
+
   std::filesystem::path account_;
   std::filesystem::path site_;
+  std::set<std::filesystem::path> ready_;
   std::set<std::string> produced_;
   SiteWriteReport report_;
 };
