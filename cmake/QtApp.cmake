@@ -6,9 +6,7 @@ function(loomhaven_qt_warnings target)
     get_filename_component(_absolute "${_source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     if(_absolute MATCHES "\\.cpp$" AND _absolute MATCHES "^${CMAKE_SOURCE_DIR}/"
        AND NOT _absolute MATCHES "^${CMAKE_BINARY_DIR}/")
-      set_property(SOURCE "${_source}" APPEND PROPERTY COMPILE_OPTIONS
-        -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual
-        -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+      set_property(SOURCE "${_source}" APPEND PROPERTY COMPILE_OPTIONS ${LOOMHAVEN_WARNING_FLAGS})
     endif()
   endforeach()
 endfunction()
