@@ -63,7 +63,7 @@ struct FilledArchive {
   explicit FilledArchive(int items) : folder(fresh_folder("archive")) {
     archive = std::make_unique<Archive>(Archive::file_in(folder));
     archive->set_account("123456789", "小明");
-    run = archive->begin_run("first", StillClock().now_local());
+    run = archive->begin_run(HarvestMode::first, StillClock().now_local());
     walk = archive->start_walk(WalkKind::full, run).id;
     for (int offset = 0; offset < items; offset += page_size) commit(offset);
   }

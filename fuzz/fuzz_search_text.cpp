@@ -25,7 +25,7 @@ struct Searched {
     folder = std::filesystem::temp_directory_path() /
              ("loomhaven-fuzz-search-" + std::to_string(::getpid()));
     archive = std::make_unique<Archive>(Archive::file_in(folder));
-    const auto run = archive->begin_run("first", DateTime{2024, 1, 1, 0, 0, 0});
+    const auto run = archive->begin_run(HarvestMode::first, DateTime{2024, 1, 1, 0, 0, 0});
     const auto walk = archive->start_walk(WalkKind::full, run).id;
     const char* texts[] = {"今天天气真好 Hello", "a \"quoted\" OR b NEAR(c d) * ^x -y",
                            "ＡＢＣ全角１２３", "col:umn {a b} + 50% off_sale", "说说"};

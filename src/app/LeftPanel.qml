@@ -68,6 +68,7 @@ Rectangle {
                         id: entry
                         required property string label
                         required property string tag
+                        required property navigationRoute route
                         required property bool raised
                         required property bool available
                         required property bool lastList
@@ -86,7 +87,7 @@ Rectangle {
                             enabled: entry.available
                             onClicked: {
                                 if (entry.raised)
-                                    panel.app.changeRoute(entry.tag)
+                                    panel.app.changeRoute(entry.route)
                                 else
                                     panel.app.openAuthorPage()
                             }

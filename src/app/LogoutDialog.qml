@@ -22,16 +22,18 @@ Dialog {
     footer: DialogButtonBox {
         alignment: Qt.AlignRight
         Button {
+            objectName: "logout_yes"
             text: "Yes"
             font.capitalization: Font.MixedCase
             flat: true
-            onClicked: dialog.app.handleClose(text)
+            onClicked: dialog.app.handleClose(true)
         }
         Button {
+            objectName: "logout_no"
             text: "No"
             font.capitalization: Font.MixedCase
             flat: true
-            onClicked: dialog.app.handleClose(text)
+            onClicked: dialog.app.handleClose(false)
         }
     }
 }

@@ -15,8 +15,8 @@ AppController::AppController(AppServices services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
       status_line_(new StatusLine(this)),
-      status_sink_(
-          std::make_unique<QueuedStatusSink>(*status_line_, services_.clock, services_.log_file)),
+      status_sink_(std::make_unique<QueuedStatusSink>(*status_line_, services_.clock,
+                                                      services_.log_file, services_.failures)),
       navigation_(new NavigationModel(this)),
       user_info_(new UserInfo(QString::fromStdString(services_.endpoints.logo), this)),
       pages_(new PageHost(this)),
@@ -49,10 +49,10 @@ void AppController::load_archives() { shelf_->refresh(); }
 
 void AppController::started() { status_sink_->log("开始运行...", status::success); }
 
-void AppController::changeRoute(const QString& tag) {
+void AppController::changeRoute(const NavigationRoute& requested) {
   try {
-    const Route* route = find_route(tag.toStdString());
-    if (!route || !navigation_->isEnabled(tag)) return;
+    const Route* route = requested.route();
+    if (!route || !navigation_->isEnabled(requested)) return;
     switch (route->kind) {
       case RouteKind::logout:
         set_logout_dialog_open(true);
@@ -74,9 +74,9 @@ void AppController::changeRoute(const QString& tag) {
   }
 }
 
-void AppController::handleClose(const QString& buttonText) {
+void AppController::handleClose(bool confirmed) {
   set_logout_dialog_open(false);
-  if (buttonText == QStringLiteral("Yes")) logout();
+  if (confirmed) logout();
 }
 
 void AppController::openAuthorPage() {

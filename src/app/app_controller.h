@@ -61,9 +61,11 @@ class AppController : public QObject {
   void load_archives();
   // Reports "开始运行..." once the window stands.
   void started();
-  Q_INVOKABLE void changeRoute(const QString& tag);
-  // A press of "Yes" or "No" in the logout dialog.
-  Q_INVOKABLE void handleClose(const QString& buttonText);
+  // A navigation button's press: the route the navigation model gave the button. An empty
+  // route, or one locked now, does nothing.
+  Q_INVOKABLE void changeRoute(const loomhaven::NavigationRoute& route);
+  // The logout dialog's answer: true for "Yes", which logs out.
+  Q_INVOKABLE void handleClose(bool confirmed);
   Q_INVOKABLE void openAuthorPage();
   // "全部导出": once lists exist; a press while it runs does nothing.
   Q_INVOKABLE void exportEverything();

@@ -37,6 +37,10 @@ struct AppServices {
   std::chrono::milliseconds poll_period{2000};
   // Empty: no log file (release builds).
   std::filesystem::path log_file;
+  // Where every failure reported on the status line is printed as well, so that its text
+  // can be copied into a report after the status line moved on: standard output in the
+  // application, nowhere in tests.
+  std::FILE* failures = nullptr;
   bool debug = build::is_debug;
 };
 

@@ -18,24 +18,27 @@ ExportAllAction::ExportAllAction(const AppServices& services, StatusSink& status
 void ExportAllAction::start(std::shared_ptr<LoginScope> scope) {
   if (running_ || !scope) return;
   set_running(true);
+  // What the press asked for: a logout before or while it runs empties the session.
+  auto lists = std::make_shared<const StateSnapshot>(scope->state->snapshot());
   const bool started = work_.run_then(
       this,
-      [this, scope] {
+      [this, scope, lists] {
         const std::lock_guard order(export_order_);
         HttpClient& http = scope->http(services_.http);
         const ExportServices services{http, services_.endpoints, status_, &scope->cancel};
         const site::SiteSources sources = scope->archive
                                               ? site::session_sources(*scope->archive, &http)
                                               : site::SiteSources{&http, {}};
-        const site::ExportAllResult result = site::export_all(
-            *scope->state, services, sources, [this](const site::ExportAllStep& s) {
+        const site::ExportAllResult result =
+            site::export_all(*lists, services, sources, [this](const site::ExportAllStep& s) {
               status_.log("全部导出中（" + std::to_string(s.number) + "/" +
                           std::to_string(s.total) + "）：" + s.label);
             });
         site::report_export_all(result, status_);
         return result.files.size();
       },
-      [](ExportAllAction& action, std::size_t) { action.set_running(false); }, &scope->cancel);
+      [](ExportAllAction& action, std::size_t) { action.set_running(false); }, &scope->cancel,
+      WorkLength::lasting);
   if (!started) set_running(false);
 }
 

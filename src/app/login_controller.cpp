@@ -94,7 +94,7 @@ void LoginController::run_for(std::shared_ptr<LoginScope> scope,
         ServiceContext ctx = context(*scope, cancel ? *cancel : scope->cancel);
         work(ctx);
       },
-      login);
+      login, WorkLength::lasting);
 }
 
 void LoginController::start_poller(std::shared_ptr<LoginScope> scope,

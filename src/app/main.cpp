@@ -42,6 +42,7 @@ int main(int argc, char* argv[]) {
   AppServices services{http, endpoints, system_clock(), sleeper, storage};
   services.open_url = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   if constexpr (build::is_debug) services.log_file = "log.txt";
+  services.failures = stdout;
 
   AppController controller(std::move(services));
   // Fetched off the UI thread: the window opens at once, however slow the host.

@@ -22,6 +22,8 @@ QVariant NavigationModel::data(const QModelIndex& index, int role) const {
       return to_qstring(button.label);
     case TagRole:
       return to_qstring(button.tag);
+    case RouteRole:
+      return QVariant::fromValue(NavigationRoute(button));
     case RaisedRole:
       return button.raised();
     case EnabledRole:
@@ -38,16 +40,12 @@ QVariant NavigationModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> NavigationModel::roleNames() const {
-  return {{LabelRole, "label"},
-          {TagRole, "tag"},
-          {RaisedRole, "raised"},
-          {EnabledRole, "available"},
-          {LastListRole, "lastList"}};
+  return {{LabelRole, "label"},   {TagRole, "tag"},           {RouteRole, "route"},
+          {RaisedRole, "raised"}, {EnabledRole, "available"}, {LastListRole, "lastList"}};
 }
 
-bool NavigationModel::isEnabled(const QString& tag) const {
-  const Route* route = find_route(tag.toStdString());
-  return route != nullptr && (!locked_ || route->enabled_when_locked);
+bool NavigationModel::isEnabled(const NavigationRoute& route) const {
+  return route.route() != nullptr && (!locked_ || route.route()->enabled_when_locked);
 }
 
 void NavigationModel::lock() { set_locked(true); }

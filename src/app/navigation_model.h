@@ -6,6 +6,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 
+#include "app/navigation_route.h"
+
 namespace loomhaven {
 
 class NavigationModel : public QAbstractListModel {
@@ -17,7 +19,15 @@ class NavigationModel : public QAbstractListModel {
  public:
   // LastListRole marks the last of the list buttons, under which the left panel puts
   // "全部导出".
-  enum Role { LabelRole = Qt::UserRole + 1, TagRole, RaisedRole, EnabledRole, LastListRole };
+  // RouteRole is the button's NavigationRoute, which a press hands back to the window.
+  enum Role {
+    LabelRole = Qt::UserRole + 1,
+    TagRole,
+    RouteRole,
+    RaisedRole,
+    EnabledRole,
+    LastListRole
+  };
 
   explicit NavigationModel(QObject* parent = nullptr);
 
@@ -26,7 +36,7 @@ class NavigationModel : public QAbstractListModel {
   QHash<int, QByteArray> roleNames() const override;
 
   bool locked() const { return locked_; }
-  Q_INVOKABLE bool isEnabled(const QString& tag) const;
+  bool isEnabled(const NavigationRoute& route) const;
   void lock();
   void unlock();
 

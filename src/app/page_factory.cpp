@@ -165,8 +165,8 @@ void PageFactory::start_export(PaginatedContainer& page, ExportFormat format,
         report_export(result, status_);
         return result;
       },
-      [](PaginatedContainer& done, const ExportResult&) { done.export_finished(); },
-      &scope->cancel);
+      [](PaginatedContainer& done, const ExportResult&) { done.export_finished(); }, &scope->cancel,
+      WorkLength::lasting);
   if (!started) page.export_finished();
 }
 

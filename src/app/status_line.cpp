@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <fstream>
 
+#include "model/printable_text.h"
+
 namespace loomhaven {
 
 QColor material_colour(StatusColour colour) {
@@ -35,8 +37,8 @@ void StatusLine::show_progress(const QString& text) {
 }
 
 QueuedStatusSink::QueuedStatusSink(StatusLine& line, const Clock& clock,
-                                   std::filesystem::path log_file)
-    : line_(line), clock_(clock), log_file_(std::move(log_file)) {}
+                                   std::filesystem::path log_file, std::FILE* failures)
+    : line_(line), clock_(clock), log_file_(std::move(log_file)), failures_(failures) {}
 
 void QueuedStatusSink::report(std::string_view message, std::string_view type) {
   const std::lock_guard lock(order_);
@@ -46,7 +48,9 @@ void QueuedStatusSink::report(std::string_view message, std::string_view type) {
     std::ofstream file(log_file_, std::ios::app | std::ios::binary);
     file << format_log_file_line(now, message) << '\n';
   }
-  const QString text = QString::fromStdString(format_status_line(now, type, message));
+  const std::string formatted = format_status_line(now, type, message);
+  if (failures_ != nullptr && type == status::error) write_printable(failures_, formatted + "\n");
+  const QString text = QString::fromStdString(formatted);
   const StatusColour colour = status_colour(type);
   StatusLine* line = &line_;
   QMetaObject::invokeMethod(

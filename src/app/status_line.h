@@ -1,12 +1,14 @@
 // The status line at the bottom of the window, and the status sink that feeds it from
 // any thread: each report is formatted when it is made and carried over to the UI thread
-// in the order made. Debug builds also append each report to a log file.
+// in the order made. Debug builds also append each report to a log file; failures are
+// printed as well (standard output in the application), cleaned of control characters.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 
@@ -49,8 +51,10 @@ QColor material_colour(StatusColour colour);
 
 class QueuedStatusSink final : public StatusSink {
  public:
-  // `log_file` empty: no file, as in release builds.
-  QueuedStatusSink(StatusLine& line, const Clock& clock, std::filesystem::path log_file = {});
+  // `log_file` empty: no file, as in release builds. `failures`: where each ERROR report
+  // is printed too, as its status line reads; none when null.
+  QueuedStatusSink(StatusLine& line, const Clock& clock, std::filesystem::path log_file = {},
+                   std::FILE* failures = nullptr);
 
  protected:
   void report(std::string_view message, std::string_view type) override;
@@ -59,6 +63,7 @@ class QueuedStatusSink final : public StatusSink {
   StatusLine& line_;
   const Clock& clock_;
   std::filesystem::path log_file_;
+  std::FILE* failures_;
   // Held from formatting to posting, so that the UI sees reports in the order made.
   std::mutex order_;
 };

@@ -1,14 +1,14 @@
-// The application's background threads: login pollers, single polls, QR fetches and
-// quote requests. None is ever detached, so closing the window can cancel the work and
-// then wait for every thread before anything they use is destroyed.
+// The application's long-lived background threads: login pollers, single polls, QR fetches
+// and exports, each on a thread of its own. None is ever detached, so closing the window
+// can cancel the work and then wait for every thread before anything they use is
+// destroyed. Short work goes to a TaskPool instead.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <list>
-#include <memory>
 #include <mutex>
-#include <thread>
+
+#include "model/guarded_thread.h"
 
 namespace loomhaven {
 
@@ -27,14 +27,8 @@ class WorkerThreads {
   std::size_t running() const;
 
  private:
-  struct Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> done;
-  };
-  void reap_locked();
-
   mutable std::mutex mutex_;
-  std::list<Worker> workers_;
+  std::list<GuardedThread> workers_;
 };
 
 }  // namespace loomhaven

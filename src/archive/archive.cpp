@@ -5,6 +5,7 @@
 #include "archive/archive_search.h"
 #include "archive/archive_time.h"
 #include "archive/sqlite_db.h"
+#include "harvest/run_names.h"
 
 namespace loomhaven {
 
@@ -73,8 +74,14 @@ constexpr std::string_view run_columns =
     "SELECT id, kind, started_at, ended_at, outcome, pages, new_items FROM runs ";
 
 RunInfo run_of(const sqlite::Statement& row) {
-  return RunInfo{row.int64(0),         row.text(1),  required_time(row, 2), optional_time(row, 3),
-                 row.optional_text(4), row.int64(5), row.int64(6)};
+  const std::optional<std::string> outcome = row.optional_text(4);
+  return RunInfo{row.int64(0),
+                 mode_from_stored(row.text_view(1)),
+                 required_time(row, 2),
+                 optional_time(row, 3),
+                 outcome ? std::optional{outcome_from_stored(*outcome)} : std::nullopt,
+                 row.int64(5),
+                 row.int64(6)};
 }
 
 // Writes outside a page commit fail the same way a page does.
@@ -167,11 +174,11 @@ std::optional<std::string> Archive::person_avatar(const std::string& uin) {
   return row.blob(0);
 }
 
-std::int64_t Archive::begin_run(const std::string& kind, const DateTime& now) {
+std::int64_t Archive::begin_run(HarvestMode kind, const DateTime& now) {
   std::int64_t id = 0;
   write(*db_, [&] {
     db_->prepare("INSERT INTO runs (kind, started_at) VALUES (?1, ?2)")
-        .bind(1, kind)
+        .bind(1, stored_name(kind))
         .bind(2, to_micros(now))
         .run();
     id = db_->last_insert_id();
@@ -179,12 +186,12 @@ std::int64_t Archive::begin_run(const std::string& kind, const DateTime& now) {
   return id;
 }
 
-void Archive::end_run(std::int64_t run, const std::string& outcome, const DateTime& now) {
+void Archive::end_run(std::int64_t run, HarvestOutcome outcome, const DateTime& now) {
   write(*db_, [&] {
     db_->prepare("UPDATE runs SET ended_at = ?2, outcome = ?3 WHERE id = ?1")
         .bind(1, run)
         .bind(2, to_micros(now))
-        .bind(3, outcome)
+        .bind(3, stored_name(outcome))
         .run();
   });
 }

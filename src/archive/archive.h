@@ -60,11 +60,12 @@ struct WalkInfo {
 
 struct RunInfo {
   std::int64_t id = 0;
-  std::string kind;
+  // Absent for a word this version does not know.
+  std::optional<HarvestMode> kind;
   DateTime started;
   std::optional<DateTime> ended;
   // Absent for a run that never ended (the process was killed or lost its power).
-  std::optional<std::string> outcome;
+  std::optional<HarvestOutcome> outcome;
   std::int64_t pages = 0;
   std::int64_t new_items = 0;
 };
@@ -124,8 +125,8 @@ class Archive {
   std::optional<std::string> person_avatar(const std::string& uin);
 
   // Runs: one per harvest, ended with its outcome.
-  std::int64_t begin_run(const std::string& kind, const DateTime& now);
-  void end_run(std::int64_t run, const std::string& outcome, const DateTime& now);
+  std::int64_t begin_run(HarvestMode kind, const DateTime& now);
+  void end_run(std::int64_t run, HarvestOutcome outcome, const DateTime& now);
   std::vector<RunInfo> runs();
   std::optional<RunInfo> last_run();
 

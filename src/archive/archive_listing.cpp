@@ -40,13 +40,4 @@ ArchiveStatistics read_statistics(const std::filesystem::path& file, const Endpo
   }
 }
 
-std::string run_outcome_text(const std::optional<std::string>& outcome) {
-  if (!outcome) return "未正常结束（进程被终止或断电），下次从检查点继续";
-  if (*outcome == "complete") return "成功";
-  if (*outcome == "pages_lost") return "完成，但有页面获取失败，下次补上";
-  if (*outcome == "refused") return "服务拒绝请求过于频繁，下次从检查点继续";
-  if (*outcome == "cancelled") return "已中断，下次从检查点继续";
-  return "失败";
-}
-
 }  // namespace loomhaven

@@ -34,8 +34,4 @@ ArchiveListing read_listing(const std::filesystem::path& file, const Endpoints& 
 // not to be what the format says once it is read.
 ArchiveStatistics read_statistics(const std::filesystem::path& file, const Endpoints& endpoints);
 
-// "成功", "已中断，下次从检查点继续", ... for a run's outcome, also for a run that never ended
-// (the process was killed): what it means for the next harvest.
-std::string run_outcome_text(const std::optional<std::string>& outcome);
-
 }  // namespace loomhaven

@@ -27,7 +27,7 @@ HarvestPlan ArchivePageSink::begin(const HarvestStart& start) {
 
   if (start.full) {
     // The new walk covers the whole feed: what older walks left open is covered by it.
-    run_ = archive_.begin_run("full", start.now);
+    run_ = archive_.begin_run(HarvestMode::full, start.now);
     for (const WalkInfo& walk : open) archive_.finish_walk(walk.id, run_, WalkState::abandoned);
     plan.first = plan.held_items == 0;
     plan.walks.push_back(PlannedWalk{archive_.start_walk(WalkKind::full, run_).id});
@@ -40,14 +40,15 @@ HarvestPlan ArchivePageSink::begin(const HarvestStart& start) {
       if (walk.kind == WalkKind::full) latest = &walk;
     }
     plan.first = plan.held_items == 0;
-    run_ = archive_.begin_run(latest != nullptr && !plan.first ? "resume" : "first", start.now);
+    run_ = archive_.begin_run(
+        latest != nullptr && !plan.first ? HarvestMode::resume : HarvestMode::first, start.now);
     plan.walks.push_back(latest != nullptr
                              ? resumed(*latest)
                              : PlannedWalk{archive_.start_walk(WalkKind::full, run_).id});
     return plan;
   }
   // What is new on top first, then what earlier runs left open.
-  run_ = archive_.begin_run("update", start.now);
+  run_ = archive_.begin_run(HarvestMode::update, start.now);
   plan.walks.push_back(
       PlannedWalk{archive_.start_walk(WalkKind::update, run_).id, WalkKind::update});
   for (const WalkInfo& walk : open) plan.walks.push_back(resumed(walk));
@@ -68,7 +69,7 @@ void ArchivePageSink::complete_walk(std::int64_t walk) {
   archive_.finish_walk(walk, run_, WalkState::complete);
 }
 
-void ArchivePageSink::end(const std::string& outcome, const DateTime& now) {
+void ArchivePageSink::end(HarvestOutcome outcome, const DateTime& now) {
   if (run_ != 0) archive_.end_run(run_, outcome, now);
 }
 

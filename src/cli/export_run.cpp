@@ -18,7 +18,7 @@ void export_lists(const SessionState& state, const std::vector<ExportFormat>& fo
       pictures(list.title, progress);
     };
   }
-  export_every_list(state, formats, services, steps);
+  export_every_list(state.snapshot(), formats, services, steps);
 }
 
 void export_account_site(const SessionState& state, Archive* archive, HttpClient* http,

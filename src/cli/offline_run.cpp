@@ -8,6 +8,7 @@
 #include "cli/terminal.h"
 #include "export/result_lists.h"
 #include "harvest/harvest_driver.h"
+#include "harvest/run_names.h"
 
 namespace loomhaven::cli {
 
@@ -31,14 +32,6 @@ std::size_t count_of(const ListCounts& lists, std::string_view key) {
 
 std::string time_or_none(const std::optional<DateTime>& time) {
   return time ? time->to_text_seconds() : std::string{"无"};
-}
-
-std::string run_kind_text(std::string_view kind) {
-  if (kind == "first") return "首次获取";
-  if (kind == "resume") return "续传";
-  if (kind == "update") return "更新";
-  if (kind == "full") return "完整获取";
-  return std::string{kind};
 }
 
 std::string range_text(const OpenRange& range) {
@@ -67,7 +60,8 @@ std::string status_text(const ArchiveStatistics& stats) {
   text += "最早的消息: " + time_or_none(stats.oldest) + "\n";
   if (stats.last_run) {
     const RunInfo& run = *stats.last_run;
-    text += "上次运行: " + run_kind_text(run.kind) + "，" + run.started.to_text_seconds() + " 开始";
+    text += "上次运行: " + std::string{mode_text(run.kind)} + "，" + run.started.to_text_seconds() +
+            " 开始";
     if (run.ended) text += "，" + run.ended->to_text_seconds() + " 结束";
     text += "，获取 " + std::to_string(run.pages) + " 页，新增 " + std::to_string(run.new_items) +
             " 条；" + run_outcome_text(run.outcome) + "\n";

@@ -39,12 +39,11 @@ std::vector<ExportFormat> formats_for(const ResultList& list, std::size_t record
 
 }  // namespace
 
-void export_every_list(const SessionState& state, const std::vector<ExportFormat>& wanted,
+void export_every_list(const StateSnapshot& snapshot, const std::vector<ExportFormat>& wanted,
                        const ExportServices& services, const ListExportSteps& steps) {
-  const StateSnapshot snapshot = state.snapshot();
   for (const ResultList& list : result_lists()) {
     const std::vector<ExportRecord> records = list.records(snapshot);
-    const ExportTarget target = export_target(state, std::string{list.title});
+    const ExportTarget target = export_target(snapshot, std::string{list.title});
     ExportServices list_services = services;
     if (steps.pictures) {
       list_services.progress = [&steps, &list](const PictureProgress& p) {

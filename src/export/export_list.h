@@ -41,9 +41,10 @@ struct ListExportSteps {
   std::function<void(const ResultList& list, const PictureProgress& progress)> pictures;
 };
 
-// Every list of the state, in the table's order, in each format of `wanted` that the
-// list's page offers. Never throws.
-void export_every_list(const SessionState& state, const std::vector<ExportFormat>& wanted,
+// Every list of the snapshot, in the table's order, in each format of `wanted` that the
+// list's page offers, named for the snapshot's login and written to its folder: a logout
+// while it runs changes nothing of what is written. Never throws.
+void export_every_list(const StateSnapshot& snapshot, const std::vector<ExportFormat>& wanted,
                        const ExportServices& services, const ListExportSteps& steps);
 // How many files export_every_list writes for these lists.
 std::size_t count_list_exports(const Lists& lists, const std::vector<ExportFormat>& wanted);

@@ -37,6 +37,14 @@ ExportTarget export_target(const SessionState& state, std::string title) {
   return target;
 }
 
+ExportTarget export_target(const StateSnapshot& snapshot, std::string title) {
+  ExportTarget target;
+  target.save_path = snapshot.save_path;
+  if (snapshot.now_login_user) target.uin = snapshot.now_login_user->uin;
+  target.title = std::move(title);
+  return target;
+}
+
 std::string export_path(const ExportTarget& target, std::string_view ext) {
   std::string path = target.save_path;
   path += '/';

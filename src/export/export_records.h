@@ -34,8 +34,10 @@ struct ExportTarget {
   std::string separator = std::string{native_separator()};
 };
 
-// The target for one list of the logged-in account, read from the state under its lock.
+// The target for one list of the logged-in account, read from the state under its lock,
+// or from a snapshot taken earlier.
 ExportTarget export_target(const SessionState& state, std::string title);
+ExportTarget export_target(const StateSnapshot& snapshot, std::string title);
 
 // "{save_path}/{uin}_{title}_data.{ext}": "/" on every platform, nothing cleaned.
 std::string export_path(const ExportTarget& target, std::string_view ext);

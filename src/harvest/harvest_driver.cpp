@@ -6,6 +6,7 @@
 #include "harvest/feed_walk.h"
 #include "harvest/memory_page_sink.h"
 #include "harvest/post_processing.h"
+#include "harvest/run_names.h"
 #include "service/paced_request.h"
 
 namespace loomhaven {
@@ -20,40 +21,7 @@ HarvestEnd ended(HarvestOutcome outcome, long long pages_lost = 0, std::string e
 
 // The status line's last word on a harvest that ran to its end.
 void report_end(ServiceContext& ctx, const HarvestEnd& end) {
-  switch (end.outcome) {
-    case HarvestOutcome::stopped:
-      ctx.status.log("获取失败，换个时间再来吧", status::error);
-      return;
-    case HarvestOutcome::pages_lost:
-      ctx.status.log("获取完成，但有 " + std::to_string(end.pages_lost) + " 页获取失败",
-                     status::error);
-      return;
-    case HarvestOutcome::complete:
-      ctx.status.log("获取成功！", status::success);
-      return;
-    case HarvestOutcome::cancelled:
-    case HarvestOutcome::interrupted:
-    case HarvestOutcome::failed:
-      return;
-  }
-}
-
-// The run's outcome as the sink records it.
-const char* outcome_word(HarvestOutcome outcome) {
-  switch (outcome) {
-    case HarvestOutcome::complete:
-      return "complete";
-    case HarvestOutcome::pages_lost:
-      return "pages_lost";
-    case HarvestOutcome::stopped:
-      return "refused";
-    case HarvestOutcome::cancelled:
-    case HarvestOutcome::interrupted:
-      return "cancelled";
-    case HarvestOutcome::failed:
-      break;
-  }
-  return "failed";
+  if (const auto report = end_report(end)) ctx.status.log(report->text, report->type);
 }
 
 // What the archive expects of a walk that runs without the probe: the size the probe found
@@ -123,7 +91,7 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
       if (last == WalkEnd::cancelled || last == WalkEnd::stopped) break;
     }
     if (last == WalkEnd::cancelled || ctx.cancel.cancelled()) {
-      sink.end(outcome_word(HarvestOutcome::cancelled), ctx.clock.now_local());
+      sink.end(HarvestOutcome::cancelled, ctx.clock.now_local());
       return after_cancel(ctx, sink, options);
     }
 
@@ -131,7 +99,7 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
                            : walker.pages_lost() > 0
                                ? ended(HarvestOutcome::pages_lost, walker.pages_lost())
                                : ended(HarvestOutcome::complete);
-    sink.end(outcome_word(end.outcome), ctx.clock.now_local());
+    sink.end(end.outcome, ctx.clock.now_local());
     report_end(ctx, end);
     rebuild_lists(ctx.state, sink, ctx.status);
     return end;
@@ -139,7 +107,7 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
     const bool by_cancel = ctx.cancel.cancelled();
     if (begun) {
       try {
-        sink.end(outcome_word(by_cancel ? HarvestOutcome::cancelled : HarvestOutcome::failed),
+        sink.end(by_cancel ? HarvestOutcome::cancelled : HarvestOutcome::failed,
                  ctx.clock.now_local());
       } catch (const std::exception&) {
         // The run stays without an outcome, as after a power cut.

@@ -3,11 +3,10 @@
 // to the worker, which starts it once, however many polls see the login complete.
 #pragma once
 
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <mutex>
-#include <thread>
+
+#include "model/guarded_thread.h"
 
 namespace loomhaven {
 
@@ -30,10 +29,8 @@ class HarvestWorker {
 
  private:
   mutable std::mutex mutex_;
-  std::thread thread_;
+  GuardedThread thread_;
   bool started_ = false;
-  // Shared with the thread, which touches nothing else of the worker once it runs.
-  std::shared_ptr<std::atomic<bool>> done_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace loomhaven

@@ -16,7 +16,7 @@ class MemoryPageSink final : public PageSink {
   PageReceipt put_page(const PagePlace& place, const std::vector<FeedItem>& items) override;
   void note_feed_size(std::int64_t /*walk*/, std::int64_t /*count*/) override {}
   void complete_walk(std::int64_t /*walk*/) override {}
-  void end(const std::string& /*outcome*/, const DateTime& /*now*/) override {}
+  void end(HarvestOutcome /*outcome*/, const DateTime& /*now*/) override {}
   void load_into(SessionState& state) override;
 
  private:

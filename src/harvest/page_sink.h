@@ -84,8 +84,8 @@ class PageSink {
   virtual void note_feed_size(std::int64_t walk, std::int64_t count) = 0;
   // A walk that reached its end; one that did not stays open for the next harvest.
   virtual void complete_walk(std::int64_t walk) = 0;
-  // The harvest's outcome: "complete", "pages_lost", "refused", "cancelled", "failed".
-  virtual void end(const std::string& outcome, const DateTime& now) = 0;
+  // The harvest's outcome.
+  virtual void end(HarvestOutcome outcome, const DateTime& now) = 0;
   // Every message held, in feed order, appended as a harvest of the same feed would.
   virtual void load_into(SessionState& state) = 0;
 };

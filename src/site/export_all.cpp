@@ -25,15 +25,15 @@ std::string failure_text(const Result& result) {
 
 }  // namespace
 
-ExportAllResult export_all(const SessionState& state, const ExportServices& services,
+ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& services,
                            const SiteSources& site_sources,
                            const std::function<void(const ExportAllStep&)>& progress) {
   ExportAllResult result;
-  result.folder = state.output_folder();
+  result.folder = lists.save_path;
   const std::vector<ExportFormat> formats = every_format();
   ExportAllStep step;
   // Every list file, and the site.
-  step.total = count_list_exports(state.snapshot(), formats) + 1;
+  step.total = count_list_exports(lists, formats) + 1;
   const auto tell = [&](std::string label) {
     ++step.number;
     step.label = std::move(label);
@@ -49,12 +49,11 @@ ExportAllResult export_all(const SessionState& state, const ExportServices& serv
     result.files.insert(result.files.end(), done.files.begin(), done.files.end());
     result.pictures_missing = std::max(result.pictures_missing, done.pictures_missing);
   };
-  export_every_list(state, formats, services, steps);
+  export_every_list(lists, formats, services, steps);
 
   tell("离线网站");
-  const SiteExportResult site =
-      write_site_export(state.snapshot(), result.folder, services.endpoints, site_sources,
-                        services.status, services.cancel);
+  const SiteExportResult site = write_site_export(lists, result.folder, services.endpoints,
+                                                  site_sources, services.status, services.cancel);
   if (site.succeeded()) {
     result.files.push_back(site.index);
     result.pictures_missing = std::max(result.pictures_missing, site.pictures_missing);

@@ -34,9 +34,11 @@ struct ExportAllResult {
   bool succeeded() const { return failures.empty(); }
 };
 
-// Never throws. A raised `services.cancel` stops the picture downloads; the files are
-// still written from what is on disk.
-ExportAllResult export_all(const SessionState& state, const ExportServices& services,
+// Never throws. Everything is written from `lists`, a snapshot the caller takes before it
+// starts, so that a logout meanwhile (which empties the session's lists and forgets its
+// login) changes nothing of what is written. A raised `services.cancel` stops the picture
+// downloads; the files are still written from what is on disk.
+ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& services,
                            const SiteSources& site_sources,
                            const std::function<void(const ExportAllStep&)>& progress);
 

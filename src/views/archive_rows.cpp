@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "harvest/run_names.h"
+
 namespace loomhaven {
 
 namespace {

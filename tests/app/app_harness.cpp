@@ -90,7 +90,7 @@ std::vector<QUrl> AppHarness::opened() const {
 }
 
 bool AppHarness::log_in_and_harvest() {
-  app_->changeRoute(QStringLiteral("GetContent"));
+  app_->changeRoute(NavigationRoute::for_tag("GetContent"));
   // Unlocking and the summary arrive together at the end of the harvest.
   return QTest::qWaitFor(
       [this] {

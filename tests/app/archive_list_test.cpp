@@ -52,7 +52,7 @@ class ArchiveListTest : public QObject {
     second.nickname = "小红";
     second.seed = 11;
     second.items = 120;
-    second.outcome = "refused";
+    second.outcome = HarvestOutcome::stopped;
     archive_filler::write_generated_archive(base.path(), second);
     std::filesystem::create_directories(base.path() / "30003");
     std::ofstream(base.path() / "30003" / "archive.sqlite") << "not a database";

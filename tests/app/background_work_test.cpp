@@ -23,6 +23,8 @@ class BackgroundWorkTest : public QObject {
     ended.cancel();
     QVERIFY(work.run([] { throw std::runtime_error("磁盘已满"); }, &live));
     QVERIFY(work.run([] { throw std::runtime_error("已退出的登录"); }, &ended));
+    QVERIFY(work.run([] { throw std::runtime_error("导出失败"); }, &ended, WorkLength::lasting));
+    QTRY_COMPARE(work.running(), std::size_t{0});
     work.stop();
     QCOMPARE(status.reports(), (std::vector<testing::Report>{{"磁盘已满", "ERROR"}}));
   }

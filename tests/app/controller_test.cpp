@@ -48,8 +48,8 @@ class ControllerTest : public QObject {
     QCOMPARE(app.statusLine()->colour(), QColor(0x4C, 0xAF, 0x50));
 
     // Locked buttons do nothing, whoever asks.
-    app.changeRoute(QStringLiteral("User"));
-    app.changeRoute(QStringLiteral("Pictures"));
+    app.changeRoute(NavigationRoute::for_tag("User"));
+    app.changeRoute(NavigationRoute::for_tag("Pictures"));
     QVERIFY(app.page() == nullptr);
   }
 
@@ -68,7 +68,7 @@ class ControllerTest : public QObject {
     QTRY_VERIFY(app.statusLine()->text().endsWith(QStringLiteral("[SUCCESS] 获取成功！")));
 
     // Unlocked pages are built anew on every press, from the lists as they are now.
-    app.changeRoute(QStringLiteral("User"));
+    app.changeRoute(NavigationRoute::for_tag("User"));
     auto* first = qobject_cast<PaginatedContainer*>(app.page());
     QVERIFY(first != nullptr);
     QCOMPARE(first->title(), QStringLiteral("说说列表"));
@@ -79,13 +79,13 @@ class ControllerTest : public QObject {
       const std::lock_guard lock(h.state().mutex);
       h.state().user_says.pop_back();
     }
-    app.changeRoute(QStringLiteral("User"));
+    app.changeRoute(NavigationRoute::for_tag("User"));
     auto* second = qobject_cast<PaginatedContainer*>(app.page());
     QVERIFY(second != nullptr && second != first_page.data());
     QCOMPARE(second->records()->size(), h.state().user_says.size());
     QTRY_VERIFY(first_page.isNull());
 
-    app.changeRoute(QStringLiteral("Friends"));
+    app.changeRoute(NavigationRoute::for_tag("Friends"));
     auto* friends = qobject_cast<PaginatedContainer*>(app.page());
     QVERIFY(friends != nullptr);
     QCOMPARE(friends->title(), QStringLiteral("好友列表"));
@@ -98,8 +98,8 @@ class ControllerTest : public QObject {
     QVERIFY(h.log_in_and_harvest());
     QVERIFY(QFile::exists(h.folder() + "/123456789/archive.sqlite"));
 
-    app.changeRoute(QStringLiteral("Logout"));
-    app.handleClose(QStringLiteral("Yes"));
+    app.changeRoute(NavigationRoute::for_tag("Logout"));
+    app.handleClose(true);
     h.fake().add_items_on_top(5);
     h.fake().clear_requests();
     QVERIFY(h.log_in_and_harvest());
@@ -125,7 +125,7 @@ class ControllerTest : public QObject {
     QVERIFY(holder.waitForReadyRead(30000));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
 
-    app.changeRoute(QStringLiteral("GetContent"));
+    app.changeRoute(NavigationRoute::for_tag("GetContent"));
     QTRY_VERIFY_WITH_TIMEOUT(
         app.statusLine()->text().contains(QStringLiteral("[ERROR] 存档正被另一个程序使用")), 20000);
     // No harvest: nothing asked of the feed, the navigation stays locked.
@@ -143,7 +143,7 @@ class ControllerTest : public QObject {
     const std::size_t codes = requests_ending(h.fake(), "/ptqrshow");
     const std::size_t polls = requests_ending(h.fake(), "/ptqrlogin");
 
-    app.changeRoute(QStringLiteral("GetContent"));
+    app.changeRoute(NavigationRoute::for_tag("GetContent"));
     auto* summary = qobject_cast<SummaryModel*>(app.page());
     QVERIFY(summary != nullptr);
     QCOMPARE(summary->posts(), int(h.state().user_says.size()));
@@ -160,19 +160,19 @@ class ControllerTest : public QObject {
     const std::string folder = h.state().output_folder();
     const std::weak_ptr<LoginScope> old_scope = app.scope();
 
-    app.changeRoute(QStringLiteral("Logout"));
+    app.changeRoute(NavigationRoute::for_tag("Logout"));
     QVERIFY(app.logoutDialogOpen());
     QCOMPARE(app.page(), summary);
 
-    app.handleClose(QStringLiteral("No"));
+    app.handleClose(false);
     QVERIFY(!app.logoutDialogOpen());
     QCOMPARE(app.page(), summary);
     QVERIFY(!app.navigation()->locked());
     QCOMPARE(app.userInfo()->name(), QStringLiteral("小明"));
     QVERIFY(app.scope()->session.has_user_cookies());
 
-    app.changeRoute(QStringLiteral("Logout"));
-    app.handleClose(QStringLiteral("Yes"));
+    app.changeRoute(NavigationRoute::for_tag("Logout"));
+    app.handleClose(true);
     QVERIFY(!app.logoutDialogOpen());
     QVERIFY(login_page(app) != nullptr);
     QVERIFY(app.navigation()->locked());
@@ -192,7 +192,7 @@ class ControllerTest : public QObject {
   void logout_during_a_harvest_leaves_the_next_login_untouched() {
     AppHarness h(quick_account(400));
     AppController& app = h.app();
-    app.changeRoute(QStringLiteral("GetContent"));
+    app.changeRoute(NavigationRoute::for_tag("GetContent"));
     LoginPageModel* page = login_page(app);
     QVERIFY(page != nullptr);
     // Hold the harvest at its next wait, once it has started.
@@ -202,8 +202,8 @@ class ControllerTest : public QObject {
     const std::weak_ptr<LoginScope> old_scope = app.scope();
     const std::weak_ptr<SessionState> old_state = app.scope()->state;
 
-    app.changeRoute(QStringLiteral("Logout"));
-    app.handleClose(QStringLiteral("Yes"));
+    app.changeRoute(NavigationRoute::for_tag("Logout"));
+    app.handleClose(true);
     LoginPageModel* fresh = login_page(app);
     QVERIFY(fresh != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(old_scope.expired(), 20000);
@@ -226,13 +226,13 @@ class ControllerTest : public QObject {
   void summary_opened_during_the_harvest_is_replaced_by_the_final_one() {
     AppHarness h(quick_account(250));
     AppController& app = h.app();
-    app.changeRoute(QStringLiteral("GetContent"));
+    app.changeRoute(NavigationRoute::for_tag("GetContent"));
     LoginPageModel* page = login_page(app);
     QTRY_VERIFY_WITH_TIMEOUT(page->progressView(), 20000);
     h.sleeper().close();
     QTRY_VERIFY(h.sleeper().blocked() > 0);
 
-    app.changeRoute(QStringLiteral("GetContent"));
+    app.changeRoute(NavigationRoute::for_tag("GetContent"));
     auto* during = qobject_cast<SummaryModel*>(app.page());
     QVERIFY(during != nullptr);
     QCOMPARE(during->posts(), 0);
@@ -253,7 +253,7 @@ class ControllerTest : public QObject {
     AppHarness h(quick_account(150));
     AppController& app = h.app();
     QVERIFY(h.log_in_and_harvest());
-    app.changeRoute(QStringLiteral("User"));
+    app.changeRoute(NavigationRoute::for_tag("User"));
     auto* page = qobject_cast<PaginatedContainer*>(app.page());
     QVERIFY(page != nullptr);
     page->didMount();
@@ -288,11 +288,11 @@ class ControllerTest : public QObject {
   void a_replaced_login_page_stops_polling() {
     AppHarness h(quick_account(0, 1000000));
     AppController& app = h.app();
-    app.changeRoute(QStringLiteral("GetContent"));
+    app.changeRoute(NavigationRoute::for_tag("GetContent"));
     QTRY_VERIFY(requests_ending(h.fake(), "/ptqrlogin") >= 1);
     QCOMPARE(app.running_threads(), std::size_t{1});
 
-    app.changeRoute(QStringLiteral("GetContent"));
+    app.changeRoute(NavigationRoute::for_tag("GetContent"));
     QVERIFY(login_page(app) != nullptr);
     // Only the new page's poller is left, and it goes on polling.
     QTRY_COMPARE(app.running_threads(), std::size_t{1});
@@ -305,7 +305,7 @@ class ControllerTest : public QObject {
     AppController& app = h.app();
     // The poller's first wait holds it after its first poll ("waiting").
     h.sleeper().close();
-    app.changeRoute(QStringLiteral("GetContent"));
+    app.changeRoute(NavigationRoute::for_tag("GetContent"));
     LoginPageModel* page = login_page(app);
     QTRY_VERIFY(h.sleeper().blocked() == 1);
     QCOMPARE(requests_ending(h.fake(), "/ptqrlogin"), std::size_t{1});
@@ -326,7 +326,7 @@ class ControllerTest : public QObject {
   void refresh_fetches_a_new_code_and_resets_the_state() {
     AppHarness h(quick_account(0, 1000000));
     AppController& app = h.app();
-    app.changeRoute(QStringLiteral("GetContent"));
+    app.changeRoute(NavigationRoute::for_tag("GetContent"));
     LoginPageModel* page = login_page(app);
     QTRY_VERIFY(!page->qrSource().isEmpty());
     QTRY_COMPARE(page->statusText(), QStringLiteral("二维码状态：未失效"));
@@ -355,7 +355,7 @@ class ControllerTest : public QObject {
     // Every feed answer hangs far beyond the client's limits.
     h.fake().set_fault_delay(std::chrono::seconds(30));
     h.fake().set_feed_fault(fakeqzone::FeedFault::slow_headers);
-    app.changeRoute(QStringLiteral("GetContent"));
+    app.changeRoute(NavigationRoute::for_tag("GetContent"));
     QTRY_VERIFY_WITH_TIMEOUT(login_page(app)->progressView(), 20000);
     QTRY_VERIFY(requests_ending(h.fake(), "feeds2_html_pav_all") >= 1);
 

@@ -45,8 +45,8 @@ std::size_t probe_requests(const fakeqzone::FakeQzone& fake) {
 }
 
 void log_out(AppController& app) {
-  app.changeRoute(QStringLiteral("Logout"));
-  app.handleClose(QStringLiteral("Yes"));
+  app.changeRoute(NavigationRoute::for_tag("Logout"));
+  app.handleClose(true);
 }
 
 // Logs out with every wait held, so that the login page that logout puts up cannot log in

@@ -45,7 +45,7 @@ class ListPagesTest : public QObject {
                           Case{"Friends", state.friends.size(), 4, "好友列表"},
                           Case{"Forward", state.forward.size(), 2, "转发列表"},
                           Case{"Other", state.other.size(), 2, "其他列表"}}) {
-      h.app().changeRoute(QString::fromUtf8(c.tag));
+      h.app().changeRoute(NavigationRoute::for_tag(c.tag));
       auto* view = qobject_cast<PaginatedContainer*>(h.app().page());
       QVERIFY(view != nullptr);
       QCOMPARE(view->title(), QString::fromUtf8(c.title));
@@ -55,11 +55,11 @@ class ListPagesTest : public QObject {
                static_cast<int>((c.size + std::size_t(c.per_page) - 1) / std::size_t(c.per_page)));
     }
     // A page opened again starts over at page 1.
-    h.app().changeRoute(QStringLiteral("Friends"));
+    h.app().changeRoute(NavigationRoute::for_tag("Friends"));
     auto* friends = qobject_cast<PaginatedContainer*>(h.app().page());
     friends->didMount();
     friends->nextPage();
-    h.app().changeRoute(QStringLiteral("Friends"));
+    h.app().changeRoute(NavigationRoute::for_tag("Friends"));
     auto* again = qobject_cast<PaginatedContainer*>(h.app().page());
     again->didMount();
     QCOMPARE(again->currentPage(), 1);
@@ -68,7 +68,7 @@ class ListPagesTest : public QObject {
   void an_export_runs_on_a_worker_and_gives_the_menu_back() {
     AppHarness h(quick_account(60));
     QVERIFY(h.log_in_and_harvest());
-    h.app().changeRoute(QStringLiteral("User"));
+    h.app().changeRoute(NavigationRoute::for_tag("User"));
     auto* view = qobject_cast<PaginatedContainer*>(h.app().page());
     QVERIFY(view != nullptr && !view->records()->empty());
     view->exportAt(0);
@@ -88,7 +88,7 @@ class ListPagesTest : public QObject {
   void a_picture_saved_from_the_wall_lands_in_the_output_folder() {
     AppHarness h(quick_account(60));
     QVERIFY(h.log_in_and_harvest());
-    h.app().changeRoute(QStringLiteral("Pictures"));
+    h.app().changeRoute(NavigationRoute::for_tag("Pictures"));
     auto* wall = qobject_cast<PictureWallModel*>(h.app().page());
     QVERIFY(wall != nullptr);
     QVERIFY(wall->rowCount() >= 3);
@@ -122,7 +122,7 @@ class ListPagesTest : public QObject {
     QVERIFY(h.log_in_and_harvest());
     h.fake().set_picture_fault(
         fault, std::chrono::seconds(fault == fakeqzone::PictureFault::stall ? 60 : 1));
-    h.app().changeRoute(QStringLiteral("User"));
+    h.app().changeRoute(NavigationRoute::for_tag("User"));
     auto* view = qobject_cast<PaginatedContainer*>(h.app().page());
     QVERIFY(view != nullptr);
     view->exportAt(3);  // 导出为HTML
@@ -156,12 +156,12 @@ class ListPagesTest : public QObject {
     AppHarness h(quick_account(60));
     QVERIFY(h.log_in_and_harvest());
     h.fake().set_picture_fault(fakeqzone::PictureFault::stall, std::chrono::seconds(60));
-    h.app().changeRoute(QStringLiteral("User"));
+    h.app().changeRoute(NavigationRoute::for_tag("User"));
     auto* pictures = qobject_cast<PaginatedContainer*>(h.app().page());
     pictures->exportAt(3);
     QTRY_VERIFY(picture_requests(h.fake()) > 0);
 
-    h.app().changeRoute(QStringLiteral("Friends"));
+    h.app().changeRoute(NavigationRoute::for_tag("Friends"));
     auto* friends = qobject_cast<PaginatedContainer*>(h.app().page());
     friends->exportAt(0);  // 导出为JSON
     const QString json = h.folder() + QStringLiteral("/123456789/123456789_好友列表_data.json");
@@ -176,7 +176,7 @@ class ListPagesTest : public QObject {
     QVERIFY(h.log_in_and_harvest());
     // Each picture comes slowly enough for the progress to be seen between them.
     h.fake().set_picture_fault(fakeqzone::PictureFault::stall, std::chrono::milliseconds(300));
-    h.app().changeRoute(QStringLiteral("User"));
+    h.app().changeRoute(NavigationRoute::for_tag("User"));
     auto* view = qobject_cast<PaginatedContainer*>(h.app().page());
     QStringList shown;
     const QMetaObject::Connection keeping =

@@ -27,6 +27,9 @@ class NavigationTest : public QObject {
       const QModelIndex index = model.index(row);
       QCOMPARE(model.data(index, NavigationModel::LabelRole).toString(), labels[row]);
       QCOMPARE(model.data(index, NavigationModel::TagRole).toString(), tags[row]);
+      // A press hands back the button's own route.
+      const auto route = model.data(index, NavigationModel::RouteRole).value<NavigationRoute>();
+      QVERIFY(route.route() == &navigation_routes()[std::size_t(row)]);
       // Only the author's link is a text button.
       QCOMPARE(model.data(index, NavigationModel::RaisedRole).toBool(), tags[row] != "Github");
     }
@@ -61,15 +64,15 @@ class NavigationTest : public QObject {
     };
 
     QVERIFY(model.locked());
-    QCOMPARE(model.isEnabled(tag), enabled_when_locked);
+    QCOMPARE(model.isEnabled(NavigationRoute::for_tag(tag.toStdString())), enabled_when_locked);
     QCOMPARE(role_of_tag(), enabled_when_locked);
 
     model.unlock();
-    QVERIFY(model.isEnabled(tag));
+    QVERIFY(model.isEnabled(NavigationRoute::for_tag(tag.toStdString())));
     QVERIFY(role_of_tag());
 
     model.lock();
-    QCOMPARE(model.isEnabled(tag), enabled_when_locked);
+    QCOMPARE(model.isEnabled(NavigationRoute::for_tag(tag.toStdString())), enabled_when_locked);
     QCOMPARE(role_of_tag(), enabled_when_locked);
   }
 
@@ -84,7 +87,7 @@ class NavigationTest : public QObject {
     QCOMPARE(locked.count(), 1);
     model.unlock();  // no change, no signal
     QCOMPARE(changed.count(), 1);
-    QVERIFY(!model.isEnabled("NoSuchTag"));
+    QVERIFY(!model.isEnabled(NavigationRoute::for_tag("NoSuchTag")));
   }
 
   void route_table_data() {

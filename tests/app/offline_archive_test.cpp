@@ -120,7 +120,7 @@ bool open_archive(OfflineWindow& w, const QString& nickname) {
 
 template <class Page>
 Page* show(OfflineWindow& w, const char* tag) {
-  w.app->changeRoute(QString::fromLatin1(tag));
+  w.app->changeRoute(NavigationRoute::for_tag(tag));
   return qobject_cast<Page*>(w.app->page());
 }
 
@@ -327,7 +327,7 @@ class OfflineArchiveTest : public QObject {
 
     // Logout: the start page again.
     QVERIFY(testing::press(window, QStringLiteral("Logout")));
-    w.app->handleClose(QStringLiteral("Yes"));
+    w.app->handleClose(true);
     QTRY_VERIFY(
         testing::find_named(window, QStringLiteral("start_page"))->property("visible").toBool());
     QTRY_COMPARE(testing::text_of(testing::find_named(window, QStringLiteral("user_name"))),
@@ -347,7 +347,7 @@ class OfflineArchiveTest : public QObject {
     QCOMPARE(w.app->scope()->state->snapshot().all_messages.size(), std::size_t{50});
     QCOMPARE(w.app->scope()->state->output_folder(), (shelf.base.path() / "20002").string());
     // 获取内容 shows the summary of the archive open, and asks for no QR code.
-    w.app->changeRoute(QStringLiteral("GetContent"));
+    w.app->changeRoute(NavigationRoute::for_tag("GetContent"));
     QVERIFY(qobject_cast<SummaryModel*>(w.app->page()) != nullptr);
 
     ArchiveListModel& model = *w.app->archives();

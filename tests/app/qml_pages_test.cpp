@@ -65,8 +65,10 @@ class QmlPagesTest : public QObject {
     QObject* dialog = find_named(window, "logout_dialog");
     QVERIFY(dialog != nullptr);
     QTRY_VERIFY(dialog->property("visible").toBool());
-    h.app().handleClose(QStringLiteral("No"));
+    // The answer is the button pressed, not its label.
+    QVERIFY(press(window, "logout_no"));
     QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(h.app().scope()->session.has_user_cookies());
 
     // Every list page and the wall, over what the harvest left.
     const StateSnapshot state = h.state().snapshot();
@@ -115,7 +117,8 @@ class QmlPagesTest : public QObject {
     QTRY_VERIFY(find_named(window, "picture_grid")->property("count").toInt() > 0);
     QTRY_VERIFY(testing::pictures_settled(window->contentItem()));
     QVERIFY(press(window, "Logout"));
-    h.app().handleClose(QStringLiteral("Yes"));
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QVERIFY(press(window, "logout_yes"));
     QTRY_VERIFY(find_named(window, "qr_status") != nullptr);
     QTRY_COMPARE(text_of(find_named(window, "user_name")), QStringLiteral("Pellwick"));
     h.app().shutdown();

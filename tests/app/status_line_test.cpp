@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -67,6 +68,26 @@ class StatusLineTest : public QObject {
     QVERIFY(line.text().isEmpty());
     QTRY_COMPARE(line.text(), text);
     QCOMPARE(line.colour(), colour);
+  }
+
+  // A failure is printed as its status line reads, so that it can be copied into a report;
+  // text from outside in it cannot drive the terminal. Other reports are not printed.
+  void failures_are_printed_as_well() {
+    std::FILE* printed = std::tmpfile();
+    QVERIFY(printed != nullptr);
+    StatusLine line;
+    testing::FixedClock clock(may_first);
+    QueuedStatusSink sink(line, clock, {}, printed);
+    sink.log("开始运行...", status::success);
+    sink.log("获取消息时发生错误: \x1b[2Jboom", status::error);
+    sink.log("已登录", status::info);
+    std::fflush(printed);
+    std::rewind(printed);
+    std::string text(4096, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), printed));
+    std::fclose(printed);
+    QCOMPARE(QString::fromStdString(text),
+             QStringLiteral("[2024-05-01 09:30:00] - [ERROR] 获取消息时发生错误: \uFFFD[2Jboom\n"));
   }
 
   void reports_from_many_threads_arrive_in_the_order_made() {

@@ -47,7 +47,7 @@ TEST(ArchiveRecords, APictureIsRecordedOnceWithItsLatestOutcome) {
 TEST(ArchiveRecords, RunsAndWalksKeepTheirOutcome) {
   ArchiveAt a;
   a.commit(0, testing::numbered_items(0, 5));
-  a.archive->end_run(a.run, "cancelled", DateTime{2024, 5, 20, 12, 3, 0});
+  a.archive->end_run(a.run, HarvestOutcome::cancelled, DateTime{2024, 5, 20, 12, 3, 0});
   EXPECT_EQ(a.archive->open_walks().size(), 1u);
   EXPECT_FALSE(a.archive->has_complete_walk());
 
@@ -57,7 +57,7 @@ TEST(ArchiveRecords, RunsAndWalksKeepTheirOutcome) {
   a.next_walk(WalkKind::update);
   const auto runs = a.archive->runs();
   ASSERT_EQ(runs.size(), 3u);
-  EXPECT_EQ(runs[0].outcome, "cancelled");
+  EXPECT_EQ(runs[0].outcome, HarvestOutcome::cancelled);
   EXPECT_EQ(runs[0].ended, (DateTime{2024, 5, 20, 12, 3, 0}));
   EXPECT_EQ(runs[0].pages, 1);
   EXPECT_EQ(runs[0].new_items, 5);

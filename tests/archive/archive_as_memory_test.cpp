@@ -46,7 +46,7 @@ std::map<std::string, std::string> export_everything(FakeAccount& account) {
   const ExportServices services{account.http, account.endpoints, quiet, nullptr};
   const std::vector<ExportFormat> every_format = {ExportFormat::json, ExportFormat::excel,
                                                   ExportFormat::markdown, ExportFormat::html};
-  export_every_list(*account.state, every_format, services, {});
+  export_every_list(account.state->snapshot(), every_format, services, {});
   return exported_files(account.state->output_folder());
 }
 

@@ -73,22 +73,22 @@ inline std::vector<FeedItem> numbered_items(int first, int count,
 struct ArchiveAt {
   explicit ArchiveAt(ArchiveOptions options = {}, WalkKind kind = WalkKind::full)
       : archive(std::make_unique<Archive>(Archive::file_in(dir.path() / "12345"), options)),
-        run(archive->begin_run("first", DateTime{2024, 5, 20, 12, 0, 0})),
+        run(archive->begin_run(HarvestMode::first, DateTime{2024, 5, 20, 12, 0, 0})),
         walk(archive->start_walk(kind, run).id) {}
 
   PageReceipt commit(std::int64_t offset, const std::vector<FeedItem>& items,
-                    std::optional<std::int64_t> next_offset = std::nullopt) {
+                     std::optional<std::int64_t> next_offset = std::nullopt) {
     return archive->commit_page(
         PageToCommit{walk, run, offset, next_offset.value_or(offset + 100), &items});
   }
 
   // Starts another run that carries on the same walk, as a resume does.
-  void next_run(const std::string& run_kind = "resume") {
+  void next_run(HarvestMode run_kind = HarvestMode::resume) {
     run = archive->begin_run(run_kind, DateTime{2024, 5, 21, 12, 0, 0});
   }
 
   // Starts another run and walk, as the next harvest would.
-  void next_walk(WalkKind kind, const std::string& run_kind = "update") {
+  void next_walk(WalkKind kind, HarvestMode run_kind = HarvestMode::update) {
     run = archive->begin_run(run_kind, DateTime{2024, 5, 21, 12, 0, 0});
     walk = archive->start_walk(kind, run).id;
   }

@@ -54,7 +54,7 @@ std::int64_t pragma(const fs::path& file, const std::string& name) {
 fs::path filled_archive(const fs::path& folder) {
   const fs::path file = Archive::file_in(folder);
   Archive archive(file);
-  const auto run = archive.begin_run("first", DateTime{2024, 5, 20, 12, 0, 0});
+  const auto run = archive.begin_run(HarvestMode::first, DateTime{2024, 5, 20, 12, 0, 0});
   const auto walk = archive.start_walk(WalkKind::full, run).id;
   for (int page = 0; page < 5; ++page) {
     const auto items = testing::numbered_items(page * 100, 100);

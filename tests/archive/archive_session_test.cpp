@@ -29,7 +29,7 @@ fs::path write_archive(const fs::path& folder) {
   archive.set_account("10001", "小明");
   archive.set_account_avatar("小明's avatar", DateTime{2024, 5, 20, 12, 0, 0});
   archive.set_person_avatar("20002", "访客's avatar", DateTime{2024, 5, 20, 12, 0, 0});
-  const auto run = archive.begin_run("first", DateTime{2024, 5, 20, 12, 0, 0});
+  const auto run = archive.begin_run(HarvestMode::first, DateTime{2024, 5, 20, 12, 0, 0});
   const auto walk = archive.start_walk(WalkKind::full, run).id;
   const std::vector<FeedItem> items = {
       item("10001", "2024年5月3日 08:00", "小明 ：今天吃火锅"),

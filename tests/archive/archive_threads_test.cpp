@@ -18,7 +18,7 @@ TEST(ArchiveThreads, AReaderSeesWholePagesWhileTheHarvestWrites) {
   const auto file = Archive::file_in(dir.path());
   Archive writer(file);
   writer.set_account("12345", "小明");
-  const auto run = writer.begin_run("first", DateTime{2024, 5, 20, 12, 0, 0});
+  const auto run = writer.begin_run(HarvestMode::first, DateTime{2024, 5, 20, 12, 0, 0});
   const auto walk = writer.start_walk(WalkKind::full, run).id;
 
   constexpr int pages = 20;

@@ -45,7 +45,7 @@ TEST(FullDisk, AWriteFailingAnywhereInAPageLosesThatPageOnly) {
   std::int64_t walk = 0;
   {
     Archive archive(file);
-    run = archive.begin_run("first", DateTime{2024, 5, 20, 12, 0, 0});
+    run = archive.begin_run(HarvestMode::first, DateTime{2024, 5, 20, 12, 0, 0});
     walk = archive.start_walk(WalkKind::full, run).id;
     const auto page = heavy_page(0);
     archive.commit_page(PageToCommit{walk, run, 0, 100, &page});
@@ -90,7 +90,7 @@ TEST(FullDisk, AFileSizeLimitMidPageLosesThatPageOnly) {
   const fs::path file = Archive::file_in(dir.path());
   {
     Archive archive(file);
-    const auto run = archive.begin_run("first", DateTime{2024, 5, 20, 12, 0, 0});
+    const auto run = archive.begin_run(HarvestMode::first, DateTime{2024, 5, 20, 12, 0, 0});
     const auto walk = archive.start_walk(WalkKind::full, run).id;
     const auto first = heavy_page(0);
     archive.commit_page(PageToCommit{walk, run, 0, 100, &first});

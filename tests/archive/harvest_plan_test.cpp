@@ -32,7 +32,7 @@ TEST(HarvestPlan, AnEmptyArchiveStartsAFirstWalkWithTheProbe) {
   ASSERT_EQ(plan.walks.size(), 1u);
   EXPECT_EQ(plan.walks[0].kind, WalkKind::full);
   EXPECT_FALSE(plan.walks[0].resumed);
-  EXPECT_EQ(s.archive.last_run()->kind, "first");
+  EXPECT_EQ(s.archive.last_run()->kind, HarvestMode::first);
   EXPECT_EQ(s.archive.account()->nickname, "小明");
 }
 
@@ -41,7 +41,7 @@ TEST(HarvestPlan, AnInterruptedFirstWalkGoesOnFromItsCheckpointWithoutTheProbe) 
   const auto first = s.begin();
   s.sink().put_page({first.walks[0].id, 0, 100}, numbered_items(0, 100));
   s.sink().put_page({first.walks[0].id, 100, 200}, numbered_items(100, 100));
-  s.sink().end("refused", DateTime{2024, 5, 20, 12, 5, 0});
+  s.sink().end(HarvestOutcome::stopped, DateTime{2024, 5, 20, 12, 5, 0});
 
   const HarvestPlan plan = s.begin();
   EXPECT_FALSE(plan.first);
@@ -50,7 +50,7 @@ TEST(HarvestPlan, AnInterruptedFirstWalkGoesOnFromItsCheckpointWithoutTheProbe) 
   EXPECT_EQ(plan.walks[0].id, first.walks[0].id);
   EXPECT_TRUE(plan.walks[0].resumed);
   EXPECT_EQ(plan.walks[0].checkpoint, 200);
-  EXPECT_EQ(s.archive.last_run()->kind, "resume");
+  EXPECT_EQ(s.archive.last_run()->kind, HarvestMode::resume);
 }
 
 TEST(HarvestPlan, AfterACompleteWalkAnUpdateComesFirstThenWhatWasLeftOpen) {
@@ -58,13 +58,13 @@ TEST(HarvestPlan, AfterACompleteWalkAnUpdateComesFirstThenWhatWasLeftOpen) {
   const auto first = s.begin();
   s.sink().put_page({first.walks[0].id, 0, 100}, numbered_items(10, 50));
   s.sink().complete_walk(first.walks[0].id);
-  s.sink().end("complete", DateTime{2024, 5, 20, 12, 5, 0});
+  s.sink().end(HarvestOutcome::complete, DateTime{2024, 5, 20, 12, 5, 0});
   // An update interrupted after its first page.
   const auto interrupted = s.begin();
   ASSERT_EQ(interrupted.walks.size(), 1u);
   EXPECT_EQ(interrupted.walks[0].kind, WalkKind::update);
   s.sink().put_page({interrupted.walks[0].id, 0, 5}, numbered_items(0, 5));
-  s.sink().end("cancelled", DateTime{2024, 5, 21, 12, 5, 0});
+  s.sink().end(HarvestOutcome::cancelled, DateTime{2024, 5, 21, 12, 5, 0});
 
   const HarvestPlan plan = s.begin();
   EXPECT_FALSE(plan.first);
@@ -74,7 +74,7 @@ TEST(HarvestPlan, AfterACompleteWalkAnUpdateComesFirstThenWhatWasLeftOpen) {
   EXPECT_EQ(plan.walks[1].id, interrupted.walks[0].id);
   EXPECT_TRUE(plan.walks[1].resumed);
   EXPECT_EQ(plan.walks[1].checkpoint, 5);
-  EXPECT_EQ(s.archive.last_run()->kind, "update");
+  EXPECT_EQ(s.archive.last_run()->kind, HarvestMode::update);
 }
 
 TEST(HarvestPlan, AFullWalkOnRequestReplacesWhatWasLeftOpen) {
@@ -88,7 +88,7 @@ TEST(HarvestPlan, AFullWalkOnRequestReplacesWhatWasLeftOpen) {
   EXPECT_EQ(plan.walks[0].kind, WalkKind::full);
   EXPECT_FALSE(plan.walks[0].resumed);
   EXPECT_EQ(s.archive.walk(first.walks[0].id)->state, WalkState::abandoned);
-  EXPECT_EQ(s.archive.last_run()->kind, "full");
+  EXPECT_EQ(s.archive.last_run()->kind, HarvestMode::full);
   EXPECT_EQ(s.archive.message_count(), 100);  // the archive is kept
 }
 

@@ -91,7 +91,7 @@ TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithout
       EXPECT_TRUE(
           account.status->contains("已取消获取，已获取的内容已保存，下次从中断处继续", "SUCCESS"));
       EXPECT_EQ(Archive(Archive::file_in(dir.path() / "seq" / "123456789")).last_run()->outcome,
-                "cancelled");
+                HarvestOutcome::cancelled);
     }
     // What came before the end is sorted into the lists all the same (one message per
     // text), unless logout or close ended the harvest (the pages as they came).
@@ -234,7 +234,7 @@ TEST(HarvestSequences, AFullWalkOnRequestGoesOverTheWholeFeedAgainWithoutTheProb
   EXPECT_EQ(account.exports(dir.path() / "again-files"), first);
   Archive archive(Archive::file_in(dir.path() / "seq" / "123456789"));
   EXPECT_EQ(archive.message_count(), account_items);
-  EXPECT_EQ(archive.last_run()->kind, "full");
+  EXPECT_EQ(archive.last_run()->kind, HarvestMode::full);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "archive/archive_schema.h"
 #include "archive/sqlite_db.h"
 #include "archive_fixtures.h"
+#include "harvest/run_names.h"
 
 namespace loomhaven {
 namespace {
@@ -20,7 +21,7 @@ void write_archive(const fs::path& folder, const std::string& uin, const std::st
   Archive archive(Archive::file_in(folder));
   archive.set_account(uin, name);
   archive.set_account_avatar("avatar-bytes", DateTime{2024, 5, 20, 12, 0, 0});
-  const auto run = archive.begin_run("first", DateTime{2024, 5, 20, 12, 0, 0});
+  const auto run = archive.begin_run(HarvestMode::first, DateTime{2024, 5, 20, 12, 0, 0});
   const auto walk = archive.start_walk(WalkKind::full, run).id;
   ItemSpec post;
   post.uin = uin;
@@ -34,7 +35,7 @@ void write_archive(const fs::path& folder, const std::string& uin, const std::st
   const std::vector<FeedItem> items = {feed_item(leave), feed_item(post)};
   archive.commit_page(PageToCommit{walk, run, 0, 100, &items});
   archive.finish_walk(walk, run, WalkState::complete);
-  archive.end_run(run, "complete", DateTime{2024, 5, 20, 12, 3, 0});
+  archive.end_run(run, HarvestOutcome::complete, DateTime{2024, 5, 20, 12, 3, 0});
 }
 
 TEST(ArchiveListing, FindsEachAccountsArchiveAndReadsWhatItHolds) {

@@ -240,15 +240,15 @@ TEST(ArchiveSearch, FollowsACommentChangedByALaterFetch) {
 TEST(ArchiveSearch, AnArchiveWrittenBeforeTheIndexIsIndexedWhenOpened) {
   // As earlier builds left it: the second version had no index, the first neither the index
   // nor the walks' feed size. Either is brought up through every later step.
-  const std::pair<int, const char*> older[] = {
-      {2, ""}, {1, "ALTER TABLE walks DROP COLUMN feed_size; "}};
+  const std::pair<int, const char*> older[] = {{2, ""},
+                                               {1, "ALTER TABLE walks DROP COLUMN feed_size; "}};
   for (const auto& [version, undo_later_steps] : older) {
     SCOPED_TRACE(version);
     testing::TempDir dir;
     const auto file = Archive::file_in(dir.path());
     {
       Archive archive(file);
-      const auto run = archive.begin_run("first", DateTime{2024, 5, 20, 12, 0, 0});
+      const auto run = archive.begin_run(HarvestMode::first, DateTime{2024, 5, 20, 12, 0, 0});
       const auto walk = archive.start_walk(WalkKind::full, run).id;
       const auto items = testing::numbered_items(0, 300);
       archive.commit_page(PageToCommit{walk, run, 0, 300, &items});

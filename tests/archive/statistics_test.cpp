@@ -31,10 +31,10 @@ TEST(ArchiveStatistics, CountsTheListsAsTheUserSeesThem) {
       item("2023年12月1日 08:00", ""),                    // no text: dropped
   };
   a.commit(0, page);
-  a.archive->end_run(a.run, "complete", DateTime{2024, 5, 20, 12, 5, 0});
+  a.archive->end_run(a.run, HarvestOutcome::complete, DateTime{2024, 5, 20, 12, 5, 0});
   a.archive->finish_walk(a.walk, a.run, WalkState::complete);
   a.next_walk(WalkKind::update);
-  a.archive->end_run(a.run, "refused", DateTime{2024, 5, 21, 12, 30, 0});
+  a.archive->end_run(a.run, HarvestOutcome::stopped, DateTime{2024, 5, 21, 12, 30, 0});
 
   const ArchiveStatistics stats = archive_statistics(*a.archive, test_endpoints());
   ASSERT_TRUE(stats.account);
@@ -49,8 +49,8 @@ TEST(ArchiveStatistics, CountsTheListsAsTheUserSeesThem) {
             (std::vector<MonthCounts>{
                 {2023, 12, 1, 1, 0, 0, 0}, {2024, 4, 2, 0, 0, 1, 1}, {2024, 5, 2, 1, 1, 0, 0}}));
   ASSERT_TRUE(stats.last_run);
-  EXPECT_EQ(stats.last_run->kind, "update");
-  EXPECT_EQ(stats.last_run->outcome, "refused");
+  EXPECT_EQ(stats.last_run->kind, HarvestMode::update);
+  EXPECT_EQ(stats.last_run->outcome, HarvestOutcome::stopped);
   EXPECT_TRUE(stats.has_complete_walk);
   ASSERT_EQ(stats.open_ranges.size(), 1u);
   EXPECT_EQ(stats.open_ranges[0].kind, WalkKind::update);

@@ -170,7 +170,7 @@ class LoginToSummaryTest : public QObject {
     services.debug = false;
     AppController app(std::move(services));
 
-    app.changeRoute(QStringLiteral("GetContent"));
+    app.changeRoute(NavigationRoute::for_tag("GetContent"));
     auto* page = qobject_cast<LoginPageModel*>(app.page());
     QVERIFY(page != nullptr);
     QTRY_VERIFY(!page->qrSource().isEmpty());
@@ -214,7 +214,7 @@ class LoginToSummaryTest : public QObject {
     // Every list opened and exported in every format its menu offers.
     const QString out = dir.filePath(QStringLiteral("123456789")) + "/123456789_";
     for (const char* tag : {"User", "Leave", "Friends", "Forward", "Other"}) {
-      app.changeRoute(QString::fromUtf8(tag));
+      app.changeRoute(NavigationRoute::for_tag(tag));
       auto* view = qobject_cast<PaginatedContainer*>(app.page());
       QVERIFY2(view != nullptr, tag);
       view->didMount();
@@ -265,7 +265,7 @@ class LoginToSummaryTest : public QObject {
              static_cast<qsizetype>(pictures.size()));
 
     // The wall: one tile per message with a web picture, equal addresses kept apart.
-    app.changeRoute(QStringLiteral("Pictures"));
+    app.changeRoute(NavigationRoute::for_tag("Pictures"));
     auto* wall = qobject_cast<PictureWallModel*>(app.page());
     QVERIFY(wall != nullptr);
     const auto all = app.scope()->state->snapshot().all_messages;

@@ -254,12 +254,12 @@ class ResumingSink final : public PageSink {
   }
   void note_feed_size(std::int64_t, std::int64_t) override {}
   void complete_walk(std::int64_t walk) override { completed.push_back(walk); }
-  void end(const std::string& outcome, const DateTime&) override { outcomes.push_back(outcome); }
+  void end(HarvestOutcome outcome, const DateTime&) override { outcomes.push_back(outcome); }
   void load_into(SessionState&) override {}
 
   std::vector<PagePlace> places;
   std::vector<std::int64_t> completed;
-  std::vector<std::string> outcomes;
+  std::vector<HarvestOutcome> outcomes;
 
  private:
   long long checkpoint_;
@@ -295,7 +295,9 @@ TEST(HarvestDriver, AResumeStepsBackFromItsCheckpointUntilItMeetsWhatIsHeld) {
     EXPECT_TRUE(last.follows_last) << c.name;
     EXPECT_EQ(last.next_offset, c.page_200_lost ? 200 : 400) << c.name;
     EXPECT_EQ(sink.completed.size(), c.page_200_lost ? 0u : 1u) << c.name;
-    EXPECT_EQ(sink.outcomes, std::vector<std::string>{c.page_200_lost ? "pages_lost" : "complete"})
+    EXPECT_EQ(sink.outcomes,
+              std::vector<HarvestOutcome>{c.page_200_lost ? HarvestOutcome::pages_lost
+                                                          : HarvestOutcome::complete})
         << c.name;
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "site/export_all.h"
 #include "site_fixture.h"
 #include "support/recording_sinks.h"
@@ -26,23 +28,22 @@ struct Outcome {
   RecordingStatus status;
 };
 
-void run(const std::string& folder, Outcome& out, HttpClient& http) {
+// `during` runs at every step, as the window may do anything meanwhile.
+void run(const std::string& folder, Outcome& out, HttpClient& http,
+         const std::function<void(SessionState&, const ExportAllStep&)>& during = {}) {
   SessionState state;
   fill(state, folder);
   const Endpoints endpoints = loomhaven::testing::fixture_endpoints();
-  out.result = export_all(state, ExportServices{http, endpoints, out.status, nullptr},
-                          SiteSources{&http, {}},
-                          [&out](const ExportAllStep& step) { out.steps.push_back(step); });
+  out.result = export_all(state.snapshot(), ExportServices{http, endpoints, out.status, nullptr},
+                          SiteSources{&http, {}}, [&](const ExportAllStep& step) {
+                            out.steps.push_back(step);
+                            if (during) during(state, step);
+                          });
   report_export_all(out.result, out.status);
 }
 
-TEST(ExportAll, WritesEveryListInEveryFormatItOffersThenTheSite) {
-  testing::TempDir dir;
-  ScriptedHttp http([](const HttpRequest& r) { return ScriptedHttp::ok("bytes of " + r.url); });
-  Outcome r;
-  run(dir.str(), r, http);
-
-  // Lists of messages with records offer four formats, the others three; then the site.
+// Every file of a clean run for the small account in `folder`, the site's index last.
+std::vector<std::string> every_file(const testing::TempDir& dir) {
   const std::string base = dir.str() + "/12345_";
   std::vector<std::string> expected;
   for (const char* list : {"说说列表", "留言列表", "好友列表", "转发列表", "其他列表"}) {
@@ -54,6 +55,17 @@ TEST(ExportAll, WritesEveryListInEveryFormatItOffersThenTheSite) {
     }
   }
   expected.push_back((dir.path() / "site" / "index.html").string());
+  return expected;
+}
+
+TEST(ExportAll, WritesEveryListInEveryFormatItOffersThenTheSite) {
+  testing::TempDir dir;
+  ScriptedHttp http([](const HttpRequest& r) { return ScriptedHttp::ok("bytes of " + r.url); });
+  Outcome r;
+  run(dir.str(), r, http);
+
+  // Lists of messages with records offer four formats, the others three; then the site.
+  std::vector<std::string> expected = every_file(dir);
   std::vector<std::string> written = r.result.files;
   std::sort(written.begin(), written.end());
   std::sort(expected.begin(), expected.end());
@@ -74,6 +86,44 @@ TEST(ExportAll, WritesEveryListInEveryFormatItOffersThenTheSite) {
   EXPECT_EQ(successes.back(),
             "全部导出完成：" + std::to_string(expected.size()) + " 个文件，请查看 " + dir.str());
   EXPECT_TRUE(r.status.messages(status::error).empty());
+}
+
+// A logout empties the session's lists and forgets its login; one in the middle of the run
+// must not name the later files without the account or write the site from nothing.
+TEST(ExportAll, ALogoutWhileItRunsChangesNothingOfWhatIsWritten) {
+  ScriptedHttp http([](const HttpRequest& r) { return ScriptedHttp::ok("bytes of " + r.url); });
+  testing::TempDir dir;
+  Outcome r;
+  run(dir.str(), r, http, [](SessionState& state, const ExportAllStep& step) {
+    if (step.number != 2) return;
+    state.set_login_user(nullptr);
+    state.reset_save_content();
+    state.set_output_folder("");
+  });
+  std::vector<std::string> expected = every_file(dir);
+  std::vector<std::string> written = r.result.files;
+  std::sort(written.begin(), written.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(written, expected);
+  EXPECT_TRUE(r.result.succeeded());
+  // The site was written from the account's lists, not from emptied ones: as a run that
+  // nothing disturbed writes it.
+  testing::TempDir undisturbed;
+  Outcome clean;
+  run(undisturbed.str(), clean, http);
+  const auto site_files = [](const std::filesystem::path& site) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(site)) {
+      if (entry.is_regular_file()) {
+        files[std::filesystem::relative(entry.path(), site).string()] =
+            testing::read_file(entry.path());
+      }
+    }
+    return files;
+  };
+  const auto written_site = site_files(dir.path() / "site");
+  EXPECT_GT(written_site.size(), 5U);
+  EXPECT_EQ(written_site, site_files(undisturbed.path() / "site"));
 }
 
 TEST(ExportAll, ReportsWhatFailedAndWhatWasWrittenInOneLine) {

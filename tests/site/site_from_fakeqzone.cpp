@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     Archive archive(Archive::file_in(folder));
     archive.set_account("123456789", options.nick);
     const DateTime now{2024, 5, 20, 12, 0, 0, 0};
-    const std::int64_t run = archive.begin_run("first", now);
+    const std::int64_t run = archive.begin_run(HarvestMode::first, now);
     const std::int64_t walk = archive.start_walk(WalkKind::full, run).id;
     for (int offset = 0; offset < items; offset += 100) {
       const auto answer = get_message_unsafe(ctx, offset, 100);
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
       archive.commit_page(PageToCommit{walk, run, offset, offset + 100, &page});
     }
     archive.finish_walk(walk, run, WalkState::complete);
-    archive.end_run(run, "success", now);
+    archive.end_run(run, HarvestOutcome::complete, now);
 
     site::export_site_from_archive(archive, folder.string(), endpoints, status, &http);
     for (int i = 0; i < items; ++i) {

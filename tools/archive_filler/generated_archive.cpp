@@ -57,7 +57,7 @@ std::filesystem::path write_generated_archive(const std::filesystem::path& base,
   Archive archive(Archive::file_in(folder));
   archive.set_account(account.uin, account.nickname);
   archive.set_account_avatar(fakeqzone::keyed_png(account.seed, 80), account.now);
-  const auto run = archive.begin_run("first", account.now);
+  const auto run = archive.begin_run(HarvestMode::first, account.now);
   const auto walk = archive.start_walk(WalkKind::full, run).id;
   for (int offset = 0; offset < account.items; offset += page_size) {
     const int count = std::min(page_size, account.items - offset);
@@ -66,7 +66,8 @@ std::filesystem::path write_generated_archive(const std::filesystem::path& base,
     archive.commit_page(PageToCommit{walk, run, offset, offset + count, &items});
     if (account.save_pictures) save_pictures(folder, items, account.seed);
   }
-  if (account.outcome == "complete") archive.finish_walk(walk, run, WalkState::complete);
+  if (account.outcome == HarvestOutcome::complete)
+    archive.finish_walk(walk, run, WalkState::complete);
   archive.end_run(run, account.outcome, account.now.plus_seconds(180));
   return archive.path();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "harvest/harvest_events.h"
 #include "model/date_time.h"
 
 namespace archive_filler {
@@ -21,8 +22,8 @@ struct GeneratedAccount {
   // Writes each post picture into the folder's picture folder, as a harvest that saved
   // them would, so that the archive shows its pictures without network.
   bool save_pictures = false;
-  // The last run's outcome: "complete", "refused", ...
-  std::string outcome = "complete";
+  // The last run's outcome.
+  loomhaven::HarvestOutcome outcome = loomhaven::HarvestOutcome::complete;
   loomhaven::DateTime now{2024, 6, 1, 9, 30, 0, 0};
 };
 

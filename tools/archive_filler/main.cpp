@@ -7,6 +7,7 @@
 
 #include "archive/archive_error.h"
 #include "archive_filler/generated_archive.h"
+#include "harvest/run_names.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     } else if (flag == "--seed" && has_value) {
       account.seed = static_cast<std::uint32_t>(as_int(argv[++i]));
     } else if (flag == "--outcome" && has_value) {
-      account.outcome = argv[++i];
+      account.outcome = loomhaven::outcome_from_stored(argv[++i]);
     } else {
       usage();
       return 2;
