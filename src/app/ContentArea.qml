@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Loomhaven
-import QtQuick.Controls
 import Loomhaven.Views
 
 // The content area: the start page (the announcement and the archives) at start and after
