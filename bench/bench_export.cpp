@@ -55,7 +55,7 @@ void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 struct Fixture {
   std::filesystem::path folder;
   Endpoints endpoints;
-  std::vector<ExportRecord> records;
+  std::vector<ListRecord> records;
   ExportTarget target;
 
   Fixture() {

@@ -150,7 +150,7 @@ int main(int argc, char* argv[]) {
 
   {
     std::vector<MessagePtr> all = messages(100000, endpoints, fake.origin());
-    auto records = std::make_shared<const std::vector<ExportRecord>>(to_export_records(all));
+    auto records = std::make_shared<const std::vector<ListRecord>>(to_list_records(all));
     all.clear();
     timer.restart();
     PaginatedContainer view(*find_result_list("User"), records, status,

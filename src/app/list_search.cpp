@@ -28,9 +28,9 @@ void ListSearch::warm_up() {
   ready().first->warm_up();
 }
 
-std::vector<ExportRecord> ListSearch::find(const MessageFilter& filter) {
-  if (people_list_) return to_export_records(matching_people(people_, filter.text));
-  return to_export_records(find_messages(filter));
+std::vector<ListRecord> ListSearch::find(const MessageFilter& filter) {
+  if (people_list_) return to_list_records(matching_people(people_, filter.text));
+  return to_list_records(find_messages(filter));
 }
 
 }  // namespace loomhaven

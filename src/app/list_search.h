@@ -28,7 +28,7 @@ class ListSearch {
 
   // In the list's order. Safe from any thread.
   std::vector<MessagePtr> find_messages(const MessageFilter& filter);
-  std::vector<ExportRecord> find(const MessageFilter& filter);
+  std::vector<ListRecord> find(const MessageFilter& filter);
 
   // Readies the list and the session's searches ahead of the first search; run off the
   // UI thread when the page opens.

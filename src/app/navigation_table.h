@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "export/result_lists.h"
+#include "model/result_lists.h"
 
 namespace loomhaven {
 

@@ -66,7 +66,7 @@ SummaryModel* PageFactory::make_summary(const std::shared_ptr<LoginScope>& scope
 PaginatedContainer* PageFactory::make_list(const ResultList& list,
                                            const std::shared_ptr<LoginScope>& scope) {
   const StateSnapshot lists = scope->state->snapshot();
-  auto records = std::make_shared<const std::vector<ExportRecord>>(list.records(lists));
+  auto records = std::make_shared<const std::vector<ListRecord>>(list.records(lists));
   auto* view = new PaginatedContainer(list, std::move(records), status_,
                                       services_.endpoints.placeholder_avatar, scope->pictures);
   connect_image_actions(*view->imageActions(), scope);
@@ -78,7 +78,7 @@ PaginatedContainer* PageFactory::make_list(const ResultList& list,
     search = std::make_shared<ListSearch>(lists.friends);
   } else {
     std::vector<MessagePtr> messages;
-    for (const ExportRecord& record : *view->records()) {
+    for (const ListRecord& record : *view->records()) {
       if (const auto* m = std::get_if<MessagePtr>(&record)) messages.push_back(*m);
     }
     search = std::make_shared<ListSearch>([scope] { return scope->message_search(); },
@@ -87,8 +87,8 @@ PaginatedContainer* PageFactory::make_list(const ResultList& list,
   attach_search(
       *view, lists, list.cards == CardKind::user,
       [search](const MessageFilter& filter) { return search->find(filter); },
-      [](PaginatedContainer& page, const std::vector<ExportRecord>& found) {
-        page.show_records(std::make_shared<const std::vector<ExportRecord>>(found));
+      [](PaginatedContainer& page, const std::vector<ListRecord>& found) {
+        page.show_records(std::make_shared<const std::vector<ListRecord>>(found));
       },
       scope);
   warm_up(std::move(search), scope);
@@ -170,7 +170,7 @@ void PageFactory::start_export(PaginatedContainer& page, ExportFormat format,
   if (!started) page.export_finished();
 }
 
-ExportResult PageFactory::export_html_in_turn(const std::vector<ExportRecord>& records,
+ExportResult PageFactory::export_html_in_turn(const std::vector<ListRecord>& records,
                                               const ExportTarget& target, HttpClient& http,
                                               const Cancellation& cancel) {
   std::size_t missing = 0;

@@ -11,10 +11,10 @@
 #include "app/app_services.h"
 #include "app/background_work.h"
 #include "app/login_scope.h"
-#include "export/export_format.h"
+#include "model/export_format.h"
 #include "export/export_records.h"
 #include "export/export_result.h"
-#include "export/result_lists.h"
+#include "model/result_lists.h"
 
 namespace loomhaven {
 
@@ -56,7 +56,7 @@ class PageFactory {
                     const std::shared_ptr<LoginScope>& scope);
   // On the export's worker thread: the pictures in the download queue, counted on the
   // status line, then the page in the export queue.
-  ExportResult export_html_in_turn(const std::vector<ExportRecord>& records,
+  ExportResult export_html_in_turn(const std::vector<ListRecord>& records,
                                    const ExportTarget& target, HttpClient& http,
                                    const Cancellation& cancel);
   // From any thread; an empty text takes the count away.

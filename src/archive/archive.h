@@ -14,6 +14,7 @@
 #include "archive/archive_error.h"
 #include "harvest/feed_parser.h"
 #include "harvest/page_sink.h"
+#include "model/account_files.h"
 #include "model/date_time.h"
 #include "model/endpoints.h"
 #include "model/session_state.h"
@@ -100,7 +101,7 @@ struct PageToCommit {
 
 class Archive {
  public:
-  static constexpr const char* file_name = "archive.sqlite";
+  static constexpr std::string_view file_name = account_files::archive_file;
   static std::filesystem::path file_in(const std::filesystem::path& folder);
 
   // Opens the archive, creating the folder (0700) and the file (0600) when missing, and

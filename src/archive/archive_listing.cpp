@@ -4,6 +4,7 @@
 
 #include "archive/sqlite_db.h"
 #include "export/output_dir.h"
+#include "model/account_files.h"
 
 namespace loomhaven {
 
@@ -12,7 +13,7 @@ std::vector<std::filesystem::path> find_archives(const std::filesystem::path& ba
   std::error_code ec;
   for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (!is_account_number(name) || !it->is_directory(ec)) continue;
+    if (!account_files::is_account_number(name) || !it->is_directory(ec)) continue;
     const std::filesystem::path file = Archive::file_in(it->path());
     if (std::filesystem::is_regular_file(file, ec)) files.push_back(file);
   }

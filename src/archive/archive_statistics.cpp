@@ -16,19 +16,6 @@ class SilentStatus final : public StatusSink {
   void report(std::string_view, std::string_view) override {}
 };
 
-using MonthKey = std::pair<int, int>;
-
-void add_list(std::map<MonthKey, MonthCounts>& months, const std::vector<MessagePtr>& list,
-              std::size_t MessageCounts::*field) {
-  for (const MessagePtr& message : list) {
-    if (!message || !message->time) continue;
-    MonthCounts& counts = months[{message->time->year, message->time->month}];
-    counts.year = message->time->year;
-    counts.month = message->time->month;
-    ++(counts.messages.*field);
-  }
-}
-
 std::vector<OpenRange> open_ranges(Archive& archive) {
   std::vector<OpenRange> ranges;
   const std::vector<RunInfo> runs = archive.runs();
@@ -44,33 +31,15 @@ std::vector<OpenRange> open_ranges(Archive& archive) {
 
 }  // namespace
 
-ListCounts count_lists(const StateSnapshot& lists) {
-  return ListCounts{MessageCounts{lists.all_messages.size(), lists.user_says.size(),
-                                  lists.leaves.size(), lists.forward.size(), lists.other.size()},
-                    lists.friends.size()};
-}
-
-std::vector<MonthCounts> count_months(const StateSnapshot& lists) {
-  std::map<MonthKey, MonthCounts> months;
-  add_list(months, lists.all_messages, &MessageCounts::all_messages);
-  add_list(months, lists.user_says, &MessageCounts::user_says);
-  add_list(months, lists.leaves, &MessageCounts::leaves);
-  add_list(months, lists.forward, &MessageCounts::forward);
-  add_list(months, lists.other, &MessageCounts::other);
-  std::vector<MonthCounts> ordered;
-  ordered.reserve(months.size());
-  for (auto& [key, counts] : months) ordered.push_back(counts);
-  return ordered;
-}
-
 std::vector<YearPosts> posts_per_year(const std::vector<MonthCounts>& months) {
   std::map<int, YearPosts> years;
   for (const MonthCounts& month : months) {
-    if (month.messages.user_says == 0 || month.month < 1 || month.month > 12) continue;
+    const std::size_t posts = month.of(own_posts());
+    if (posts == 0 || month.month < 1 || month.month > 12) continue;
     YearPosts& year = years[month.year];
     year.year = month.year;
-    year.posts += month.messages.user_says;
-    year.months[static_cast<std::size_t>(month.month - 1)] += month.messages.user_says;
+    year.posts += posts;
+    year.months[static_cast<std::size_t>(month.month - 1)] += posts;
   }
   std::vector<YearPosts> ordered;
   if (years.empty()) return ordered;

@@ -11,32 +11,10 @@
 
 #include "archive/archive.h"
 #include "model/endpoints.h"
+#include "model/result_lists.h"
 #include "model/session_state.h"
 
 namespace loomhaven {
-
-// The message lists' sizes.
-struct MessageCounts {
-  std::size_t all_messages = 0;
-  std::size_t user_says = 0;
-  std::size_t leaves = 0;
-  std::size_t forward = 0;
-  std::size_t other = 0;
-  bool operator==(const MessageCounts&) const = default;
-};
-
-struct ListCounts {
-  MessageCounts messages;
-  std::size_t friends = 0;
-  bool operator==(const ListCounts&) const = default;
-};
-
-struct MonthCounts {
-  int year = 0;
-  int month = 0;
-  MessageCounts messages;
-  bool operator==(const MonthCounts&) const = default;
-};
 
 // A stretch of the feed that an interrupted walk has not covered yet.
 struct OpenRange {
@@ -74,9 +52,5 @@ std::vector<YearPosts> posts_per_year(const std::vector<MonthCounts>& months);
 
 // Reads the archive and post-processes a private copy of its messages.
 ArchiveStatistics archive_statistics(Archive& archive, const Endpoints& endpoints);
-
-// The list figures of state that is already post-processed.
-ListCounts count_lists(const StateSnapshot& lists);
-std::vector<MonthCounts> count_months(const StateSnapshot& lists);
 
 }  // namespace loomhaven

@@ -5,6 +5,7 @@
 
 #include "archive/archive.h"
 #include "export/output_dir.h"
+#include "model/account_files.h"
 
 namespace loomhaven::cli {
 
@@ -18,7 +19,7 @@ std::vector<AccountArchive> archives_under(const std::filesystem::path& base) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (!is_account_number(name)) continue;
+    if (!account_files::is_account_number(name)) continue;
     const std::filesystem::path file = Archive::file_in(it->path());
     std::error_code exists_ec;
     if (std::filesystem::is_regular_file(file, exists_ec)) found.push_back({name, file});

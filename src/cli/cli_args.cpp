@@ -5,6 +5,7 @@
 
 #include "export/output_dir.h"
 #include "loomhaven/build_settings.h"
+#include "model/account_files.h"
 
 namespace loomhaven::cli {
 
@@ -91,7 +92,8 @@ bool take(std::string_view name, const std::string& value, Options& options, std
     options.patience = *minutes;
   } else if (name == "--account") {
     // It names a folder: only an account number may choose one.
-    if (!is_account_number(value)) return fail(error, "--account 需要一个QQ号: \"" + value + "\"");
+    if (!account_files::is_account_number(value))
+      return fail(error, "--account 需要一个QQ号: \"" + value + "\"");
     options.account = value;
   } else if (name == "--full") {
     options.full = true;

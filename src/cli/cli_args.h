@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "export/export_format.h"
+#include "model/export_format.h"
 #include "service/pacing.h"
 
 namespace loomhaven::cli {

@@ -1,8 +1,8 @@
 #include "cli/export_run.h"
 
 #include "export/export_list.h"
-#include "export/result_lists.h"
 #include "harvest/summary_values.h"
+#include "model/result_lists.h"
 #include "site/archive_site.h"
 
 namespace loomhaven::cli {

@@ -8,9 +8,9 @@
 
 #include "archive/archive.h"
 #include "cli/cli_args.h"
-#include "export/export_format.h"
 #include "export/picture_progress.h"
 #include "model/endpoints.h"
+#include "model/export_format.h"
 #include "model/session_state.h"
 #include "model/status.h"
 #include "model/timing.h"

@@ -6,9 +6,9 @@
 #include "cli/cli_views.h"
 #include "cli/export_run.h"
 #include "cli/terminal.h"
-#include "export/result_lists.h"
 #include "harvest/harvest_driver.h"
 #include "harvest/run_names.h"
+#include "model/result_lists.h"
 
 namespace loomhaven::cli {
 
@@ -21,14 +21,6 @@ class NoNetwork final : public HttpClient {
     throw HttpError("离线模式，不发送请求");
   }
 };
-
-std::size_t count_of(const ListCounts& lists, std::string_view key) {
-  if (key == "User") return lists.messages.user_says;
-  if (key == "Leave") return lists.messages.leaves;
-  if (key == "Friends") return lists.friends;
-  if (key == "Forward") return lists.messages.forward;
-  return lists.messages.other;
-}
 
 std::string time_or_none(const std::optional<DateTime>& time) {
   return time ? time->to_text_seconds() : std::string{"无"};
@@ -54,7 +46,7 @@ std::string status_text(const ArchiveStatistics& stats) {
       (stats.account && stats.account->nickname ? *stats.account->nickname : std::string{"无"}) +
       "\n";
   for (const ResultList& list : result_lists()) {
-    text += std::string{list.title} + ": " + std::to_string(count_of(stats.lists, list.key)) + "\n";
+    text += std::string{list.title} + ": " + std::to_string(stats.lists.of(list)) + "\n";
   }
   text += "最新的消息: " + time_or_none(stats.newest) + "\n";
   text += "最早的消息: " + time_or_none(stats.oldest) + "\n";

@@ -63,7 +63,7 @@ void fill(Row& row, const Message& message) {
 }
 
 // Where each column stands in the worksheet, or -1 when no row has it.
-std::array<int, column_count> column_positions(const std::vector<ExportRecord>& records) {
+std::array<int, column_count> column_positions(const std::vector<ListRecord>& records) {
   std::array<int, column_count> position;
   position.fill(-1);
   int next = 0;
@@ -158,7 +158,7 @@ void check(lxw_error error) {
 
 }  // namespace
 
-std::vector<std::string> workbook_columns(const std::vector<ExportRecord>& records) {
+std::vector<std::string> workbook_columns(const std::vector<ListRecord>& records) {
   const auto position = column_positions(records);
   std::vector<std::string> columns;
   for (std::size_t c = 0; c < column_count; ++c) {
@@ -170,7 +170,7 @@ std::vector<std::string> workbook_columns(const std::vector<ExportRecord>& recor
   return columns;
 }
 
-void write_workbook(const std::vector<ExportRecord>& records, const std::filesystem::path& path,
+void write_workbook(const std::vector<ListRecord>& records, const std::filesystem::path& path,
                     const std::filesystem::path& scratch_folder) {
   const std::string folder = scratch_folder.string();
   lxw_workbook_options options{};
@@ -213,7 +213,7 @@ void write_workbook(const std::vector<ExportRecord>& records, const std::filesys
   check(workbook_close(raw));
 }
 
-ExportResult export_excel(const std::vector<ExportRecord>& records, const ExportTarget& target) {
+ExportResult export_excel(const std::vector<ListRecord>& records, const ExportTarget& target) {
   return write_export_file(ExportFormat::excel, target, [&](const std::string& path) {
     PendingFile pending(path);
     // The library opens its output by name; it is given the name of our own descriptor.

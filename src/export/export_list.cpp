@@ -9,7 +9,7 @@
 
 namespace loomhaven {
 
-ExportResult export_list(ExportFormat format, const std::vector<ExportRecord>& records,
+ExportResult export_list(ExportFormat format, const std::vector<ListRecord>& records,
                          const ExportTarget& target, const ExportServices& services) {
   switch (format) {
     case ExportFormat::json:
@@ -42,7 +42,7 @@ std::vector<ExportFormat> formats_for(const ResultList& list, std::size_t record
 void export_every_list(const StateSnapshot& snapshot, const std::vector<ExportFormat>& wanted,
                        const ExportServices& services, const ListExportSteps& steps) {
   for (const ResultList& list : result_lists()) {
-    const std::vector<ExportRecord> records = list.records(snapshot);
+    const std::vector<ListRecord> records = list.records(snapshot);
     const ExportTarget target = export_target(snapshot, std::string{list.title});
     ExportServices list_services = services;
     if (steps.pictures) {

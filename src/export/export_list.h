@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
-#include "export/export_format.h"
 #include "export/export_records.h"
 #include "export/export_result.h"
 #include "export/picture_progress.h"
-#include "export/result_lists.h"
 #include "model/endpoints.h"
+#include "model/export_format.h"
+#include "model/result_lists.h"
 #include "model/status.h"
 #include "model/timing.h"
 #include "service/http_client.h"
@@ -29,7 +29,7 @@ struct ExportServices {
 };
 
 // Never throws; the result says what was written.
-ExportResult export_list(ExportFormat format, const std::vector<ExportRecord>& records,
+ExportResult export_list(ExportFormat format, const std::vector<ListRecord>& records,
                          const ExportTarget& target, const ExportServices& services);
 
 // Each step of export_every_list: `starting` before a file is written, `done` with what

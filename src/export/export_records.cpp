@@ -2,32 +2,6 @@
 
 namespace loomhaven {
 
-namespace {
-
-template <class Record>
-std::vector<ExportRecord> records_of(const std::vector<std::shared_ptr<Record>>& list) {
-  std::vector<ExportRecord> records;
-  records.reserve(list.size());
-  for (const auto& record : list) {
-    if (record) records.emplace_back(record);
-  }
-  return records;
-}
-
-}  // namespace
-
-std::vector<ExportRecord> to_export_records(const std::vector<MessagePtr>& messages) {
-  return records_of(messages);
-}
-
-std::vector<ExportRecord> to_export_records(const std::vector<UserPtr>& users) {
-  return records_of(users);
-}
-
-bool is_missing(const ExportRecord& record) {
-  return std::visit([](const auto& r) { return r == nullptr; }, record);
-}
-
 ExportTarget export_target(const SessionState& state, std::string title) {
   ExportTarget target;
   const std::lock_guard lock(state.mutex);
@@ -61,7 +35,7 @@ AuthorFields author_of(const Message& message) {
   return {message.user->uin, message.user->username, message.user->avatar_url};
 }
 
-std::size_t text_room(const std::vector<ExportRecord>& records, std::size_t per_record) {
+std::size_t text_room(const std::vector<ListRecord>& records, std::size_t per_record) {
   constexpr std::size_t time_text = 26;
   std::size_t values = 0;
   const auto size = [](const std::optional<std::string>& v) { return v ? v->size() : 0; };

@@ -8,20 +8,12 @@
 #include <vector>
 
 #include "export/platform.h"
+#include "model/list_record.h"
 #include "model/records.h"
 #include "model/session_state.h"
 #include "model/status.h"
 
 namespace loomhaven {
-
-// A list holds one kind of record, but the formats also define lists that mix them.
-using ExportRecord = std::variant<UserPtr, MessagePtr>;
-
-// The records in list order; empty pointers are skipped.
-std::vector<ExportRecord> to_export_records(const std::vector<MessagePtr>& messages);
-std::vector<ExportRecord> to_export_records(const std::vector<UserPtr>& users);
-// A record holding an empty pointer, which every format skips.
-bool is_missing(const ExportRecord& record);
 
 struct ExportTarget {
   // The output folder; empty while none could be made, and then nothing is written.
@@ -57,7 +49,7 @@ AuthorFields author_of(const Message& message);
 // Room for a format's whole text: the records' values, twice over for escapes, and
 // `per_record` bytes of layout each. Reserved but untouched memory costs no resident
 // pages, while a string that outgrows its room briefly holds the old and the new copy.
-std::size_t text_room(const std::vector<ExportRecord>& records, std::size_t per_record);
+std::size_t text_room(const std::vector<ListRecord>& records, std::size_t per_record);
 
 // Every "\n" of the text, the values' own included, as the line ending `eol`.
 std::string with_eol(std::string text, std::string_view eol);

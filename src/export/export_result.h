@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "export/export_format.h"
 #include "export/export_records.h"
+#include "model/export_format.h"
 #include "model/status.h"
 
 namespace loomhaven {

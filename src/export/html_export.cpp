@@ -9,6 +9,7 @@
 #include "export/picture_folder.h"
 #include "export/platform.h"
 #include "export/private_files.h"
+#include "model/account_files.h"
 
 namespace loomhaven {
 
@@ -23,10 +24,11 @@ std::string reference_for(std::string_view digest, std::string_view separator) {
 }
 
 std::string picture_folder(const ExportTarget& target) {
-  return join_platform_path(target.save_path, "images", target.separator);
+  return join_platform_path(target.save_path, std::string{account_files::pictures},
+                            target.separator);
 }
 
-const Message* message_of(const ExportRecord& record) {
+const Message* message_of(const ListRecord& record) {
   const auto* entry = std::get_if<MessagePtr>(&record);
   return entry != nullptr && *entry ? entry->get() : nullptr;
 }
@@ -41,14 +43,14 @@ std::string picture_reference(std::string_view address, std::string_view separat
   return reference_for(string_to_md5(address), separator);
 }
 
-std::size_t save_missing_pictures(const std::vector<ExportRecord>& records,
+std::size_t save_missing_pictures(const std::vector<ListRecord>& records,
                                   const ExportTarget& target, HttpClient& http, StatusSink& status,
                                   const Cancellation* cancel,
                                   const PictureProgressListener& progress) {
   // Without an output folder there is nowhere to save to; the page's step says so.
   if (target.save_path.empty()) return 0;
   const std::string folder = picture_folder(target);
-  make_private_subfolder(target.save_path, "images");
+  make_private_subfolder(target.save_path, account_files::pictures);
   PictureFolder pictures(folder);
   // The distinct pictures still to fetch, in list order, so that the progress can count
   // them before the first one is asked for.
@@ -72,7 +74,7 @@ std::size_t save_missing_pictures(const std::vector<ExportRecord>& records,
   return pictures.missing();
 }
 
-ExportResult write_html_export(const std::vector<ExportRecord>& records, const ExportTarget& target,
+ExportResult write_html_export(const std::vector<ListRecord>& records, const ExportTarget& target,
                                const Endpoints& endpoints, std::size_t missing) {
   ExportResult result = write_export_file(ExportFormat::html, target, [&](const std::string& path) {
     // One card per message, in list order. A remote picture is shown from its file,
@@ -100,7 +102,7 @@ ExportResult write_html_export(const std::vector<ExportRecord>& records, const E
   return result;
 }
 
-ExportResult export_html(const std::vector<ExportRecord>& records, const ExportTarget& target,
+ExportResult export_html(const std::vector<ListRecord>& records, const ExportTarget& target,
                          HttpClient& http, const Endpoints& endpoints, StatusSink& status,
                          const Cancellation* cancel, const PictureProgressListener& progress) {
   std::size_t missing = 0;

@@ -26,20 +26,20 @@ std::string picture_reference(std::string_view address, std::string_view separat
 // export tries it again; a raised cancellation leaves the rest missing. Returns how many
 // distinct pictures are missing; nothing is fetched without an output folder. Throws when
 // the picture folder cannot be made.
-std::size_t save_missing_pictures(const std::vector<ExportRecord>& records,
+std::size_t save_missing_pictures(const std::vector<ListRecord>& records,
                                   const ExportTarget& target, HttpClient& http, StatusSink& status,
                                   const Cancellation* cancel = nullptr,
                                   const PictureProgressListener& progress = {});
 
 // Writes "{uin}_{title}_data.html", every remote picture referred to by its file in the
 // picture folder; `missing` pictures are counted in the result. Never throws.
-ExportResult write_html_export(const std::vector<ExportRecord>& records, const ExportTarget& target,
+ExportResult write_html_export(const std::vector<ListRecord>& records, const ExportTarget& target,
                                const Endpoints& endpoints, std::size_t missing);
 
 // Both steps: the pictures, then the page. People in the list are skipped. The live
 // records are never changed. A raised cancellation stops further downloads; the page is
 // still written. Never throws.
-ExportResult export_html(const std::vector<ExportRecord>& records, const ExportTarget& target,
+ExportResult export_html(const std::vector<ListRecord>& records, const ExportTarget& target,
                          HttpClient& http, const Endpoints& endpoints, StatusSink& status,
                          const Cancellation* cancel = nullptr,
                          const PictureProgressListener& progress = {});

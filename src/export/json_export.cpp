@@ -42,7 +42,7 @@ ordered_json object_for(const Message& message) {
 // Each object is dumped on its own, one level in, rather than one tree of the whole list:
 // the text is the same, and a list of 100,000 messages never exists as a JSON tree. The
 // serializer is the one behind dump(), writing straight into the output.
-void write_json(const std::vector<ExportRecord>& records, TextOut& out) {
+void write_json(const std::vector<ListRecord>& records, TextOut& out) {
   if (std::all_of(records.begin(), records.end(), is_missing)) {
     out.append("[]");
     return;
@@ -64,13 +64,13 @@ void write_json(const std::vector<ExportRecord>& records, TextOut& out) {
   out.append("\n]");
 }
 
-std::string build_json(const std::vector<ExportRecord>& records, std::string_view eol) {
+std::string build_json(const std::vector<ListRecord>& records, std::string_view eol) {
   TextOut out(eol, text_room(records, 160));
   write_json(records, out);
   return out.take();
 }
 
-ExportResult export_json(const std::vector<ExportRecord>& records, const ExportTarget& target) {
+ExportResult export_json(const std::vector<ListRecord>& records, const ExportTarget& target) {
   return write_export_file(ExportFormat::json, target, [&](const std::string& path) {
     write_text_file(path, target.eol, [&](TextOut& out) { write_json(records, out); });
   });

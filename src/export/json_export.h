@@ -12,10 +12,10 @@
 namespace loomhaven {
 
 // The file's whole text: "[]" for an empty list, no line ending after the last "]".
-void write_json(const std::vector<ExportRecord>& records, TextOut& out);
-std::string build_json(const std::vector<ExportRecord>& records, std::string_view eol);
+void write_json(const std::vector<ListRecord>& records, TextOut& out);
+std::string build_json(const std::vector<ListRecord>& records, std::string_view eol);
 
 // Writes "{uin}_{title}_data.json" into the output folder. Never throws.
-ExportResult export_json(const std::vector<ExportRecord>& records, const ExportTarget& target);
+ExportResult export_json(const std::vector<ListRecord>& records, const ExportTarget& target);
 
 }  // namespace loomhaven

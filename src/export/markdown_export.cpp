@@ -64,8 +64,7 @@ void add_message(Elements& md, const Message& message) {
 
 }  // namespace
 
-void write_markdown(const std::vector<ExportRecord>& records, std::string_view title,
-                    TextOut& out) {
+void write_markdown(const std::vector<ListRecord>& records, std::string_view title, TextOut& out) {
   Elements md(out);
   md.line("# ", title);
   for (const auto& record : records) {
@@ -78,14 +77,14 @@ void write_markdown(const std::vector<ExportRecord>& records, std::string_view t
   }
 }
 
-std::string build_markdown(const std::vector<ExportRecord>& records, std::string_view title,
+std::string build_markdown(const std::vector<ListRecord>& records, std::string_view title,
                            std::string_view eol) {
   TextOut out(eol, text_room(records, 200) + title.size());
   write_markdown(records, title, out);
   return out.take();
 }
 
-ExportResult export_markdown(const std::vector<ExportRecord>& records, const ExportTarget& target) {
+ExportResult export_markdown(const std::vector<ListRecord>& records, const ExportTarget& target) {
   return write_export_file(ExportFormat::markdown, target, [&](const std::string& path) {
     write_text_file(path, target.eol,
                     [&](TextOut& out) { write_markdown(records, target.title, out); });

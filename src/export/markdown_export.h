@@ -12,11 +12,11 @@
 namespace loomhaven {
 
 // The file's whole text; values are written as they are, with no Markdown escaping.
-void write_markdown(const std::vector<ExportRecord>& records, std::string_view title, TextOut& out);
-std::string build_markdown(const std::vector<ExportRecord>& records, std::string_view title,
+void write_markdown(const std::vector<ListRecord>& records, std::string_view title, TextOut& out);
+std::string build_markdown(const std::vector<ListRecord>& records, std::string_view title,
                            std::string_view eol);
 
 // Writes "{uin}_{title}_data.md" into the output folder. Never throws.
-ExportResult export_markdown(const std::vector<ExportRecord>& records, const ExportTarget& target);
+ExportResult export_markdown(const std::vector<ListRecord>& records, const ExportTarget& target);
 
 }  // namespace loomhaven

@@ -71,11 +71,6 @@ bool may_write_into(const std::filesystem::path& folder) {
   return ::access(folder.c_str(), W_OK) == 0;
 }
 
-bool is_account_number(std::string_view uin) {
-  return !uin.empty() &&
-         std::all_of(uin.begin(), uin.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 void create_user_dir(SessionState& state, StatusSink& status) {
   state.set_output_folder({});
   try {
@@ -94,7 +89,7 @@ void create_user_dir(SessionState& state, StatusSink& status, const PlatformInfo
       report_other(status, "没有已登录的用户");
       return;
     }
-    if (!is_account_number(user->uin)) {
+    if (!account_files::is_account_number(user->uin)) {
       // The value itself is not shown: it came from a cookie.
       report_other(status, "账号不是纯数字，不能用作目录名");
       return;

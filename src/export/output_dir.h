@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "export/platform.h"
+#include "model/account_files.h"
 #include "model/session_state.h"
 #include "model/status.h"
 
@@ -16,10 +17,6 @@ namespace loomhaven {
 // runs as root may write anywhere, whatever the folder's permissions say.
 using WriteTest = std::function<bool(const std::filesystem::path&)>;
 bool may_write_into(const std::filesystem::path& folder);
-
-// Only an account number made of decimal digits is taken as a folder name: it comes from
-// a service cookie, and "../x" or "/" must not choose where files go.
-bool is_account_number(std::string_view uin);
 
 // Makes "{base folder}{separator}{uin}" for the logged-in user, sets `save_path` to it and
 // reports. `save_path` is emptied first, so that after a failure the new account's files

@@ -47,9 +47,9 @@ std::string DateTime::to_text() const {
 }
 
 long long DateTime::days_since_epoch() const {
-  const sys_days days{
-      year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                     std::chrono::day{static_cast<unsigned>(day)}}};
+  const sys_days days{year_month_day{std::chrono::year{year},
+                                     std::chrono::month{static_cast<unsigned>(month)},
+                                     std::chrono::day{static_cast<unsigned>(day)}}};
   return days.time_since_epoch().count();
 }
 
@@ -63,8 +63,8 @@ DateTime DateTime::with_date_from_days(long long days) const {
 }
 
 DateTime DateTime::plus_seconds(long long seconds) const {
-  long long total = days_since_epoch() * seconds_per_day + hour * 3600LL + minute * 60LL + second +
-                    seconds;
+  long long total =
+      days_since_epoch() * seconds_per_day + hour * 3600LL + minute * 60LL + second + seconds;
   long long days = total / seconds_per_day;
   long long rest = total % seconds_per_day;
   if (rest < 0) {

@@ -24,7 +24,7 @@ DateTime SystemClock::now_local() const {
   std::tm local{};
   localtime_r(&seconds, &local);
   const auto micros = duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000;
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,           local.tm_hour,
                   local.tm_min,         local.tm_sec,     static_cast<int>(micros)};
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "export/export_format.h"
 #include "export/picture_folder.h"
+#include "model/export_format.h"
 
 namespace loomhaven::site {
 

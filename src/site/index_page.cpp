@@ -47,13 +47,13 @@ void append_profile(std::string& out, const SiteInput& input, const SitePlan& pl
     out += "</p>";
   }
   out += "</div><ul class=\"stats\">";
-  for (const ListKind list : all_lists) {
+  for (const ResultList* list : message_lists()) {
     // A list opens at its newest month.
-    const auto& months = plan.months[list_index(list)];
+    const auto& months = plan.months[message_list_position(*list)];
     const std::string target = months.empty() ? "#lists" : plan.pages[months.front().second].path;
-    out += "<li><a href=\"" + target + "\"><b>" + grouped(input.lists[list_index(list)].size()) +
-           "</b><span>";
-    out += list_title(list);
+    out += "<li><a href=\"" + target + "\"><b>" +
+           grouped(input.lists[message_list_position(*list)].size()) + "</b><span>";
+    out += list->short_title;
     out += "</span></a></li>";
   }
   out += "<li><a href=\"people.html\"><b>" + grouped(input.people.size()) +
@@ -85,8 +85,8 @@ void append_month_index(std::string& out, const SitePlan& plan) {
   out += "<section class=\"card\" id=\"lists\"><h2>按年月浏览</h2>\n";
   if (plan.counts.empty()) out += "<p class=\"empty\">备份里还没有内容。</p>\n";
   // For each list and month, the first page of that month.
-  std::array<std::map<MonthKey, std::size_t>, list_count> first_page;
-  for (std::size_t l = 0; l < list_count; ++l) {
+  std::array<std::map<MonthKey, std::size_t>, message_list_count> first_page;
+  for (std::size_t l = 0; l < message_list_count; ++l) {
     for (const auto& [month, page] : plan.months[l]) first_page[l][month] = page;
   }
   int open_year = -1;
@@ -105,9 +105,9 @@ void append_month_index(std::string& out, const SitePlan& plan) {
                                    "\"><h3>" + std::to_string(month.year) + "年";
       out += "<span class=\"count\">" + grouped(year_total) + " 条</span></h3>";
       out += "<table class=\"months\"><thead><tr><th>月份</th>";
-      for (const ListKind list : all_lists) {
+      for (const ResultList* list : message_lists()) {
         out += "<th>";
-        out += list_title(list);
+        out += list->short_title;
         out += "</th>";
       }
       out += "</tr></thead><tbody>";
@@ -120,7 +120,7 @@ void append_month_index(std::string& out, const SitePlan& plan) {
       out +=
           "<tr id=\"" + std::string{row_id} + "\"><th>" + std::to_string(month.month) + "月</th>";
     }
-    for (std::size_t l = 0; l < list_count; ++l) {
+    for (std::size_t l = 0; l < message_list_count; ++l) {
       if (counts.per_list[l] == 0) {
         out += "<td class=\"none\">·</td>";
         continue;

@@ -1,6 +1,7 @@
 #include "site/lists_to_site.h"
 
 #include "export/html_export.h"
+#include "model/account_files.h"
 
 namespace loomhaven::site {
 
@@ -37,22 +38,21 @@ void add_list(std::vector<SiteMessage>& to, const std::vector<MessagePtr>& from)
 
 std::string picture_file_for(std::string_view address) {
   if (!is_remote_picture(address)) return {};
-  return "images/" + picture_file_name(address);
+  return std::string{account_files::pictures} + "/" + picture_file_name(address);
 }
 
 std::string avatar_file_for(std::string_view uin) {
   // Account numbers are digits; anything else never becomes part of a path.
   if (uin.empty() || uin.find_first_not_of("0123456789") != std::string_view::npos) return {};
-  return "avatars/" + std::string{uin} + ".jpg";
+  return std::string{account_files::avatars} + "/" + std::string{uin} + ".jpg";
 }
 
 SiteInput site_input_from(const StateSnapshot& lists) {
   SiteInput input;
   if (lists.now_login_user) input.account = person_of(*lists.now_login_user);
-  add_list(input.lists[list_index(ListKind::says)], lists.user_says);
-  add_list(input.lists[list_index(ListKind::leaves)], lists.leaves);
-  add_list(input.lists[list_index(ListKind::forward)], lists.forward);
-  add_list(input.lists[list_index(ListKind::other)], lists.other);
+  for (const ResultList* list : message_lists()) {
+    add_list(input.messages_of(*list), *list->messages_in(lists));
+  }
   for (const UserPtr& user : lists.friends) {
     if (user) input.people.push_back(person_of(*user));
   }

@@ -52,9 +52,10 @@ void append_message(std::string& out, const SiteMessage& m, const std::string& a
   out += "</article>\n";
 }
 
-void append_month_link(std::string& out, const SitePlan& plan, ListKind list, std::size_t position,
-                       std::string_view rel, std::string_view before, std::string_view after) {
-  const auto& [month, first_page] = plan.months[list_index(list)][position];
+void append_month_link(std::string& out, const SitePlan& plan, const ResultList* list,
+                       std::size_t position, std::string_view rel, std::string_view before,
+                       std::string_view after) {
+  const auto& [month, first_page] = plan.months[message_list_position(*list)][position];
   out += "<a rel=\"";
   out += rel;
   out += "\" href=\"" + sibling(plan.pages[first_page].path) + "\">";
@@ -65,7 +66,7 @@ void append_month_link(std::string& out, const SitePlan& plan, ListKind list, st
 }
 
 void append_pager(std::string& out, const SitePlan& plan, const PagePlan& page) {
-  const auto& months = plan.months[list_index(page.list)];
+  const auto& months = plan.months[message_list_position(*page.list)];
   out += "<nav class=\"pager\">";
   // Months are newest first: the one before is newer, the one after is older.
   if (page.month_position > 0) {
@@ -93,7 +94,7 @@ void append_parts(std::string& out, const PagePlan& page) {
       out += "<span class=\"current\">" + label + "</span>";
     } else {
       out +=
-          "<a href=\"" + sibling(page_path(page.list, page.month, part)) + "\">" + label + "</a>";
+          "<a href=\"" + sibling(page_path(*page.list, page.month, part)) + "\">" + label + "</a>";
     }
   }
   out += "</nav>\n";
@@ -103,7 +104,7 @@ void append_parts(std::string& out, const PagePlan& page) {
 void append_year_strip(std::string& out, const SitePlan& plan, const PagePlan& page) {
   if (page.month.undated()) return;
   out += "<nav class=\"strip\" aria-label=\"同年月份\">";
-  for (const auto& [month, first_page] : plan.months[list_index(page.list)]) {
+  for (const auto& [month, first_page] : plan.months[message_list_position(*page.list)]) {
     if (month.year != page.month.year) continue;
     const std::string label = std::to_string(month.month) + "月";
     if (month == page.month) {
@@ -128,11 +129,12 @@ PeopleByUin people_by_uin(const SiteInput& input) {
 std::string month_page(const SiteInput& input, const SitePlan& plan, std::size_t page_index,
                        const PeopleByUin& people, LocalFiles& files) {
   const PagePlan& page = plan.pages[page_index];
-  const auto& messages = input.lists[list_index(page.list)];
-  const auto& places = plan.places[list_index(page.list)];
-  const std::size_t in_month = plan.counts.at(page.month).per_list[list_index(page.list)];
+  const auto& messages = input.lists[message_list_position(*page.list)];
+  const auto& places = plan.places[message_list_position(*page.list)];
+  const std::size_t in_month =
+      plan.counts.at(page.month).per_list[message_list_position(*page.list)];
 
-  std::string title{list_title(page.list)};
+  std::string title{page.list->short_title};
   title += " · " + month_label(page.month);
   if (page.parts > 1)
     title += "（" + std::to_string(page.part) + "/" + std::to_string(page.parts) + "）";
@@ -141,9 +143,9 @@ std::string month_page(const SiteInput& input, const SitePlan& plan, std::size_t
   out.reserve(4096 + page.messages.size() * 1024);
   open_page(out, title, input.account, depth);
   out += "<div class=\"page-head\"><p class=\"crumbs\"><a href=\"../index.html\">首页</a> › ";
-  out += list_title(page.list);
+  out += page.list->short_title;
   out += "</p><h1>" + month_label(page.month) + " <span class=\"list-name\">";
-  out += list_title(page.list);
+  out += page.list->short_title;
   out += "</span><span class=\"count\">" + grouped(in_month) + " 条</span></h1></div>\n";
   append_year_strip(out, plan, page);
   append_pager(out, plan, page);

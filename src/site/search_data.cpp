@@ -68,7 +68,7 @@ std::string search_data(const SiteInput& input, const SitePlan& plan) {
   std::size_t total = 0;
   for (const auto& list : input.lists) total += list.size();
   entries.reserve(total);
-  for (std::size_t l = 0; l < list_count; ++l) {
+  for (std::size_t l = 0; l < message_list_count; ++l) {
     for (std::size_t i = 0; i < input.lists[l].size(); ++i) entries.push_back({l, i});
   }
   std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
@@ -80,12 +80,12 @@ std::string search_data(const SiteInput& input, const SitePlan& plan) {
   out += "window.";
   out += search_global;
   out += " = {\n\"lists\": [";
-  for (std::size_t l = 0; l < list_count; ++l) {
+  for (std::size_t l = 0; l < message_list_count; ++l) {
     if (l > 0) out += ", ";
     out += "[";
-    append_js_string(out, list_slug(all_lists[l]));
+    append_js_string(out, message_lists()[l]->site_slug);
     out += ", ";
-    append_js_string(out, list_title(all_lists[l]));
+    append_js_string(out, message_lists()[l]->short_title);
     out += "]";
   }
   out += "],\n\"pages\": [";

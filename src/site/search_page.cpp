@@ -14,11 +14,11 @@ std::string search_page(const SiteInput& input) {
 <input type="search" id="q" name="q" placeholder="要找的文字，多个词用空格分开" aria-label="要找的文字" autocomplete="off">
 <div class="filters">
 <label>列表 <select id="list" name="list"><option value="">全部</option>)";
-  for (const ListKind list : all_lists) {
+  for (const ResultList* list : message_lists()) {
     out += "<option value=\"";
-    out += list_slug(list);
+    out += list->site_slug;
     out += "\">";
-    out += list_title(list);
+    out += list->short_title;
     out += "</option>";
   }
   out += R"(</select></label>

@@ -46,7 +46,7 @@ void append_year_bars(std::string& out, const SitePlan& plan) {
   for (const auto& [month, counts] : plan.counts) {
     if (month.undated()) continue;
     auto& year = per_year[static_cast<std::size_t>(month.year - years.first)];
-    for (std::size_t l = 0; l < list_count; ++l) year.per_list[l] += counts.per_list[l];
+    for (std::size_t l = 0; l < message_list_count; ++l) year.per_list[l] += counts.per_list[l];
   }
   std::size_t highest = 1;
   for (const auto& year : per_year) highest = std::max(highest, year.total());
@@ -69,15 +69,15 @@ void append_year_bars(std::string& out, const SitePlan& plan) {
     double y = plot_top + plot_height;
     const std::string year_text = std::to_string(years.first + i);
     out += "<g>";
-    for (std::size_t l = 0; l < list_count; ++l) {
+    for (std::size_t l = 0; l < message_list_count; ++l) {
       if (year.per_list[l] == 0) continue;
       const double h =
           plot_height * static_cast<double>(year.per_list[l]) / static_cast<double>(highest);
       y -= h;
       out += "<rect class=\"l" + std::to_string(l) + "\" x=\"" + number(x) + "\" y=\"" + number(y) +
              "\" width=\"" + number(bar) + "\" height=\"" + number(h) + "\"><title>" + year_text +
-             "年 " + std::string{list_title(all_lists[l])} + " " + grouped(year.per_list[l]) +
-             " 条</title></rect>";
+             "年 " + std::string{message_lists()[l]->short_title} + " " +
+             grouped(year.per_list[l]) + " 条</title></rect>";
     }
     if (year.total() > 0) {
       out += "<text class=\"value\" x=\"" + number(x + bar / 2) + "\" y=\"" + number(y - 4) +
@@ -87,9 +87,9 @@ void append_year_bars(std::string& out, const SitePlan& plan) {
            "\">" + year_text + "</text></g>\n";
   }
   out += "</svg>\n<p class=\"legend\">";
-  for (std::size_t l = 0; l < list_count; ++l) {
+  for (std::size_t l = 0; l < message_list_count; ++l) {
     out += "<span><i class=\"l" + std::to_string(l) + "\"></i>";
-    out += list_title(all_lists[l]);
+    out += message_lists()[l]->short_title;
     out += "</span>";
   }
   out += "</p>\n";

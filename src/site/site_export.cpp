@@ -9,6 +9,7 @@
 #include "export/picture_folder.h"
 #include "export/private_files.h"
 #include "export/save_image.h"
+#include "model/account_files.h"
 #include "site/lists_to_site.h"
 #include "site/site_writer.h"
 
@@ -38,7 +39,7 @@ void save_avatars(const SiteInput& input, const std::filesystem::path& account,
   std::set<std::string> uins{input.account.uin};
   for (const SitePerson& p : input.people) uins.insert(p.uin);
   for (const RankedPerson& r : input.ranking) uins.insert(r.person.uin);
-  const std::filesystem::path folder = make_private_subfolder(account, avatar_folder_name);
+  const std::filesystem::path folder = make_private_subfolder(account, account_files::avatars);
   for (const std::string& uin : uins) {
     const std::string file = avatar_file_for(uin);
     if (file.empty() || std::filesystem::exists(account / file)) continue;
@@ -69,8 +70,9 @@ SiteExportResult write_site_export(const StateSnapshot& lists, const std::string
     const std::filesystem::path account{save_path};
     const SiteInput input = site_input_from(lists);
     if (sources.http != nullptr) {
-      result.pictures_missing = save_pictures(lists, make_private_subfolder(account, "images"),
-                                              *sources.http, status, cancel);
+      result.pictures_missing =
+          save_pictures(lists, make_private_subfolder(account, account_files::pictures),
+                        *sources.http, status, cancel);
     }
     save_avatars(input, account, endpoints, sources, status, cancel);
     const SiteWriteReport report = write_site(input, account);

@@ -24,9 +24,6 @@ struct SiteSources {
   std::function<std::optional<std::string>(std::string_view uin)> stored_avatar;
 };
 
-// The avatar folder inside an account folder: "avatars".
-inline constexpr std::string_view avatar_folder_name = "avatars";
-
 // What writing the site did: its index page and how many files changed, the pictures
 // that are still not on disk, or why nothing was written.
 struct SiteExportResult {

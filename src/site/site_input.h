@@ -11,19 +11,13 @@
 #include <vector>
 
 #include "model/date_time.h"
+#include "model/result_lists.h"
 
 namespace loomhaven::site {
 
-// The four lists in the order the site shows them.
-enum class ListKind { says, leaves, forward, other };
-inline constexpr std::array<ListKind, 4> all_lists{ListKind::says, ListKind::leaves,
-                                                   ListKind::forward, ListKind::other};
-inline constexpr std::size_t list_count = all_lists.size();
-
-// The folder of a list's pages ("says") and the name the site shows ("说说").
-std::string_view list_slug(ListKind kind);
-std::string_view list_title(ListKind kind);
-inline std::size_t list_index(ListKind kind) { return static_cast<std::size_t>(kind); }
+// The site shows the message lists of the table of lists, in its order: each one's pages
+// go into the folder its `site_slug` names, under its `short_title`; the arrays below
+// hold one entry per list, at message_list_position().
 
 // Files are paths relative to the account's output folder ("images/ab12.jpg"), the
 // folder that holds the site folder; empty when there is no local file.
@@ -50,9 +44,13 @@ struct RankedPerson {
 
 struct SiteInput {
   SitePerson account;
-  std::array<std::vector<SiteMessage>, list_count> lists;
+  std::array<std::vector<SiteMessage>, message_list_count> lists;
   std::vector<RankedPerson> ranking;  // most items first
   std::vector<SitePerson> people;     // everyone met, in the order first met
+
+  std::vector<SiteMessage>& messages_of(const ResultList& list) {
+    return lists[message_list_position(list)];
+  }
 };
 
 }  // namespace loomhaven::site

@@ -24,38 +24,15 @@ std::uint64_t text_digest(std::string_view text) {
   return hash;
 }
 
-struct ListNames {
-  std::string_view slug;
-  std::string_view title;
-};
-
-// In the order of ListKind.
-constexpr std::array<ListNames, list_count> list_names{{
-    {"says", "说说"},
-    {"leaves", "留言"},
-    {"forwards", "转发"},
-    {"others", "其他"},
-}};
-
 }  // namespace
-
-std::string_view list_slug(ListKind kind) { return list_names[list_index(kind)].slug; }
-
-std::string_view list_title(ListKind kind) { return list_names[list_index(kind)].title; }
 
 std::string month_label(MonthKey key) {
   if (key.undated()) return "无时间";
   return std::to_string(key.year) + "年" + std::to_string(key.month) + "月";
 }
 
-std::size_t MonthCounts::total() const {
-  std::size_t sum = 0;
-  for (const std::size_t n : per_list) sum += n;
-  return sum;
-}
-
-std::string page_path(ListKind list, MonthKey month, std::size_t part) {
-  std::string path{list_slug(list)};
+std::string page_path(const ResultList& list, MonthKey month, std::size_t part) {
+  std::string path{list.site_slug};
   if (month.undated()) {
     path += "/undated";
   } else {
@@ -77,23 +54,26 @@ std::string message_anchor(const SiteMessage& message) {
 
 SitePlan plan_site(const SiteInput& input) {
   SitePlan plan;
-  for (const ListKind list : all_lists) {
-    const auto& messages = input.lists[list_index(list)];
+  for (const ResultList* list : message_lists()) {
+    const auto& messages = input.lists[message_list_position(*list)];
     // Months newest first, undated last; each month keeps the list's own order, made
     // newest first in case a caller's list is not.
     std::map<MonthKey, std::vector<std::size_t>, std::greater<>> by_month;
     for (std::size_t i = 0; i < messages.size(); ++i) {
       by_month[month_of(messages[i])].push_back(i);
     }
-    auto& places = plan.places[list_index(list)];
+    auto& places = plan.places[message_list_position(*list)];
     places.resize(messages.size());
     auto place_month = [&](MonthKey month, std::vector<std::size_t>& indexes) {
       std::stable_sort(indexes.begin(), indexes.end(), [&](std::size_t a, std::size_t b) {
         return messages[a].time > messages[b].time;
       });
-      plan.counts[month].per_list[list_index(list)] = indexes.size();
-      const std::size_t month_position = plan.months[list_index(list)].size();
-      plan.months[list_index(list)].emplace_back(month, plan.pages.size());
+      MonthCounts& counts = plan.counts[month];
+      counts.year = month.year;
+      counts.month = month.month;
+      counts.per_list[message_list_position(*list)] = indexes.size();
+      const std::size_t month_position = plan.months[message_list_position(*list)].size();
+      plan.months[message_list_position(*list)].emplace_back(month, plan.pages.size());
       const std::size_t parts = (indexes.size() + messages_per_part - 1) / messages_per_part;
       for (std::size_t part = 1; part <= parts; ++part) {
         PagePlan page;
@@ -106,7 +86,7 @@ SitePlan plan_site(const SiteInput& input) {
         const std::size_t last = std::min(indexes.size(), first + messages_per_part);
         page.messages.assign(indexes.begin() + static_cast<std::ptrdiff_t>(first),
                              indexes.begin() + static_cast<std::ptrdiff_t>(last));
-        page.path = page_path(list, month, part);
+        page.path = page_path(*list, month, part);
         // An anchor is unique within its page: the rare repeated text gets a suffix.
         std::unordered_map<std::string, int> seen;
         for (const std::size_t i : page.messages) {

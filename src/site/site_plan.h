@@ -28,7 +28,7 @@ std::string month_label(MonthKey key);
 
 // One page: a part of one month of one list.
 struct PagePlan {
-  ListKind list = ListKind::says;
+  const ResultList* list = nullptr;
   MonthKey month;
   std::size_t part = 1;               // counted from 1, newest messages in part 1
   std::size_t parts = 1;              // parts of this month
@@ -43,18 +43,13 @@ struct MessagePlace {
   std::string anchor;    // "m" and 16 hexadecimal digits, stable while the text stays
 };
 
-struct MonthCounts {
-  std::array<std::size_t, list_count> per_list{};
-  std::size_t total() const;
-};
-
 struct SitePlan {
   std::vector<PagePlan> pages;  // list by list, months newest first, parts in order
   // For each list, for each message of it (input order), its place.
-  std::array<std::vector<MessagePlace>, list_count> places;
+  std::array<std::vector<MessagePlace>, message_list_count> places;
   // For each list, its months newest first with the index of each month's first part.
-  std::array<std::vector<std::pair<MonthKey, std::size_t>>, list_count> months;
-  // Every month that holds anything, counted per list.
+  std::array<std::vector<std::pair<MonthKey, std::size_t>>, message_list_count> months;
+  // Every month that holds anything, counted per list (all_messages is not counted).
   std::map<MonthKey, MonthCounts> counts;
 };
 
@@ -62,7 +57,7 @@ SitePlan plan_site(const SiteInput& input);
 
 // The file of one part of a month of a list: "says/2019-03.html", "says/2019-03-p2.html",
 // "says/undated.html".
-std::string page_path(ListKind list, MonthKey month, std::size_t part);
+std::string page_path(const ResultList& list, MonthKey month, std::size_t part);
 
 // The anchor of a message: a digest of its text, so that it stays the same from one
 // writing of the site to the next. Texts are unique within the lists, since

@@ -8,6 +8,7 @@
 
 #include "export/atomic_file.h"
 #include "export/private_files.h"
+#include "model/account_files.h"
 #include "site/index_page.h"
 #include "site/month_page.h"
 #include "site/people_page.h"
@@ -48,7 +49,7 @@ class Output {
 
   void put(const std::string& relative, std::string_view content) {
     produced_.insert(relative);
-    ready((std::filesystem::path("site") / relative).parent_path());
+    ready((std::filesystem::path(account_files::site) / relative).parent_path());
     const std::filesystem::path path = site_ / relative;
     if (holds(path, content)) {
       ++report_.unchanged;
@@ -63,7 +64,7 @@ class Output {
   // Removes the pages of a list folder that this writing did not produce: only files named
   // as the writer names pages, in a folder that is no link.
   void remove_stale_pages(std::string_view folder) {
-    ready(std::filesystem::path("site") / folder);
+    ready(std::filesystem::path(account_files::site) / folder);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(site_ / folder, ec), end; !ec && it != end;
          it.increment(ec)) {
@@ -96,7 +97,7 @@ class Output {
 }  // namespace
 
 std::filesystem::path site_folder(const std::filesystem::path& account_folder) {
-  return account_folder / "site";
+  return account_folder / account_files::site;
 }
 
 SiteWriteReport write_site(const SiteInput& input, const std::filesystem::path& account_folder) {
@@ -110,7 +111,7 @@ SiteWriteReport write_site(const SiteInput& input, const std::filesystem::path& 
   for (std::size_t page = 0; page < plan.pages.size(); ++page) {
     output.put(plan.pages[page].path, month_page(input, plan, page, people, files));
   }
-  for (const ListKind list : all_lists) output.remove_stale_pages(list_slug(list));
+  for (const ResultList* list : message_lists()) output.remove_stale_pages(list->site_slug);
   output.put("people.html", people_page(input, files));
   output.put("search.html", search_page(input));
   output.put("data/search.js", search_data(input, plan));

@@ -1,6 +1,7 @@
 #include "views/archive_rows.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include "harvest/run_names.h"
 
@@ -13,13 +14,18 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
 QString day(const DateTime& time) { return text(time.to_text_seconds()).left(10); }
 QString minute(const DateTime& time) { return text(time.to_text_seconds()).left(16); }
 
-QString counts_text(const ListCounts& lists) {
-  return QStringLiteral("说说 %1 · 留言 %2 · 转发 %3 · 其他 %4 · 好友 %5")
-      .arg(lists.messages.user_says)
-      .arg(lists.messages.leaves)
-      .arg(lists.messages.forward)
-      .arg(lists.messages.other)
-      .arg(lists.friends);
+// "说说 3 · 留言 1 · 转发 0 · 其他 2 · 好友 5": the lists of messages, then those of people.
+QString counts_text(const ListCounts& counts) {
+  QStringList parts;
+  for (const CardKind cards : {CardKind::message, CardKind::user}) {
+    for (const ResultList& list : result_lists()) {
+      if (list.cards == cards) {
+        parts.append(
+            QStringLiteral("%1 %2").arg(text(std::string{list.short_title})).arg(counts.of(list)));
+      }
+    }
+  }
+  return parts.join(QStringLiteral(" · "));
 }
 
 QString dates_text(const ArchiveStatistics& stats) {

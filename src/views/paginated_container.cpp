@@ -11,7 +11,7 @@ PaginatedContainer::PaginatedContainer(const ResultList& list, Records data, Sta
                                        std::string placeholder_avatar, PictureSources sources,
                                        QObject* parent)
     : QObject(parent),
-      all_(data ? std::move(data) : std::make_shared<const std::vector<ExportRecord>>()),
+      all_(data ? std::move(data) : std::make_shared<const std::vector<ListRecord>>()),
       data_(all_),
       items_per_page_(std::max(list.page_size, 1)),
       title_(to_qstring(list.title)),
@@ -37,7 +37,7 @@ void PaginatedContainer::set_search(SearchFilterModel* search) {
 }
 
 void PaginatedContainer::show_records(Records shown) {
-  data_ = shown ? std::move(shown) : std::make_shared<const std::vector<ExportRecord>>();
+  data_ = shown ? std::move(shown) : std::make_shared<const std::vector<ListRecord>>();
   formats_ = formats_offered(cards_, data_->size());
   total_pages_ = paging::total_pages(data_->size(), items_per_page_);
   current_page_ = 1;
@@ -96,7 +96,7 @@ void PaginatedContainer::load_page_data() {
   std::vector<UserCardRow> user_rows;
   std::vector<MessageCardRow> message_rows;
   for (std::size_t i = slice.begin; i < slice.end; ++i) {
-    const ExportRecord& record = (*data_)[i];
+    const ListRecord& record = (*data_)[i];
     if (const auto* user = std::get_if<UserPtr>(&record); user != nullptr && *user) {
       user_rows.push_back(user_card_row(**user, sources_));
     } else if (const auto* message = std::get_if<MessagePtr>(&record);

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "export/export_format.h"
+#include "model/export_format.h"
 #include "export/export_records.h"
-#include "export/result_lists.h"
+#include "model/result_lists.h"
 #include "model/status.h"
 #include "views/image_actions.h"
 #include "views/message_card_model.h"
@@ -49,7 +49,7 @@ class PaginatedContainer : public QObject {
  public:
   static constexpr std::string_view invalid_page_text = "请输入有效的页码。";
 
-  using Records = std::shared_ptr<const std::vector<ExportRecord>>;
+  using Records = std::shared_ptr<const std::vector<ListRecord>>;
 
   // `data` is `list` as the navigation found it; the harvest no longer writes the records
   // once the list pages can be opened. The page size, the title and the formats offered

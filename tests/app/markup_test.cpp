@@ -193,13 +193,13 @@ class MarkupTest : public QObject {
     messages[0]->user = std::make_shared<User>("20001", marked, endpoints);
     PaginatedContainer message_list(
         testing::list_of(2, CardKind::message, "说说列表"),
-        std::make_shared<const std::vector<ExportRecord>>(to_export_records(messages)), status,
+        std::make_shared<const std::vector<ListRecord>>(to_list_records(messages)), status,
         endpoints.placeholder_avatar);
 
     std::vector<UserPtr> people{std::make_shared<User>("10001", marked, endpoints)};
     PaginatedContainer people_list(
         testing::list_of(4, CardKind::user, "好友列表"),
-        std::make_shared<const std::vector<ExportRecord>>(to_export_records(people)), status,
+        std::make_shared<const std::vector<ListRecord>>(to_list_records(people)), status,
         endpoints.placeholder_avatar);
 
     // An archive's card on the start page, and the search bar's list of people.

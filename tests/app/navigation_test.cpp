@@ -143,7 +143,7 @@ class NavigationTest : public QObject {
 
     const auto contents = [&](const char* tag) {
       QStringList out;
-      for (const ExportRecord& r : find_route(tag)->list->records(snapshot)) {
+      for (const ListRecord& r : find_route(tag)->list->records(snapshot)) {
         if (const auto* m = std::get_if<MessagePtr>(&r))
           out << QString::fromStdString(*(*m)->content);
         if (const auto* u = std::get_if<UserPtr>(&r)) out << QString::fromStdString((*u)->uin);

@@ -12,25 +12,24 @@ MessagePtr make_message(const MessageSpec& spec, const Endpoints& endpoints) {
   return m;
 }
 
-std::shared_ptr<const std::vector<ExportRecord>> message_records(
+std::shared_ptr<const std::vector<ListRecord>> message_records(
     const std::vector<MessageSpec>& specs, const Endpoints& endpoints) {
   std::vector<MessagePtr> messages;
   for (const MessageSpec& spec : specs) messages.push_back(make_message(spec, endpoints));
-  return std::make_shared<const std::vector<ExportRecord>>(to_export_records(messages));
+  return std::make_shared<const std::vector<ListRecord>>(to_list_records(messages));
 }
 
-std::shared_ptr<const std::vector<ExportRecord>> user_records(int count,
-                                                              const Endpoints& endpoints) {
+std::shared_ptr<const std::vector<ListRecord>> user_records(int count, const Endpoints& endpoints) {
   std::vector<UserPtr> users;
   for (int i = 1; i <= count; ++i) {
     users.push_back(
         std::make_shared<User>(std::to_string(10000 + i), "友" + std::to_string(i), endpoints));
   }
-  return std::make_shared<const std::vector<ExportRecord>>(to_export_records(users));
+  return std::make_shared<const std::vector<ListRecord>>(to_list_records(users));
 }
 
 ResultList list_of(int page_size, CardKind cards, std::string_view title) {
-  return ResultList{"Test", title, page_size, cards};
+  return ResultList{"Test", title, title, {}, page_size, cards};
 }
 
 }  // namespace loomhaven::testing

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "export/export_records.h"
-#include "export/result_lists.h"
 #include "model/records.h"
+#include "model/result_lists.h"
 
 namespace loomhaven::testing {
 
@@ -25,10 +25,10 @@ struct MessageSpec {
 // Authors' avatars and links point at `endpoints`: a page that shows them loads them there.
 MessagePtr make_message(const MessageSpec& spec,
                         const Endpoints& endpoints = Endpoints::from_build());
-std::shared_ptr<const std::vector<ExportRecord>> message_records(
+std::shared_ptr<const std::vector<ListRecord>> message_records(
     const std::vector<MessageSpec>& specs, const Endpoints& endpoints = Endpoints::from_build());
 // People numbered 10001, 10002, ... named 友1, 友2, ...
-std::shared_ptr<const std::vector<ExportRecord>> user_records(
+std::shared_ptr<const std::vector<ListRecord>> user_records(
     int count, const Endpoints& endpoints = Endpoints::from_build());
 
 // A list page's description with the page size a test needs; it reads no state.

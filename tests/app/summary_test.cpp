@@ -4,8 +4,8 @@
 #include <QtTest/QtTest>
 
 #include "app_test_registry.h"
-#include "views/summary_model.h"
 #include "harvest/summary_values.h"
+#include "views/summary_model.h"
 
 namespace loomhaven {
 

@@ -15,9 +15,9 @@
 #include "archive/archive_page_sink.h"
 #include "archive_fixtures.h"
 #include "export/export_list.h"
-#include "export/result_lists.h"
 #include "fakeqzone/fake_qzone.h"
 #include "harvest/harvest_driver.h"
+#include "model/result_lists.h"
 #include "service/curl_http_client.h"
 #include "support/recording_sinks.h"
 

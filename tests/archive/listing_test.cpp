@@ -58,8 +58,8 @@ TEST(ArchiveListing, FindsEachAccountsArchiveAndReadsWhatItHolds) {
   ASSERT_TRUE(stats.account);
   EXPECT_EQ(stats.account->nickname, "小明");
   EXPECT_EQ(stats.account->avatar, "avatar-bytes");
-  EXPECT_EQ(stats.lists.messages.user_says, 1u);
-  EXPECT_EQ(stats.lists.messages.leaves, 1u);
+  EXPECT_EQ(stats.lists.of(own_posts()), 1u);
+  EXPECT_EQ(stats.lists.of(*find_result_list("Leave")), 1u);
   EXPECT_EQ(stats.newest, DateTime::make(2024, 5, 1, 9, 0));
   EXPECT_EQ(stats.oldest, DateTime::make(2023, 4, 1, 10, 0));
   ASSERT_TRUE(stats.last_run);

@@ -41,13 +41,14 @@ TEST(ArchiveStatistics, CountsTheListsAsTheUserSeesThem) {
   EXPECT_EQ(stats.account->nickname, "小明");
   EXPECT_EQ(stats.stored_items, 7);
   // All 7 items share one author.
-  EXPECT_EQ(stats.lists, (ListCounts{{5, 2, 1, 1, 1}, 1}));
+  // In the table's order: 说说, 留言, 好友, 转发, 其他; then every message.
+  EXPECT_EQ(stats.lists, (ListCounts{{2, 1, 1, 1, 1}, 5}));
   EXPECT_EQ(stats.newest, DateTime::make(2024, 5, 3, 8, 0));
   // The kept record of a repeated text is the last one met.
   EXPECT_EQ(stats.oldest, DateTime::make(2023, 12, 30, 8, 0));
-  EXPECT_EQ(stats.months,
-            (std::vector<MonthCounts>{
-                {2023, 12, 1, 1, 0, 0, 0}, {2024, 4, 2, 0, 0, 1, 1}, {2024, 5, 2, 1, 1, 0, 0}}));
+  EXPECT_EQ(stats.months, (std::vector<MonthCounts>{{2023, 12, 1, {1, 0, 0, 0}},
+                                                    {2024, 4, 2, {0, 0, 1, 1}},
+                                                    {2024, 5, 2, {1, 1, 0, 0}}}));
   ASSERT_TRUE(stats.last_run);
   EXPECT_EQ(stats.last_run->kind, HarvestMode::update);
   EXPECT_EQ(stats.last_run->outcome, HarvestOutcome::stopped);
@@ -77,10 +78,9 @@ TEST(ArchiveStatistics, AnEmptyArchiveHasNoFigures) {
 
 TEST(ArchiveStatistics, PostsPerYearCountOnlyPostsAndShowTheGapYears) {
   const auto month = [](int year, int m, std::size_t posts, std::size_t leaves) {
-    MonthCounts counts{year, m, {}};
-    counts.messages.user_says = posts;
-    counts.messages.leaves = leaves;
-    counts.messages.all_messages = posts + leaves;
+    MonthCounts counts{year, m, posts + leaves, {}};
+    counts.per_list[message_list_position(own_posts())] = posts;
+    counts.per_list[message_list_position(*find_result_list("Leave"))] = leaves;
     return counts;
   };
   const std::vector<YearPosts> years = posts_per_year({

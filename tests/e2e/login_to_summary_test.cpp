@@ -137,7 +137,7 @@ QJsonArray workbook_rows(const QString& path) {
 }
 
 // The first record's distinctive text: a message's content, a person's number.
-QString first_key(const std::vector<ExportRecord>& records) {
+QString first_key(const std::vector<ListRecord>& records) {
   if (records.empty()) return {};
   if (const auto* m = std::get_if<MessagePtr>(&records.front())) {
     return QString::fromStdString((*m)->content.value_or(""));
@@ -218,7 +218,7 @@ class LoginToSummaryTest : public QObject {
       auto* view = qobject_cast<PaginatedContainer*>(app.page());
       QVERIFY2(view != nullptr, tag);
       view->didMount();
-      const std::vector<ExportRecord>& records = *view->records();
+      const std::vector<ListRecord>& records = *view->records();
       const bool people = tag == std::string_view{"Friends"};
       QVERIFY2(!records.empty(), tag);
       QCOMPARE(view->exportItems().size(), people ? 3 : 4);

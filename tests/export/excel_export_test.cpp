@@ -36,8 +36,8 @@ std::vector<Strings> text_rows(const nlohmann::json& book) {
 }
 
 TEST(WorkbookColumns, UnionInOrderOfFirstAppearance) {
-  const auto people = to_export_records(testing::fixture_people());
-  const auto messages = to_export_records(testing::fixture_messages());
+  const auto people = to_list_records(testing::fixture_people());
+  const auto messages = to_list_records(testing::fixture_messages());
   const Strings user_columns = {"Type", "Username", "QQ", "Avatar URL"};
   const Strings message_columns = {"Type",    "Username", "Avatar URL", "Time",
                                    "Content", "Images",   "Comment"};
@@ -56,7 +56,7 @@ TEST(ExportExcel, ReadBackByAnIndependentReaderCellByCell) {
   testing::TempDir dir;
   testing::RecordingStatus status;
   const auto target = testing::target_in(dir.path(), "说说列表");
-  report_export(export_excel(to_export_records(testing::fixture_messages()), target), status);
+  report_export(export_excel(to_list_records(testing::fixture_messages()), target), status);
   const std::string path = dir.str() + "/12345_说说列表_data.xlsx";
   ASSERT_EQ(status.reports(),
             (std::vector<testing::Report>{{"导出成功 请查看 " + path, "SUCCESS"}}));
@@ -82,7 +82,7 @@ TEST(ExportExcel, ReadBackByAnIndependentReaderCellByCell) {
 TEST(ExportExcel, PeopleAndAMixedListLeaveCellsEmptyWhereARowHasNoColumn) {
   testing::TempDir dir;
   testing::RecordingStatus status;
-  auto records = to_export_records(testing::fixture_people());
+  auto records = to_list_records(testing::fixture_people());
   records.push_back(testing::fixture_messages()[4]);
   report_export(export_excel(records, testing::target_in(dir.path(), "好友列表")), status);
   const auto book = read_back(dir.path() / "12345_好友列表_data.xlsx");
@@ -115,7 +115,7 @@ TEST(ExportExcel, EmptyListGivesOneEmptySheetAndOddTextsSurvive) {
   // The workbook's own escape form, present in a text, must come back as written.
   auto escaped = std::make_shared<Message>();
   escaped->content = "_x0041_ and _x000D_";
-  report_export(export_excel(to_export_records(std::vector<MessagePtr>{m, escaped}),
+  report_export(export_excel(to_list_records(std::vector<MessagePtr>{m, escaped}),
                              testing::target_in(dir.path(), "转发列表")),
                 status);
   const auto book = read_back(dir.path() / "12345_转发列表_data.xlsx");

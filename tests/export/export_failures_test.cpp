@@ -17,8 +17,8 @@ namespace {
 
 using testing::read_file;
 
-using Export = std::function<void(const std::vector<ExportRecord>&, const ExportTarget&,
-                                  StatusSink&, HttpClient&)>;
+using Export = std::function<void(const std::vector<ListRecord>&, const ExportTarget&, StatusSink&,
+                                  HttpClient&)>;
 
 struct Format {
   const char* ext;
@@ -46,7 +46,7 @@ testing::ScriptedHttp not_found() {
 }
 
 TEST(ExportFailures, NoOutputFolderRefusesAndWritesNothing) {
-  const auto records = to_export_records(testing::fixture_messages());
+  const auto records = to_list_records(testing::fixture_messages());
   for (const auto& format : formats()) {
     SCOPED_TRACE(format.ext);
     testing::RecordingStatus status;
@@ -62,7 +62,7 @@ TEST(ExportFailures, NoOutputFolderRefusesAndWritesNothing) {
 }
 
 TEST(ExportFailures, RemovedOutputFolderGivesTheSystemsText) {
-  const auto records = to_export_records(testing::fixture_messages());
+  const auto records = to_list_records(testing::fixture_messages());
   // The HTML export makes its picture folder, with the output folder, before the page.
   for (const auto& format : formats()) {
     if (std::string_view{format.ext} == "html") continue;
@@ -85,7 +85,7 @@ TEST(ExportFailures, HtmlRemakesARemovedOutputFolder) {
   testing::RecordingStatus status;
   auto http = not_found();
   report_export(
-      export_html(to_export_records(testing::fixture_messages()),
+      export_html(to_list_records(testing::fixture_messages()),
                   testing::target_in(gone, "说说列表"), http, testing::fixture_endpoints(), status),
       status);
   EXPECT_TRUE(std::filesystem::exists(gone / "12345_说说列表_data.html"));
@@ -100,7 +100,7 @@ TEST(ExportFailures, AWriteThatFailsHalfWayKeepsTheOldFile) {
     const auto path = dir.path() / (std::string{"12345_说说列表_data."} + format.ext);
     auto http = not_found();
     testing::RecordingStatus first;
-    format.run(to_export_records(testing::fixture_people()), target, first, http);
+    format.run(to_list_records(testing::fixture_people()), target, first, http);
     const std::string old_content = read_file(path);
     ASSERT_FALSE(old_content.empty());
     const auto before = testing::entries(dir.path());
@@ -109,7 +109,7 @@ TEST(ExportFailures, AWriteThatFailsHalfWayKeepsTheOldFile) {
     {
       // Long enough for the temporary file to be made, too short for the new content.
       testing::FileSizeLimit limit(64);
-      format.run(to_export_records(testing::fixture_messages()), target, status, http);
+      format.run(to_list_records(testing::fixture_messages()), target, status, http);
     }
     EXPECT_EQ(read_file(path), old_content);
     EXPECT_EQ(testing::entries(dir.path()), before);
@@ -121,7 +121,7 @@ TEST(ExportFailures, AWriteThatFailsHalfWayKeepsTheOldFile) {
 }
 
 TEST(ExportFailures, ATargetThatCannotBeReplacedStaysAndNoTemporaryFileIsLeft) {
-  const auto records = to_export_records(testing::fixture_messages());
+  const auto records = to_list_records(testing::fixture_messages());
   for (const auto& format : formats()) {
     SCOPED_TRACE(format.ext);
     testing::TempDir dir;

@@ -23,7 +23,7 @@ struct Fixture {
 };
 
 TEST(ExportResults, EachFormatNamesTheOneFileItWrote) {
-  const auto records = to_export_records(testing::fixture_messages());
+  const auto records = to_list_records(testing::fixture_messages());
   for (const ExportFormatInfo& info : export_formats()) {
     SCOPED_TRACE(info.extension);
     testing::TempDir dir;
@@ -40,7 +40,7 @@ TEST(ExportResults, EachFormatNamesTheOneFileItWrote) {
 }
 
 TEST(ExportResults, FailuresWriteNothingAndSayWhy) {
-  const auto records = to_export_records(testing::fixture_messages());
+  const auto records = to_list_records(testing::fixture_messages());
   for (const ExportFormatInfo& info : export_formats()) {
     SCOPED_TRACE(info.extension);
     Fixture f;

@@ -24,7 +24,7 @@ ScriptedHttp serving_pictures(long status = 200) {
 
 void run_export(const std::vector<MessagePtr>& list, const ExportTarget& target, HttpClient& http,
                 StatusSink& status, const Cancellation* cancel = nullptr) {
-  report_export(export_html(to_export_records(list), target, http, testing::fixture_endpoints(),
+  report_export(export_html(to_list_records(list), target, http, testing::fixture_endpoints(),
                             status, cancel),
                 status);
 }
@@ -171,7 +171,7 @@ TEST(ExportHtml, ProgressCountsThePicturesToFetchAsEachIsDealtWith) {
     return ScriptedHttp::ok("JPEG", "", r.url.ends_with("gone.png") ? 404 : 200);
   });
   std::vector<PictureProgress> told;
-  export_html(to_export_records(list), testing::target_in(dir.path(), "说说列表"), http,
+  export_html(to_list_records(list), testing::target_in(dir.path(), "说说列表"), http,
               testing::fixture_endpoints(), status, nullptr,
               [&told](const PictureProgress& p) { told.push_back(p); });
   // The shared picture (twice in the list) and the one that is gone; the one on disk is
@@ -183,7 +183,7 @@ TEST(ExportHtml, ProgressCountsThePicturesToFetchAsEachIsDealtWith) {
   std::filesystem::remove(dir.path() / "images" /
                           picture_file_name("http://pics.example/gone.png"));
   list[1]->images.reset();
-  export_html(to_export_records(list), testing::target_in(dir.path(), "说说列表"), http,
+  export_html(to_list_records(list), testing::target_in(dir.path(), "说说列表"), http,
               testing::fixture_endpoints(), status, nullptr,
               [&told](const PictureProgress& p) { told.push_back(p); });
   EXPECT_TRUE(told.empty());
@@ -202,7 +202,7 @@ TEST(ExportHtml, ACancellationMidWayLeavesTheRestMissingAndUnrequested) {
   });
   std::vector<PictureProgress> told;
   const ExportResult result =
-      export_html(to_export_records(list), testing::target_in(dir.path(), "说说列表"), http,
+      export_html(to_list_records(list), testing::target_in(dir.path(), "说说列表"), http,
                   testing::fixture_endpoints(), status, &cancel,
                   [&told](const PictureProgress& p) { told.push_back(p); });
   EXPECT_EQ(result.pictures_missing, 2U);
@@ -355,8 +355,7 @@ TEST(ExportHtml, PeopleInTheListAreSkipped) {
   testing::TempDir dir;
   testing::RecordingStatus status;
   auto http = serving_pictures();
-  std::vector<ExportRecord> records = {testing::fixture_people()[0],
-                                       testing::fixture_messages()[1]};
+  std::vector<ListRecord> records = {testing::fixture_people()[0], testing::fixture_messages()[1]};
   report_export(export_html(records, testing::target_in(dir.path(), "其他列表"), http,
                             testing::fixture_endpoints(), status),
                 status);

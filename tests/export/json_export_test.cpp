@@ -13,8 +13,8 @@ using testing::data_path;
 using testing::read_file;
 
 TEST(BuildJson, MatchesFixturesByteForByte) {
-  const auto people = to_export_records(testing::fixture_people());
-  const auto messages = to_export_records(testing::fixture_messages());
+  const auto people = to_list_records(testing::fixture_people());
+  const auto messages = to_list_records(testing::fixture_messages());
   EXPECT_EQ(build_json(people, "\n"), read_file(data_path("people.json")));
   EXPECT_EQ(build_json(messages, "\n"), read_file(data_path("messages.json")));
   EXPECT_EQ(build_json(messages, "\r\n"), read_file(data_path("messages_crlf.json")));
@@ -38,7 +38,7 @@ TEST(BuildJson, EscapesOnlyWhatJsonNeeds) {
   for (const auto& c : cases) {
     auto m = std::make_shared<Message>();
     m->content = c.content;
-    const std::string text = build_json(to_export_records(std::vector<MessagePtr>{m}), "\n");
+    const std::string text = build_json(to_list_records(std::vector<MessagePtr>{m}), "\n");
     EXPECT_NE(text.find("\"content\": " + c.written + ",\n"), std::string::npos)
         << "content " << ::testing::PrintToString(c.content) << " gave\n"
         << text;
@@ -47,7 +47,7 @@ TEST(BuildJson, EscapesOnlyWhatJsonNeeds) {
 
 TEST(BuildJson, ParsesBackToTheRecords) {
   const auto messages = testing::fixture_messages();
-  const auto parsed = nlohmann::json::parse(build_json(to_export_records(messages), "\n"));
+  const auto parsed = nlohmann::json::parse(build_json(to_list_records(messages), "\n"));
   ASSERT_EQ(parsed.size(), messages.size());
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const Message& m = *messages[i];
@@ -71,7 +71,7 @@ TEST(BuildJson, ParsesBackToTheRecords) {
     }
   }
   const auto people = testing::fixture_people();
-  const auto parsed_people = nlohmann::json::parse(build_json(to_export_records(people), "\n"));
+  const auto parsed_people = nlohmann::json::parse(build_json(to_list_records(people), "\n"));
   ASSERT_EQ(parsed_people.size(), people.size());
   for (std::size_t i = 0; i < people.size(); ++i) {
     EXPECT_EQ(parsed_people[i]["uin"], people[i]->uin);  // a string, not a number
@@ -82,8 +82,8 @@ TEST(BuildJson, ParsesBackToTheRecords) {
 }
 
 TEST(BuildJson, MixedListKeepsEachKindsKeysAndSkipsEmptyEntries) {
-  std::vector<ExportRecord> records = {testing::fixture_people()[0], MessagePtr{},
-                                       testing::fixture_messages()[1], UserPtr{}};
+  std::vector<ListRecord> records = {testing::fixture_people()[0], MessagePtr{},
+                                     testing::fixture_messages()[1], UserPtr{}};
   const auto parsed = nlohmann::ordered_json::parse(build_json(records, "\n"));
   ASSERT_EQ(parsed.size(), 2U);
   EXPECT_EQ(parsed[0].begin().key(), "username");
@@ -98,8 +98,8 @@ TEST(ExportJson, WritesReportsAndReplaces) {
   const auto target = testing::target_in(dir.path(), "好友列表");
   const std::string path = dir.str() + "/12345_好友列表_data.json";
 
-  report_export(export_json(to_export_records(testing::fixture_messages()), target), status);
-  report_export(export_json(to_export_records(testing::fixture_people()), target), status);
+  report_export(export_json(to_list_records(testing::fixture_messages()), target), status);
+  report_export(export_json(to_list_records(testing::fixture_people()), target), status);
 
   EXPECT_EQ(read_file(path), read_file(data_path("people.json")));
   EXPECT_EQ(status.messages(status::success),

@@ -21,8 +21,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 TEST(BuildMarkdown, MatchesFixturesByteForByte) {
-  const auto people = to_export_records(testing::fixture_people());
-  const auto messages = to_export_records(testing::fixture_messages());
+  const auto people = to_list_records(testing::fixture_people());
+  const auto messages = to_list_records(testing::fixture_messages());
   EXPECT_EQ(build_markdown(people, "好友列表", "\n"), read_file(data_path("people.md")));
   EXPECT_EQ(build_markdown(messages, "说说列表", "\n"), read_file(data_path("messages.md")));
   EXPECT_EQ(build_markdown(messages, "说说列表", "\r\n"), read_file(data_path("messages_crlf.md")));
@@ -36,7 +36,7 @@ TEST(BuildMarkdown, OneBareMessageReadsLineByLineAsTheWorkedExample) {
   m->time = DateTime{2019, 3, 4, 12, 34, 0, 999999};
   m->content = "你好";
   const auto lines =
-      lines_of(build_markdown(to_export_records(std::vector<MessagePtr>{m}), "说说列表", "\n"));
+      lines_of(build_markdown(to_list_records(std::vector<MessagePtr>{m}), "说说列表", "\n"));
   const std::vector<std::string> expected = {
       "# 说说列表", "", "## 消息来自: Ann", "", "**时间**: 2019-03-04 12:34:00", "",
       "**内容**: 你好", "", "**头像 URL**: ![12345](http://q.qlogo.cn/g?b=qq&nk=12345&s=100)", "",
@@ -51,8 +51,8 @@ TEST(ExportMarkdown, WritesReportsAndReplaces) {
   testing::RecordingStatus status;
   const auto target = testing::target_in(dir.path(), "说说列表");
   const std::string path = dir.str() + "/12345_说说列表_data.md";
-  report_export(export_markdown(to_export_records(testing::fixture_people()), target), status);
-  report_export(export_markdown(to_export_records(testing::fixture_messages()), target), status);
+  report_export(export_markdown(to_list_records(testing::fixture_people()), target), status);
+  report_export(export_markdown(to_list_records(testing::fixture_messages()), target), status);
   EXPECT_EQ(read_file(path), read_file(data_path("messages.md")));
   EXPECT_EQ(status.messages(status::success).back(), "导出成功 请查看 " + path);
   EXPECT_EQ(status.reports().size(), 2U);

@@ -58,7 +58,7 @@ TEST(PrivateFiles, EveryExportAndPictureIsReadableByItsOwnerAlone) {
   const OpenUmask umask;
   testing::TempDir dir;
   const auto target = testing::target_in(dir.path(), "说说列表");
-  const auto records = to_export_records(testing::fixture_messages());
+  const auto records = to_list_records(testing::fixture_messages());
   testing::RecordingStatus status;
   ScriptedHttp http([](const HttpRequest&) { return ScriptedHttp::ok("JPEG", ""); });
 
@@ -149,7 +149,7 @@ TEST(PrivateFiles, APictureFolderOfAnotherUserFailsTheExportBeforeAnyDownload) {
   make_foreign(dir.path() / "images");
   testing::RecordingStatus status;
   ScriptedHttp http([](const HttpRequest&) { return ScriptedHttp::ok("JPEG", ""); });
-  report_export(export_html(to_export_records(testing::fixture_messages()),
+  report_export(export_html(to_list_records(testing::fixture_messages()),
                             testing::target_in(dir.path(), "说说列表"), http,
                             testing::fixture_endpoints(), status),
                 status);

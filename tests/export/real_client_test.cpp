@@ -56,8 +56,7 @@ TEST(ExportHtmlThroughCurl, SavesEachPictureOnceAndNeverAgain) {
 
   testing::RecordingStatus first;
   report_export(
-      export_html(to_export_records(list), target, http, testing::fixture_endpoints(), first),
-      first);
+      export_html(to_list_records(list), target, http, testing::fixture_endpoints(), first), first);
   EXPECT_EQ(first.messages(status::success).size(), 1U);
   EXPECT_TRUE(first.messages(status::error).empty());
   EXPECT_EQ(testing::read_file(dir.path() / "images" / (string_to_md5(*list[0]->images) + ".jpg")),
@@ -68,7 +67,7 @@ TEST(ExportHtmlThroughCurl, SavesEachPictureOnceAndNeverAgain) {
   fake.clear_requests();
   testing::RecordingStatus second;
   report_export(
-      export_html(to_export_records(list), target, http, testing::fixture_endpoints(), second),
+      export_html(to_list_records(list), target, http, testing::fixture_endpoints(), second),
       second);
   EXPECT_TRUE(fake.requests().empty());
   EXPECT_EQ(second.messages(status::success).size(), 1U);

@@ -28,7 +28,7 @@ std::vector<MessagePtr> long_list() {
 
 TEST(StreamedExport, FilesEqualTheTextBuiltInMemory) {
   const auto list = long_list();
-  const auto records = to_export_records(list);
+  const auto records = to_list_records(list);
   for (const std::string eol : {"\n", "\r\n"}) {
     SCOPED_TRACE(eol.size());
     testing::TempDir dir;

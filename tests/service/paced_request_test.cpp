@@ -194,12 +194,19 @@ TEST(PacedRequest, WaitsOutABusyServiceAndTriesAgain) {
   std::vector<std::pair<WaitReason, int>> told;
   for (const Wait& wait : waits.told) told.emplace_back(wait.reason, wait.number);
   using R = WaitReason;
-  EXPECT_EQ(told, (std::vector<std::pair<WaitReason, int>>{
-                      {R::before_attempt, 1}, {R::before_attempt, 2}, {R::before_attempt, 3},
-                      {R::before_attempt, 4}, {R::before_attempt, 5}, {R::busy_service, 1},
-                      {R::before_attempt, 1}, {R::before_attempt, 2}, {R::before_attempt, 3},
-                      {R::before_attempt, 4}, {R::before_attempt, 5}, {R::busy_service, 2},
-                      {R::before_attempt, 1}}));
+  EXPECT_EQ(told, (std::vector<std::pair<WaitReason, int>>{{R::before_attempt, 1},
+                                                           {R::before_attempt, 2},
+                                                           {R::before_attempt, 3},
+                                                           {R::before_attempt, 4},
+                                                           {R::before_attempt, 5},
+                                                           {R::busy_service, 1},
+                                                           {R::before_attempt, 1},
+                                                           {R::before_attempt, 2},
+                                                           {R::before_attempt, 3},
+                                                           {R::before_attempt, 4},
+                                                           {R::before_attempt, 5},
+                                                           {R::busy_service, 2},
+                                                           {R::before_attempt, 1}}));
   EXPECT_EQ(waits.told[5].until, (DateTime{2024, 5, 1, 9, 31, 0}));
   EXPECT_EQ(waits.told[11].until, (DateTime{2024, 5, 1, 9, 32, 0}));
   // Each refused attempt doubles the pause before the next request's first attempt (up to

@@ -43,7 +43,7 @@ inline SiteInput fixture_input(const std::filesystem::path& folder) {
   input.people = {input.account, bob};
   input.ranking = {{input.account, 3}, {bob, 2}};
 
-  auto& says = input.lists[list_index(ListKind::says)];
+  auto& says = input.messages_of(*find_result_list("User"));
   says.push_back(message(DateTime{2020, 5, 2, 8, 0, 0, 0}, "12345", "Ann", "五月的说说",
                          "images/on-disk.jpg"));
   says.push_back(message(DateTime{2020, 5, 1, 9, 30, 0, 0}, "12345", "Ann", hostile));
@@ -51,9 +51,9 @@ inline SiteInput fixture_input(const std::filesystem::path& folder) {
   says.back().comment = "评论 " + hostile;
   says.push_back(message(DateTime{2019, 3, 4, 12, 34, 0, 0}, "12345", "Ann", "三月的说说",
                          "images/not-on-disk.jpg"));
-  auto& leaves = input.lists[list_index(ListKind::leaves)];
+  auto& leaves = input.messages_of(*find_result_list("Leave"));
   leaves.push_back(message(DateTime{2020, 5, 3, 7, 0, 0, 0}, "222", bob.username, "Bob 的留言"));
-  auto& other = input.lists[list_index(ListKind::other)];
+  auto& other = input.messages_of(*find_result_list("Other"));
   other.push_back(message(std::nullopt, "", "", "没有作者也没有时间"));
   return input;
 }

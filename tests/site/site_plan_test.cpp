@@ -30,9 +30,10 @@ TEST(SitePlan, MonthsNewestFirstUndatedLastAndCountsPerList) {
                                              "leaves/2020-05.html", "others/undated.html"}));
   ASSERT_EQ(plan.counts.size(), 3U);
   EXPECT_EQ(plan.counts.at(MonthKey{2020, 5}).per_list,
-            (std::array<std::size_t, list_count>{2, 1, 0, 0}));
+            (std::array<std::size_t, message_list_count>{2, 1, 0, 0}));
   EXPECT_EQ(plan.counts.at(MonthKey{2019, 3}).total(), 1U);
-  EXPECT_EQ(plan.counts.at(MonthKey{}).per_list[list_index(ListKind::other)], 1U);
+  EXPECT_EQ(plan.counts.at(MonthKey{}).per_list[message_list_position(*find_result_list("Other"))],
+            1U);
   // Each message knows its page.
   EXPECT_EQ(plan.places[0][2].page, 1U);
   EXPECT_EQ(plan.places[3][0].page, 3U);

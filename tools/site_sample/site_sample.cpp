@@ -12,7 +12,6 @@ namespace site_sample {
 namespace {
 
 using loomhaven::DateTime;
-using loomhaven::site::ListKind;
 using loomhaven::site::RankedPerson;
 using loomhaven::site::SiteInput;
 using loomhaven::site::SiteMessage;
@@ -84,11 +83,8 @@ SiteInput make_sample(const std::filesystem::path& account_folder, const SampleO
     m.time = time;
     time = time.plus_seconds(-(mean_step / 2 + mean_step * (mix(i, 3) % 100) / 100));
     const std::uint32_t kind = mix(i, 5) % 10;
-    const ListKind list = kind < 6   ? ListKind::says
-                          : kind < 8 ? ListKind::leaves
-                          : kind < 9 ? ListKind::forward
-                                     : ListKind::other;
-    if (list == ListKind::says) {
+    const char* list = kind < 6 ? "User" : kind < 8 ? "Leave" : kind < 9 ? "Forward" : "Other";
+    if (list == std::string_view{"User"}) {
       m.author_uin = input.account.uin;
       m.author_name = input.account.username;
       ++ranking_counts[0];
@@ -99,7 +95,7 @@ SiteInput make_sample(const std::filesystem::path& account_folder, const SampleO
       ++ranking_counts[1 + f];
     }
     m.content = text_for(i);
-    if (list == ListKind::leaves) m.content = m.author_name + " 给 留言： " + m.content;
+    if (list == std::string_view{"Leave"}) m.content = m.author_name + " 给 留言： " + m.content;
     if (options.picture_every > 0 && i % options.picture_every == 0) {
       m.picture = "images/sample" + std::to_string(i) + ".jpg";
       if (i != options.picture_every) {  // one picture stays missing
@@ -113,14 +109,14 @@ SiteInput make_sample(const std::filesystem::path& account_folder, const SampleO
     }
     if (i == 3) m.content = "今天开始写" + std::string{known_phrase} + "，第一篇";
     if (i == 5) m.content = std::string{markup_text};
-    input.lists[static_cast<std::size_t>(list)].push_back(std::move(m));
+    input.messages_of(*loomhaven::find_result_list(list)).push_back(std::move(m));
   }
   // One message without a time, as the feed sometimes gives.
   SiteMessage undated;
   undated.author_uin = friends[0].uin;
   undated.author_name = friends[0].username;
   undated.content = "一条没有时间的内容";
-  input.lists[static_cast<std::size_t>(ListKind::other)].push_back(undated);
+  input.messages_of(*loomhaven::find_result_list("Other")).push_back(undated);
 
   input.ranking.push_back(RankedPerson{input.account, ranking_counts[0]});
   for (std::size_t f = 0; f < friends.size(); ++f) {

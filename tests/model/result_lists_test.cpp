@@ -1,6 +1,6 @@
 // The table of lists and the one rule for which formats a list offers, shared by the
 // window's export menu and the command-line exporter.
-#include "export/result_lists.h"
+#include "model/result_lists.h"
 
 #include <gtest/gtest.h>
 

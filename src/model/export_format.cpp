@@ -1,4 +1,4 @@
-#include "export/export_format.h"
+#include "model/export_format.h"
 
 #include <algorithm>
 #include <array>
