@@ -4,7 +4,9 @@
 # parameterised suite "Prefix/Suite.Test/Parameter".
 foreach(_test IN LISTS ${LOOMHAVEN_TEST_LIST})
   string(REGEX REPLACE "^([^./]*/)?([^.]*)\\..*$" "\\2" _suite "${_test}")
-  if(NOT _suite IN_LIST LOOMHAVEN_SLOW_SUITES)
+  # list(FIND), not IN_LIST: ctest reads this file without the project's policies.
+  list(FIND LOOMHAVEN_SLOW_SUITES "${_suite}" _slow)
+  if(_slow EQUAL -1)
     set_tests_properties("${_test}" PROPERTIES LABELS "${LOOMHAVEN_TEST_FOLDER};fast")
   endif()
 endforeach()

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "account/export_all.h"
 #include "site/archive_site.h"
-#include "site/export_all.h"
 
 namespace loomhaven {
 
@@ -29,12 +29,12 @@ void ExportAllAction::start(std::shared_ptr<LoginScope> scope) {
         const site::SiteSources sources = scope->archive
                                               ? site::session_sources(*scope->archive, &http)
                                               : site::SiteSources{&http, {}};
-        const site::ExportAllResult result =
-            site::export_all(*lists, services, sources, [this](const site::ExportAllStep& s) {
+        const ExportAllResult result =
+            export_all(*lists, services, sources, [this](const ExportAllStep& s) {
               status_.log("全部导出中（" + std::to_string(s.number) + "/" +
                           std::to_string(s.total) + "）：" + s.label);
             });
-        site::report_export_all(result, status_);
+        report_export_all(result, status_);
         return result.files.size();
       },
       [](ExportAllAction& action, std::size_t) { action.set_running(false); }, &scope->cancel,

@@ -4,7 +4,8 @@
 
 #include "app/login_page_link.h"
 #include "archive/archive_page_sink.h"
-#include "harvest/login_flow.h"
+#include "account/after_login.h"
+#include "service/login_poller.h"
 #include "views/login_page_model.h"
 
 namespace loomhaven {

@@ -15,7 +15,8 @@
 #include "app/background_work.h"
 #include "app/login_scope.h"
 #include "harvest/harvest_driver.h"
-#include "harvest/login_flow.h"
+#include "account/after_login.h"
+#include "service/login_poller.h"
 #include "service/qr_login.h"
 #include "views/login_page_model.h"
 

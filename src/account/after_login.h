@@ -1,9 +1,8 @@
-// What happens around a QR login, without any window: the login poller's loop and the
-// after-login sequence (profile, output folder, progress view, harvest). The desktop
-// application and the command-line exporter both drive a login through these.
+// What follows a completed QR login, without any window: the profile, the account's folder,
+// its archive, the progress view and the harvest. The desktop application and the
+// command-line exporter both run a login's sequence through this.
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,7 +12,6 @@
 #include "harvest/harvest_driver.h"
 #include "harvest/page_sink.h"
 #include "service/profile.h"
-#include "service/qr_login.h"
 #include "service/service_context.h"
 
 namespace loomhaven {
@@ -45,17 +43,5 @@ struct AfterLoginParts {
 // "登录过程问题：{error}" at ERROR; a sink that cannot be opened ends it with its own
 // words at ERROR, before the page turns to its progress view.
 void run_after_login(ServiceContext& ctx, AfterLoginParts parts);
-
-struct PollerSettings {
-  std::chrono::milliseconds period{2000};
-};
-
-// The login poller: until the code's state turns final or `ctx.cancel` is raised (the page
-// was replaced, logout, close), reports the state's status text at INFO, polls once, and
-// waits a period. A poll that completes the login calls `on_login`, which hands the login
-// to its harvest worker; the code's state is final then, and the poller ends. A session
-// without a code to poll skips the poll and keeps waiting for one.
-void run_login_poller(ServiceContext& ctx, QrStatusView& view,
-                      const std::function<void()>& on_login, PollerSettings settings = {});
 
 }  // namespace loomhaven

@@ -12,7 +12,7 @@
 #include "model/session_state.h"
 #include "site/site_export.h"
 
-namespace loomhaven::site {
+namespace loomhaven {
 
 // The step about to be written: the n-th of `total`, and what it is ("说说列表 JSON").
 struct ExportAllStep {
@@ -39,7 +39,7 @@ struct ExportAllResult {
 // login) changes nothing of what is written. A raised `services.cancel` stops the picture
 // downloads; the files are still written from what is on disk.
 ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& services,
-                           const SiteSources& site_sources,
+                           const site::SiteSources& site_sources,
                            const std::function<void(const ExportAllStep&)>& progress);
 
 // The one report at the end, one line: "全部导出完成：{n} 个文件，请查看 {folder}" at
@@ -48,4 +48,4 @@ ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& ser
 // clean run is reported at ERROR.
 void report_export_all(const ExportAllResult& result, StatusSink& status);
 
-}  // namespace loomhaven::site
+}  // namespace loomhaven

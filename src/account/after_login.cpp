@@ -1,4 +1,4 @@
-#include "harvest/login_flow.h"
+#include "account/after_login.h"
 
 #include <exception>
 #include <string>
@@ -48,21 +48,6 @@ void run_after_login(ServiceContext& ctx, AfterLoginParts parts) {
     report_login_problem(ctx, e.what());
   } catch (...) {
     report_login_problem(ctx, "未知错误");
-  }
-}
-
-void run_login_poller(ServiceContext& ctx, QrStatusView& view,
-                      const std::function<void()>& on_login, PollerSettings settings) {
-  while (!ctx.cancel.cancelled()) {
-    const QrState state = view.state();
-    if (is_final(state)) return;
-    ctx.status.log(qr_status_text(state), status::info);
-    // The login is real even when the page went away during this poll: whether its
-    // sequence still runs is for `on_login` to decide, not for the page.
-    if (ctx.session.qrsig().has_value() && update_qr_code_status(ctx, view).login_completed) {
-      on_login();
-    }
-    if (!ctx.sleeper.sleep_for(settings.period, ctx.cancel)) return;
   }
 }
 

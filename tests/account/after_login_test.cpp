@@ -1,5 +1,6 @@
 // The login poller's loop and the after-login sequence, against a scripted service.
-#include "harvest/login_flow.h"
+#include "account/after_login.h"
+#include "service/login_poller.h"
 #include "service/qr_state_holder.h"
 
 #include <gtest/gtest.h>

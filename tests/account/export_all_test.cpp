@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "site/export_all.h"
-#include "site_fixture.h"
+#include "account/export_all.h"
+#include "site/site_fixture.h"
 #include "support/recording_sinks.h"
 #include "support/scripted_http.h"
 

@@ -1,11 +1,11 @@
-#include "site/export_all.h"
+#include "account/export_all.h"
 
 #include <algorithm>
 
 #include "export/picture_folder.h"
 #include "model/export_format.h"
 
-namespace loomhaven::site {
+namespace loomhaven {
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string failure_text(const Result& result) {
 }  // namespace
 
 ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& services,
-                           const SiteSources& site_sources,
+                           const site::SiteSources& site_sources,
                            const std::function<void(const ExportAllStep&)>& progress) {
   ExportAllResult result;
   result.folder = lists.save_path;
@@ -52,8 +52,8 @@ ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& ser
   export_every_list(lists, formats, services, steps);
 
   tell("离线网站");
-  const SiteExportResult site = write_site_export(lists, result.folder, services.endpoints,
-                                                  site_sources, services.status, services.cancel);
+  const site::SiteExportResult site = site::write_site_export(
+      lists, result.folder, services.endpoints, site_sources, services.status, services.cancel);
   if (site.succeeded()) {
     result.files.push_back(site.index);
     result.pictures_missing = std::max(result.pictures_missing, site.pictures_missing);
@@ -75,4 +75,4 @@ void report_export_all(const ExportAllResult& result, StatusSink& status) {
   status.log(text, clean ? status::success : status::error);
 }
 
-}  // namespace loomhaven::site
+}  // namespace loomhaven
