@@ -52,8 +52,13 @@ ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& ser
   export_every_list(lists, formats, services, steps);
 
   tell("离线网站");
+  // The site's pictures and pages in the write turn: the picture folder is the one the
+  // HTML pages' pictures go to.
+  std::unique_lock<std::mutex> writing;
+  if (services.write_turn != nullptr) writing = std::unique_lock(*services.write_turn);
   const site::SiteExportResult site = site::write_site_export(
       lists, result.folder, services.endpoints, site_sources, services.status, services.cancel);
+  if (writing.owns_lock()) writing.unlock();
   if (site.succeeded()) {
     result.files.push_back(site.index);
     result.pictures_missing = std::max(result.pictures_missing, site.pictures_missing);

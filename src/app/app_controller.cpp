@@ -23,10 +23,10 @@ AppController::AppController(AppServices services, QObject* parent)
       announcement_(new AnnouncementModel(this)),
       work_(std::make_unique<BackgroundWork>(*status_sink_)),
       login_(std::make_unique<LoginController>(services_, *status_sink_, *user_info_, *work_)),
-      factory_(std::make_unique<PageFactory>(services_, *status_sink_, *status_line_, *work_)),
+      exports_(std::make_unique<ListExports>(services_, *status_sink_, *status_line_, *work_)),
+      factory_(std::make_unique<PageFactory>(services_, *status_sink_, *work_, *exports_)),
       shelf_(std::make_unique<ArchiveShelf>(services_, *status_sink_, *work_, this)),
-      export_all_(
-          new ExportAllAction(services_, *status_sink_, *work_, factory_->export_order(), this)) {
+      export_all_(new ExportAllAction(*status_sink_, *work_, *exports_, this)) {
   login_->on_results = [this](LoginPageModel* page) { show_results(page); };
   shelf_->on_opened = [this](const ArchiveShelf::Opened& opened) { show_archive(opened); };
 }

@@ -103,6 +103,7 @@ class AppController : public QObject {
   // Its threads are joined, and its pending calls dropped, before the objects below go.
   std::unique_ptr<BackgroundWork> work_;
   std::unique_ptr<LoginController> login_;
+  std::unique_ptr<ListExports> exports_;
   std::unique_ptr<PageFactory> factory_;
   std::unique_ptr<ArchiveShelf> shelf_;
   ExportAllAction* export_all_;

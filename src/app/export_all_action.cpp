@@ -7,13 +7,9 @@
 
 namespace loomhaven {
 
-ExportAllAction::ExportAllAction(const AppServices& services, StatusSink& status,
-                                 BackgroundWork& work, std::mutex& export_order, QObject* parent)
-    : QObject(parent),
-      services_(services),
-      status_(status),
-      work_(work),
-      export_order_(export_order) {}
+ExportAllAction::ExportAllAction(StatusSink& status, BackgroundWork& work, ListExports& exports,
+                                 QObject* parent)
+    : QObject(parent), status_(status), work_(work), exports_(exports) {}
 
 void ExportAllAction::start(std::shared_ptr<LoginScope> scope) {
   if (running_ || !scope) return;
@@ -23,12 +19,10 @@ void ExportAllAction::start(std::shared_ptr<LoginScope> scope) {
   const bool started = work_.run_then(
       this,
       [this, scope, lists] {
-        const std::lock_guard order(export_order_);
-        HttpClient& http = scope->http(services_.http);
-        const ExportServices services{http, services_.endpoints, status_, &scope->cancel};
-        const site::SiteSources sources = scope->archive
-                                              ? site::session_sources(*scope->archive, &http)
-                                              : site::SiteSources{&http, {}};
+        const ExportServices services = exports_.services_for(*scope);
+        const site::SiteSources sources =
+            scope->archive ? site::session_sources(*scope->archive, &services.http)
+                           : site::SiteSources{&services.http, {}};
         const ExportAllResult result =
             export_all(*lists, services, sources, [this](const ExportAllStep& s) {
               status_.log("全部导出中（" + std::to_string(s.number) + "/" +

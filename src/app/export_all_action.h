@@ -6,10 +6,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <memory>
-#include <mutex>
 
-#include "app/app_services.h"
 #include "app/background_work.h"
+#include "app/list_exports.h"
 #include "app/login_scope.h"
 
 namespace loomhaven {
@@ -21,10 +20,10 @@ class ExportAllAction : public QObject {
   Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 
  public:
-  // `export_order` is held while files are written, so that this and the list pages'
+  // Each file is written in the turns of `exports`, so that this and the list pages'
   // exports never write at the same time.
-  ExportAllAction(const AppServices& services, StatusSink& status, BackgroundWork& work,
-                  std::mutex& export_order, QObject* parent = nullptr);
+  ExportAllAction(StatusSink& status, BackgroundWork& work, ListExports& exports,
+                  QObject* parent = nullptr);
 
   bool running() const { return running_; }
 
@@ -37,10 +36,9 @@ class ExportAllAction : public QObject {
  private:
   void set_running(bool running);
 
-  const AppServices& services_;
   StatusSink& status_;
   BackgroundWork& work_;
-  std::mutex& export_order_;
+  ListExports& exports_;
   bool running_ = false;
 };
 

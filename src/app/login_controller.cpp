@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "account/after_login.h"
 #include "app/login_page_link.h"
 #include "archive/archive_page_sink.h"
-#include "account/after_login.h"
 #include "service/login_poller.h"
 #include "views/login_page_model.h"
 

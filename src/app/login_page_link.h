@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "account/after_login.h"
 #include "app/background_work.h"
 #include "app/login_scope.h"
 #include "harvest/harvest_driver.h"
-#include "account/after_login.h"
 #include "service/login_poller.h"
 #include "service/qr_login.h"
 #include "views/login_page_model.h"

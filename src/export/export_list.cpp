@@ -9,8 +9,35 @@
 
 namespace loomhaven {
 
+namespace {
+
+// Holds `turn` while it lives, when there is one.
+std::unique_lock<std::mutex> take(std::mutex* turn) {
+  return turn != nullptr ? std::unique_lock(*turn) : std::unique_lock<std::mutex>();
+}
+
+ExportResult write_html_in_turn(const std::vector<ListRecord>& records, const ExportTarget& target,
+                                const ExportServices& services) {
+  std::size_t missing = 0;
+  {
+    const auto pictures = take(services.picture_turn);
+    try {
+      missing = save_missing_pictures(records, target, services.http, services.status,
+                                      services.cancel, services.progress);
+    } catch (const std::exception& e) {
+      return failed_export(ExportFormat::html, e.what());
+    }
+  }
+  const auto writing = take(services.write_turn);
+  return write_html_export(records, target, services.endpoints, missing);
+}
+
+}  // namespace
+
 ExportResult export_list(ExportFormat format, const std::vector<ListRecord>& records,
                          const ExportTarget& target, const ExportServices& services) {
+  if (format == ExportFormat::html) return write_html_in_turn(records, target, services);
+  const auto writing = take(services.write_turn);
   switch (format) {
     case ExportFormat::json:
       return export_json(records, target);
@@ -19,8 +46,7 @@ ExportResult export_list(ExportFormat format, const std::vector<ListRecord>& rec
     case ExportFormat::markdown:
       return export_markdown(records, target);
     case ExportFormat::html:
-      return export_html(records, target, services.http, services.endpoints, services.status,
-                         services.cancel, services.progress);
+      break;
   }
   return failed_export(format, "未知的导出格式");
 }

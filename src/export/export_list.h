@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "export/export_records.h"
@@ -26,6 +27,12 @@ struct ExportServices {
   StatusSink& status;
   const Cancellation* cancel = nullptr;
   PictureProgressListener progress = {};
+  // The turns exports take where several may run at once (the window): every file is
+  // written holding `write_turn`, one after another; an HTML page's pictures are fetched
+  // holding `picture_turn` only, so that a slow picture never holds up another export.
+  // None: no turns to take.
+  std::mutex* write_turn = nullptr;
+  std::mutex* picture_turn = nullptr;
 };
 
 // Never throws; the result says what was written.

@@ -255,6 +255,49 @@ class OfflineArchiveTest : public QObject {
     QCOMPARE(w.app->archives()->rowCount(), 3);
   }
 
+  // "全部导出" writes what the press saw: a logout meanwhile empties the session and
+  // forgets its account, and a close ends the window's work; neither may name a file
+  // without the account, write the site from empty lists, or crash.
+  void a_logout_or_a_close_in_the_middle_of_export_all() {
+    Shelf shelf;
+    const fs::path folder = shelf.base.path() / "10001";
+    {
+      OfflineWindow w(shelf.base.path());
+      w.app->load_archives();
+      QVERIFY(open_archive(w, QStringLiteral("小明")));
+      const std::size_t posts = w.app->scope()->state->snapshot().user_says.size();
+      w.app->exportEverything();
+      QVERIFY(w.app->exportAll()->running());
+      w.app->logout();
+      QVERIFY(w.app->scope()->state->snapshot().all_messages.empty());
+      QTRY_VERIFY_WITH_TIMEOUT(!w.app->exportAll()->running(), 30000);
+      const QStringList reports = w.reports();
+      QVERIFY2(reports.filter(QStringLiteral("全部导出完成：")).size() == 1,
+               qPrintable(reports.join('\n')));
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        QVERIFY2(!name.starts_with("_"), name.c_str());
+      }
+      const std::string json = read_all(folder / "10001_说说列表_data.json");
+      std::size_t exported = 0;
+      for (std::size_t at = json.find("\"content\""); at != std::string::npos;
+           at = json.find("\"content\"", at + 1)) {
+        ++exported;
+      }
+      QCOMPARE(exported, posts);
+      QVERIFY(read_all(folder / "site" / "index.html").find("小明") != std::string::npos);
+    }
+    {
+      OfflineWindow w(shelf.base.path());
+      w.app->load_archives();
+      QVERIFY(open_archive(w, QStringLiteral("小明")));
+      w.app->exportEverything();
+      QVERIFY(w.app->exportAll()->running());
+      w.app->shutdown();
+      QCOMPARE(w.app->running_threads(), std::size_t{0});
+    }
+  }
+
   // The window itself, clicked through, without a single QML warning.
   void the_window_opens_an_archive_from_its_start_page() {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));

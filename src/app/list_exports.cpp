@@ -1,0 +1,61 @@
+#include "app/list_exports.h"
+
+#include <chrono>
+
+#include "app/status_line.h"
+#include "export/picture_progress.h"
+#include "export/save_image.h"
+#include "views/paginated_container.h"
+
+namespace loomhaven {
+
+void ListExports::start(PaginatedContainer& page, ExportFormat format,
+                        const std::shared_ptr<LoginScope>& scope) {
+  const PaginatedContainer::Records records = page.records();
+  // Named for the login at the press, whatever happens to the session meanwhile.
+  const ExportTarget target = export_target(*scope->state, page.title().toStdString());
+  const bool started = work_.run_then(
+      &page,
+      [this, scope, records, target, format] {
+        ExportServices services = services_for(*scope);
+        const auto began = std::chrono::steady_clock::now();
+        // A report a second at most: a large account has thousands of pictures.
+        auto gate = std::make_shared<ProgressGate>(std::chrono::seconds(1));
+        services.progress = [this, gate, began, title = target.title](const PictureProgress& p) {
+          const auto now = std::chrono::steady_clock::now();
+          if (!gate->pass(p, now)) return;
+          const auto spent = std::chrono::duration_cast<std::chrono::seconds>(now - began);
+          show_progress(picture_progress_text(title, p, spent));
+        };
+        const ExportResult result = export_list(format, *records, target, services);
+        if (format == ExportFormat::html) show_progress({});
+        report_export(result, status_);
+        return result;
+      },
+      [](PaginatedContainer& done, const ExportResult&) { done.export_finished(); }, &scope->cancel,
+      WorkLength::lasting);
+  if (!started) page.export_finished();
+}
+
+void ListExports::save_picture(const std::string& url, const std::string& name,
+                               const std::shared_ptr<LoginScope>& scope) {
+  work_.run(
+      [this, scope, url, name] {
+        save_image(scope->http(services_.http), status_, url, scope->state->output_folder(), name,
+                   &scope->cancel);
+      },
+      &scope->cancel);
+}
+
+ExportServices ListExports::services_for(LoginScope& scope) {
+  ExportServices services{scope.http(services_.http), services_.endpoints, status_, &scope.cancel};
+  services.write_turn = &write_turn_;
+  services.picture_turn = &picture_turn_;
+  return services;
+}
+
+void ListExports::show_progress(const std::string& text) {
+  work_.post([line = &line_, text = QString::fromStdString(text)] { line->show_progress(text); });
+}
+
+}  // namespace loomhaven

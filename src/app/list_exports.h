@@ -1,0 +1,52 @@
+// The exports and picture saves the pages offer, off the UI thread, in the turns every
+// export of the window takes: files are written one after another, whichever list page or
+// "全部导出" started them, and the pictures of HTML pages are fetched in a queue of their own
+// (so that a slow picture never holds up another export), counted on the status line.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/app_services.h"
+#include "app/background_work.h"
+#include "app/login_scope.h"
+#include "export/export_list.h"
+#include "model/export_format.h"
+
+namespace loomhaven {
+
+class PaginatedContainer;
+class StatusLine;
+
+class ListExports {
+ public:
+  // `line` shows how far an HTML export's pictures are; it lives as long as `work`.
+  ListExports(const AppServices& services, StatusSink& status, StatusLine& line,
+              BackgroundWork& work)
+      : services_(services), status_(status), line_(line), work_(work) {}
+
+  // Runs one export of the page's records, reports it, and gives the page its menu back
+  // while the page lives.
+  void start(PaginatedContainer& page, ExportFormat format,
+             const std::shared_ptr<LoginScope>& scope);
+  // "保存图片": the picture at `url` as `name` in the login's folder.
+  void save_picture(const std::string& url, const std::string& name,
+                    const std::shared_ptr<LoginScope>& scope);
+  // What an export for `scope` runs with: the login's client, its cancellation and the
+  // window's turns. Used on the export's own thread.
+  ExportServices services_for(LoginScope& scope);
+
+ private:
+  // From any thread; an empty text takes the count away.
+  void show_progress(const std::string& text);
+
+  const AppServices& services_;
+  StatusSink& status_;
+  StatusLine& line_;
+  BackgroundWork& work_;
+  std::mutex write_turn_;
+  std::mutex picture_turn_;
+};
+
+}  // namespace loomhaven
