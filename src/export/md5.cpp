@@ -15,7 +15,7 @@ std::string string_to_md5(std::string_view input_string) {
   }
   static constexpr char hex[] = "0123456789abcdef";
   std::string text;
-  text.reserve(2 * length);
+  text.reserve(std::size_t{2} * length);
   for (unsigned int i = 0; i < length; ++i) {
     text += hex[digest[i] >> 4U];
     text += hex[digest[i] & 0x0FU];

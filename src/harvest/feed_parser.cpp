@@ -158,7 +158,7 @@ std::vector<FeedItem> parse_feed_items(std::string_view html, const Clock& clock
 
 void parse_feed_page(std::string_view html, SessionState& state, const Clock& clock,
                      const Endpoints& endpoints, const MessageAppended& on_appended) {
-  for_each_feed_item(html, clock, endpoints, [&](FeedItem item) {
+  for_each_feed_item(html, clock, endpoints, [&](const FeedItem& item) {
     {
       const std::lock_guard lock(state.mutex);
       if (item.message->user) state.friends.push_back(item.message->user);

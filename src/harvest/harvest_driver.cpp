@@ -95,7 +95,7 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
       return after_cancel(ctx, sink, options);
     }
 
-    const HarvestEnd end = ctx.state.is_stop.load() ? ended(HarvestOutcome::stopped)
+    HarvestEnd end = ctx.state.is_stop.load() ? ended(HarvestOutcome::stopped)
                            : walker.pages_lost() > 0
                                ? ended(HarvestOutcome::pages_lost, walker.pages_lost())
                                : ended(HarvestOutcome::complete);
@@ -124,7 +124,7 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
 HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
                                  ClientStorage& storage, PageSink& sink,
                                  const HarvestOptions& options) {
-  const HarvestEnd end = run_harvest(ctx, listener, storage, sink, options);
+  HarvestEnd end = run_harvest(ctx, listener, storage, sink, options);
   listener.finished(end);
   return end;
 }

@@ -10,7 +10,7 @@ namespace loomhaven::html {
 // Gumbo grows its buffers by doubling, so what the ignored frees waste stays within a
 // small multiple of the page's size.
 struct Document::Arena {
-  static constexpr std::size_t chunk_size = 64 * 1024;
+  static constexpr std::size_t chunk_size = std::size_t{64} * 1024;
   static constexpr std::size_t alignment = alignof(std::max_align_t);
 
   std::vector<void*> blocks;

@@ -4,7 +4,7 @@ namespace loomhaven {
 
 namespace {
 
-std::string spaced(std::string value) { return " " + value + " "; }
+std::string spaced(const std::string& value) { return " " + value + " "; }
 
 }  // namespace
 

@@ -12,7 +12,7 @@ constexpr std::size_t max_relative_digits = 6;
 
 // How far a relative time may be from what it says, besides its own unit: the service's
 // clock and ours disagree, and a page is read a while after the service printed it.
-constexpr long long clock_slack_seconds = 5 * 60;
+constexpr long long clock_slack_seconds = 5LL * 60;
 
 struct ClockTime {
   int hour = 0;

@@ -16,7 +16,8 @@ struct DateTime {
   int second = 0;
   int microsecond = 0;
 
-  auto operator<=>(const DateTime&) const = default;
+  // clang-tidy 14 takes the defaulted comparison for one with a literal 0.
+  auto operator<=>(const DateTime&) const = default;  // NOLINT(modernize-use-nullptr)
 
   // Returns nothing for an impossible date or time (2019-02-30, 24:00), so that a
   // caller never receives a silently wrapped value.
