@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -266,6 +267,32 @@ TEST(HarvestDriver, AResumeStepsBackFromItsCheckpointUntilItMeetsWhatIsHeld) {
     EXPECT_EQ(sink.completed.size(), c.page_200_lost ? 0u : 1u) << c.name;
     EXPECT_EQ(sink.outcomes, std::vector<std::string>{c.page_200_lost ? "pages_lost" : "complete"})
         << c.name;
+  }
+}
+
+TEST(HarvestDriver, AFeedThatNeverEndsIsFollowedAsDeepAsTheProbeLooksAndNoFurther) {
+  // Items at every offset; the depth made shallow, so that the walks take four pages and
+  // not a hundred thousand.
+  const Account endless{std::numeric_limits<long long>::max(), {}};
+  {
+    SCOPED_TRACE("a first harvest");
+    Harvest h;
+    h.ctx.deepest_offset = 300;
+    h.run(endless);
+    EXPECT_EQ(h.view.stored.at("12345_message_count"), 300);
+    EXPECT_EQ(h.page_offsets(), (std::vector<long long>{0, 100, 200, 300}));
+    EXPECT_EQ(h.view.outcome(), HarvestOutcome::complete);
+    EXPECT_EQ(h.state.snapshot().all_messages.size(), 400u);
+  }
+  {
+    SCOPED_TRACE("a walk without the probe");
+    Harvest h;
+    h.ctx.deepest_offset = 300;
+    h.http.set_handler([endless](const HttpRequest& r) { return endless.answer(r); });
+    ResumingSink sink(200, 100);
+    EXPECT_EQ(create_card_list_view(h.ctx, h.view, h.view, sink).outcome, HarvestOutcome::complete);
+    EXPECT_EQ(h.page_offsets(), (std::vector<long long>{100, 200, 300}));
+    EXPECT_EQ(sink.completed.size(), 1u);
   }
 }
 
