@@ -13,6 +13,7 @@
 #include "archive/sqlite_db.h"
 #include "cli_fixture.h"
 #include "service/browser_headers.h"
+#include "support/failing_vfs.h"
 
 namespace loomhaven::cli {
 namespace {
@@ -137,6 +138,50 @@ TEST_F(ArchiveRun, CtrlCAtALaterPageThenTheNextRunResumesAndWritesTheWholeFiles)
     EXPECT_EQ(requests_with(fake, "10"), 0u) << "no probe on a resume";
     expect_same_files(export_files(base / account), whole);
   }
+}
+
+TEST_F(ArchiveRun, APageTheArchiveCannotKeepFailsTheRunAndTheNextRunResumes) {
+  fakeqzone::FakeQzone fake(account_options());
+  fake.start();
+  const auto whole = uninterrupted(fake);
+
+  // The disk is full for a moment at the first write of the second page.
+  using loomhaven::testing::FailingVfs;
+  const FailingVfs::AsDefault failing_disk;
+  const long failed_before = FailingVfs::writes_failed();
+  const fs::path base = root_ / "seq";
+  fake.clear_requests();
+  sleeper_.hook = [&fake, armed = false]() mutable {
+    // The first page is kept by now, the second not asked for yet.
+    if (!armed && page_requests(fake) == 1) {
+      FailingVfs::fail_one_write_after(0);
+      armed = true;
+    }
+  };
+  EXPECT_EQ(next_run(fake, export_into(base)), exit_code::failure);
+  sleeper_.hook = nullptr;
+  EXPECT_EQ(FailingVfs::writes_failed(), failed_before + 1);
+  const std::string said = run_err();
+  EXPECT_NE(said.find("磁盘空间不足：本页未写入存档，已保存的内容不受影响"), std::string::npos)
+      << said;
+  EXPECT_EQ(page_requests(fake), 2u) << "nothing asked after the page not kept";
+  // What it wrote is what the archive holds (the first page), sorted as any export is.
+  const auto written = export_files(base / account);
+  EXPECT_FALSE(written.empty());
+  Options offline = export_into(base);
+  offline.offline = true;
+  EXPECT_EQ(next_run(fake, offline), exit_code::success);
+  expect_same_files(export_files(base / account), written);
+
+  EXPECT_EQ(next_run(fake, status_of(base)), exit_code::success);
+  const std::string held = run_out();
+  EXPECT_NE(held.find("，获取 1 页，"), std::string::npos) << held;
+  EXPECT_NE(held.find("；失败\n"), std::string::npos) << held;
+
+  fake.clear_requests();
+  EXPECT_EQ(next_run(fake, export_into(base)), exit_code::success);
+  EXPECT_EQ(requests_with(fake, "10"), 0u) << "no probe on a resume";
+  expect_same_files(export_files(base / account), whole);
 }
 
 TEST_F(ArchiveRun, RefusedWithoutPatienceExitsThreeStatusShowsTheGapAndTheNextRunFillsIt) {
