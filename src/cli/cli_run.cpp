@@ -3,6 +3,7 @@
 #include <functional>
 #include <thread>
 
+#include "account/after_login.h"
 #include "archive/archive_page_sink.h"
 #include "cli/cli_views.h"
 #include "cli/export_run.h"
@@ -10,12 +11,11 @@
 #include "cli/qr_modules.h"
 #include "export/atomic_file.h"
 #include "harvest/harvest_worker.h"
-#include "account/after_login.h"
-#include "service/login_poller.h"
 #include "harvest/post_processing.h"
 #include "model/page_session.h"
 #include "model/session_state.h"
 #include "service/base64.h"
+#include "service/login_poller.h"
 #include "service/qr_state_holder.h"
 #include "service/service_context.h"
 
@@ -168,21 +168,28 @@ int run_export(const Options& options, Environment& env) {
     env.err.line("已中断，尚未开始获取，没有可写的内容");
     return exit_code::failure;
   }
-  if (interrupted) {
-    // A cancelled harvest ends before post-processing; everything the archive holds, this
-    // run's pages included, is still sorted and written.
-    env.err.line("已中断：整理并写出已获取的内容（再按一次 Ctrl-C 跳过图片下载）");
+  // A harvest that was cancelled or failed part way ends before post-processing; everything
+  // the archive holds, this run's pages included, is still sorted and written, rather than
+  // the unsorted lists the harvest left.
+  const auto sort_what_is_held = [&] {
     if (archive) {
       ArchivePageSink held(*archive, env.endpoints);
       rebuild_lists(state, held, status);
     } else {
       clean_content(state, status);
     }
+  };
+  if (interrupted) {
+    env.err.line("已中断：整理并写出已获取的内容（再按一次 Ctrl-C 跳过图片下载）");
+    sort_what_is_held();
   } else if (!harvest.end()) {
     // The harvest never began (its archive is another program's, ...): the files written
     // before stay as they are.
     env.err.line("获取未能开始: " + status.last_error());
     return exit_code::failure;
+  } else if (harvest.end()->outcome == HarvestOutcome::failed) {
+    env.err.line("获取失败：整理并写出已保存的内容");
+    sort_what_is_held();
   }
 
   {

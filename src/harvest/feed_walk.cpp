@@ -17,8 +17,6 @@ namespace {
 
 constexpr long long page_size = 100;
 constexpr std::chrono::milliseconds pause_before_page{1000};
-// As deep as the probe looks: a feed that never ends is not followed further.
-constexpr long long deepest_offset = 10000000;
 
 // count / 100 rounded to the nearest whole number, halves to the even one.
 long long rounded_page_total(long long count) {
@@ -176,7 +174,8 @@ WalkEnd FeedWalker::walk_to_end(const PlannedWalk& walk, const HarvestTotal& exp
   for (;;) {
     if (ctx_.cancel.cancelled()) return WalkEnd::cancelled;
     if (ctx_.state.is_stop.load()) return WalkEnd::stopped;
-    if (offset > deepest_offset) break;
+    // As deep as the probe looks: a feed that never ends is not followed further.
+    if (offset > ctx_.deepest_offset) break;
     try {
       const Page page = fetch(offset, false);
       if (page.fetch == Fetch::cancelled) return WalkEnd::cancelled;

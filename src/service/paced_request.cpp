@@ -14,7 +14,6 @@ namespace {
 constexpr int attempts = 5;
 constexpr std::chrono::milliseconds pause_before_attempt = Pacing::normal_pause;
 constexpr std::chrono::milliseconds pause_after_probe_step{1000};
-constexpr long long probe_ceiling = 10000000;
 constexpr long long probe_items = 10;
 
 bool accepted(const HttpResponse& r) {
@@ -76,8 +75,8 @@ std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, lo
 
 long long get_message_count(ServiceContext& ctx, WaitListener* waits) {
   long long lower = 0;
-  long long upper = probe_ceiling;
-  long long mid = probe_ceiling / 2;
+  long long upper = ctx.deepest_offset;
+  long long mid = ctx.deepest_offset / 2;
   while (lower <= upper) {
     if (ctx.cancel.cancelled()) return mid;
     if (ctx.state.is_stop.load()) return 0;

@@ -20,7 +20,7 @@ std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, lo
                                         WaitListener* waits = nullptr);
 
 // The largest offset whose answer still held "img" (-1 for an empty feed, at most
-// 10000000); 0 when is_stop was found raised; the failed step's midpoint after a failure
+// ctx.deepest_offset); 0 when is_stop was found raised; the failed step's midpoint after a failure
 // or a cancellation.
 long long get_message_count(ServiceContext& ctx, WaitListener* waits = nullptr);
 

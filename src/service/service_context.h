@@ -38,6 +38,9 @@ struct ServiceContext {
   std::chrono::minutes patience{0};
   // This harvest's pauses, grown by refusals.
   Pacing pacing{};
+  // As deep into the feed as the probe looks and a walk goes: a feed that never ends is
+  // not followed further. Tests make it shallow.
+  long long deepest_offset = 10000000;
 };
 
 // A request of this login: `kind`'s limits, ended by the login's cancellation.

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <mutex>
 
+#include "support/recording_harvest.h"
 #include "support/recording_sinks.h"
 #include "support/scripted_http.h"
 
@@ -24,26 +24,16 @@ using testing::ScriptedHttp;
 
 const Endpoints endpoints = Endpoints::all_at("http://127.0.0.1:9");
 
-class RecordingPage final : public LoginPageView, public HarvestListener, public UserBox {
+// The login page and the user box, with the harvest's events in the same list.
+class RecordingPage final : public testing::RecordingHarvest, public LoginPageView, public UserBox {
  public:
   HarvestListener& show_login_content() override {
-    events.push_back("progress view");
+    events.emplace_back("progress view");
     return *this;
-  }
-  void counting() override { events.push_back("counting"); }
-  void finished(const HarvestEnd& end) override {
-    events.push_back(shows_results(end) ? "results" : "no results");
   }
   void set_avatar(const std::string& url) override { events.push_back("avatar " + url); }
   void set_name(const std::string& name) override { events.push_back("name " + name); }
   void refresh() override {}
-  std::vector<std::string> events;
-};
-
-class MemoryStorage final : public ClientStorage {
- public:
-  void set_number(const std::string& key, long long value) override { numbers[key] = value; }
-  std::map<std::string, long long> numbers;
 };
 
 bool path_ends(const HttpRequest& r, std::string_view tail) {
@@ -91,19 +81,20 @@ TEST_F(LoginFlowTest, AfterLoginRunsItsStepsInOrder) {
   f.http.set_handler(empty_account);
   f.session.store_user_cookies_once({{"uin", "o0012345"}, {"p_skey", "key"}});
   RecordingPage page;
-  MemoryStorage storage;
 
-  run_after_login(f.ctx, {page, page, storage, platform()});
+  run_after_login(f.ctx, {page, page, page, platform()});
   EXPECT_EQ(page.events.front(), "avatar http://127.0.0.1:9/g?b=qq&nk=12345&s=100");
   const auto at = [&](const std::string& e) {
     return std::find(page.events.begin(), page.events.end(), e) - page.events.begin();
   };
   EXPECT_LT(at("name Bob"), at("progress view"));
   EXPECT_LT(at("progress view"), at("counting"));
-  EXPECT_EQ(at("results"), static_cast<long>(page.events.size()) - 1);
+  EXPECT_EQ(at("end"), static_cast<long>(page.events.size()) - 1);
+  ASSERT_EQ(page.ends.size(), 1u);
+  EXPECT_TRUE(shows_results(page.ends[0]));
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "12345"));
   EXPECT_EQ(f.state.output_folder(), (folder_ / "12345").string());
-  EXPECT_EQ(storage.numbers.at("12345_message_count"), -1);
+  EXPECT_EQ(page.stored.at("12345_message_count"), -1);
 }
 
 TEST_F(LoginFlowTest, AnAccountFolderThatCannotBeUsedEndsTheSequenceBeforeTheFeed) {
@@ -117,9 +108,8 @@ TEST_F(LoginFlowTest, AnAccountFolderThatCannotBeUsedEndsTheSequenceBeforeTheFee
   // Where the account's folder belongs stands a file: the folder cannot be made.
   std::ofstream(folder_ / "12345") << "not a folder";
   RecordingPage page;
-  MemoryStorage storage;
 
-  run_after_login(f.ctx, {page, page, storage, platform()});
+  run_after_login(f.ctx, {page, page, page, platform()});
   ASSERT_EQ(paths.size(), 1u) << "the profile alone";
   EXPECT_EQ(std::find(page.events.begin(), page.events.end(), "progress view"), page.events.end());
   const auto errors = f.status.messages(status::error);
@@ -133,9 +123,8 @@ TEST_F(LoginFlowTest, AFailedProfileEndsTheSequenceWithOneReport) {
   f.http.set_handler(empty_account);
   f.session.store_user_cookies_once({{"uin", "o0012345"}});  // no p_skey
   RecordingPage page;
-  MemoryStorage storage;
 
-  run_after_login(f.ctx, {page, page, storage, platform()});
+  run_after_login(f.ctx, {page, page, page, platform()});
   const auto errors = f.status.messages(status::error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(errors[0].starts_with("登录过程问题：")) << errors[0];
@@ -151,8 +140,7 @@ TEST_F(LoginFlowTest, AnEndedLoginFailsQuietly) {
   f.session.store_user_cookies_once({{"uin", "o0012345"}, {"p_skey", "key"}});
   f.cancel.cancel();
   RecordingPage page;
-  MemoryStorage storage;
-  run_after_login(f.ctx, {page, page, storage, platform()});
+  run_after_login(f.ctx, {page, page, page, platform()});
   EXPECT_TRUE(f.status.messages(status::error).empty());
   // The lookup failed: the box was not touched, and nothing after it ran.
   EXPECT_TRUE(page.events.empty());

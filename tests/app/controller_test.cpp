@@ -2,6 +2,7 @@
 // what happens to a login's work when the user logs out, navigates away or closes.
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QtTest/QtTest>
 
 #include "app/app_controller.h"
@@ -26,7 +27,21 @@ std::size_t requests_ending(fakeqzone::FakeQzone& fake, std::string_view tail) {
   return count;
 }
 
+// The page shown when it is a login page; null once another page has taken its place, so
+// that a condition on it fails rather than read a page that is gone.
 LoginPageModel* login_page(AppController& app) { return qobject_cast<LoginPageModel*>(app.page()); }
+
+bool shows_progress(AppController& app) {
+  const LoginPageModel* page = login_page(app);
+  return page != nullptr && page->progressView();
+}
+
+// Holds the login's harvest at its first pause (a step of the probe): begun, its progress
+// view up, and unable to end before the test opens the gate.
+void hold_the_harvest(AppHarness& h) {
+  h.sleeper().close_at(
+      [](std::chrono::milliseconds wait) { return wait == std::chrono::seconds(1); });
+}
 
 }  // namespace
 
@@ -171,10 +186,15 @@ class ControllerTest : public QObject {
     QCOMPARE(app.userInfo()->name(), QStringLiteral("小明"));
     QVERIFY(app.scope()->session.has_user_cookies());
 
+    // Nobody scans the code of the page that logout puts up: nothing else may replace it.
+    h.fake().set_qr(fakeqzone::QrState::success, 1000000);
+    QSignalSpy login_pages(app.pages(), &PageHost::loginPageShown);
+    QSignalSpy summaries(app.pages(), &PageHost::summaryShown);
     app.changeRoute(NavigationRoute::for_tag("Logout"));
     app.handleClose(true);
     QVERIFY(!app.logoutDialogOpen());
-    QVERIFY(login_page(app) != nullptr);
+    const QPointer<LoginPageModel> fresh = login_page(app);
+    QVERIFY(fresh != nullptr);
     QVERIFY(app.navigation()->locked());
     QCOMPARE(app.userInfo()->name(), QStringLiteral("Pellwick"));
     QCOMPARE(app.userInfo()->avatarUrl(), QString::fromStdString(h.fake().origin() + "/logo.png"));
@@ -185,26 +205,27 @@ class ControllerTest : public QObject {
     QCOMPARE(h.state().output_folder(), folder);
     // The old login let go of everything once its threads ended.
     QTRY_VERIFY(old_scope.expired());
-    // The new page has its own code.
-    QTRY_VERIFY(!login_page(app)->qrSource().isEmpty());
+    // The new page has its own code, and is still the one shown.
+    QTRY_VERIFY(fresh && !fresh->qrSource().isEmpty());
+    QCOMPARE(app.page(), static_cast<QObject*>(fresh.data()));
+    QCOMPARE(login_pages.count(), 1);
+    QCOMPARE(summaries.count(), 0);
   }
 
   void logout_during_a_harvest_leaves_the_next_login_untouched() {
     AppHarness h(quick_account(400));
     AppController& app = h.app();
+    hold_the_harvest(h);
     app.changeRoute(NavigationRoute::for_tag("GetContent"));
-    LoginPageModel* page = login_page(app);
-    QVERIFY(page != nullptr);
-    // Hold the harvest at its next wait, once it has started.
-    QTRY_VERIFY_WITH_TIMEOUT(page->progressView(), 20000);
-    h.sleeper().close();
+    QVERIFY(login_page(app) != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(shows_progress(app), 20000);
     QTRY_VERIFY(h.sleeper().blocked() > 0);
     const std::weak_ptr<LoginScope> old_scope = app.scope();
     const std::weak_ptr<SessionState> old_state = app.scope()->state;
 
     app.changeRoute(NavigationRoute::for_tag("Logout"));
     app.handleClose(true);
-    LoginPageModel* fresh = login_page(app);
+    const QPointer<LoginPageModel> fresh = login_page(app);
     QVERIFY(fresh != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(old_scope.expired(), 20000);
     QVERIFY(old_state.expired());
@@ -214,8 +235,8 @@ class ControllerTest : public QObject {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QVERIFY(app.navigation()->locked());
-    QCOMPARE(app.page(), static_cast<QObject*>(fresh));
-    QVERIFY(!fresh->progressView());
+    QCOMPARE(app.page(), static_cast<QObject*>(fresh.data()));
+    QVERIFY(fresh && !fresh->progressView());
     QCOMPARE(app.userInfo()->name(), QStringLiteral("Pellwick"));
     const StateSnapshot now = app.scope()->state->snapshot();
     QVERIFY(now.all_messages.empty() && now.friends.empty() && now.user_says.empty());
@@ -226,10 +247,9 @@ class ControllerTest : public QObject {
   void summary_opened_during_the_harvest_is_replaced_by_the_final_one() {
     AppHarness h(quick_account(250));
     AppController& app = h.app();
+    hold_the_harvest(h);
     app.changeRoute(NavigationRoute::for_tag("GetContent"));
-    LoginPageModel* page = login_page(app);
-    QTRY_VERIFY_WITH_TIMEOUT(page->progressView(), 20000);
-    h.sleeper().close();
+    QTRY_VERIFY_WITH_TIMEOUT(shows_progress(app), 20000);
     QTRY_VERIFY(h.sleeper().blocked() > 0);
 
     app.changeRoute(NavigationRoute::for_tag("GetContent"));
@@ -306,7 +326,8 @@ class ControllerTest : public QObject {
     // The poller's first wait holds it after its first poll ("waiting").
     h.sleeper().close();
     app.changeRoute(NavigationRoute::for_tag("GetContent"));
-    LoginPageModel* page = login_page(app);
+    const QPointer<LoginPageModel> page = login_page(app);
+    QVERIFY(page != nullptr);
     QTRY_VERIFY(h.sleeper().blocked() == 1);
     QCOMPARE(requests_ending(h.fake(), "/ptqrlogin"), std::size_t{1});
 
@@ -314,8 +335,8 @@ class ControllerTest : public QObject {
     page->updateStatus();
     page->updateStatus();
     QTRY_VERIFY(app.scope()->session.has_user_cookies());
-    QTRY_COMPARE(page->statusText(), QStringLiteral("二维码状态：已登录"));
-    QTRY_VERIFY(page->progressView());
+    QTRY_VERIFY(page && page->statusText() == QStringLiteral("二维码状态：已登录"));
+    QTRY_VERIFY(page && page->progressView());
     h.sleeper().open();
     QTRY_VERIFY_WITH_TIMEOUT(!app.navigation()->locked(), 60000);
     QCOMPARE(requests_ending(h.fake(), "/check_sig"), std::size_t{1});
@@ -356,7 +377,7 @@ class ControllerTest : public QObject {
     h.fake().set_fault_delay(std::chrono::seconds(30));
     h.fake().set_feed_fault(fakeqzone::FeedFault::slow_headers);
     app.changeRoute(NavigationRoute::for_tag("GetContent"));
-    QTRY_VERIFY_WITH_TIMEOUT(login_page(app)->progressView(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(shows_progress(app), 20000);
     QTRY_VERIFY(requests_ending(h.fake(), "feeds2_html_pav_all") >= 1);
 
     QElapsedTimer timer;

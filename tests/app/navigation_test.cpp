@@ -2,6 +2,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
+#include <iterator>
 
 #include "app/navigation_model.h"
 #include "app/navigation_table.h"
@@ -10,6 +11,31 @@
 
 namespace loomhaven {
 
+namespace {
+
+// The navigation's buttons as the window shows them, in order, with the route of each.
+struct Button {
+  const char* label;
+  const char* tag;
+  RouteKind kind;
+  int page_size;  // of the list a list route shows, under the button's label; 0 otherwise
+  bool enabled_when_locked;
+};
+
+const Button buttons[] = {
+    {"获取内容", "GetContent", RouteKind::get_content, 0, true},
+    {"说说列表", "User", RouteKind::list, 2, false},
+    {"留言列表", "Leave", RouteKind::list, 1, false},
+    {"好友列表", "Friends", RouteKind::list, 4, false},
+    {"转发列表", "Forward", RouteKind::list, 2, false},
+    {"其他列表", "Other", RouteKind::list, 2, false},
+    {"照片墙", "Pictures", RouteKind::pictures, 0, false},
+    {"退出当前账号登录", "Logout", RouteKind::logout, 0, true},
+    {"Powered by Pellwick", "Github", RouteKind::author_page, 0, true},
+};
+
+}  // namespace
+
 class NavigationTest : public QObject {
   Q_OBJECT
 
@@ -17,63 +43,65 @@ class NavigationTest : public QObject {
   void buttons_in_order() {
     NavigationModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const QStringList labels{"获取内容", "说说列表",         "留言列表",
-                             "好友列表", "转发列表",         "其他列表",
-                             "照片墙",   "退出当前账号登录", "Powered by Pellwick"};
-    const QStringList tags{"GetContent", "User",     "Leave",  "Friends", "Forward",
-                           "Other",      "Pictures", "Logout", "Github"};
-    QCOMPARE(model.rowCount(), 9);
+    QCOMPARE(model.rowCount(), int(std::size(buttons)));
     for (int row = 0; row < model.rowCount(); ++row) {
+      const Button& button = buttons[row];
       const QModelIndex index = model.index(row);
-      QCOMPARE(model.data(index, NavigationModel::LabelRole).toString(), labels[row]);
-      QCOMPARE(model.data(index, NavigationModel::TagRole).toString(), tags[row]);
-      // A press hands back the button's own route.
-      const auto route = model.data(index, NavigationModel::RouteRole).value<NavigationRoute>();
-      QVERIFY(route.route() == &navigation_routes()[std::size_t(row)]);
+      QCOMPARE(model.data(index, NavigationModel::LabelRole).toString(),
+               QString::fromUtf8(button.label));
+      QCOMPARE(model.data(index, NavigationModel::TagRole).toString(),
+               QString::fromUtf8(button.tag));
       // Only the author's link is a text button.
-      QCOMPARE(model.data(index, NavigationModel::RaisedRole).toBool(), tags[row] != "Github");
+      QCOMPARE(model.data(index, NavigationModel::RaisedRole).toBool(),
+               button.kind != RouteKind::author_page);
     }
   }
 
-  void locked_and_unlocked_per_tag_data() {
-    QTest::addColumn<QString>("tag");
-    QTest::addColumn<bool>("enabled_when_locked");
-    QTest::newRow("GetContent") << "GetContent" << true;
-    QTest::newRow("User") << "User" << false;
-    QTest::newRow("Leave") << "Leave" << false;
-    QTest::newRow("Friends") << "Friends" << false;
-    QTest::newRow("Forward") << "Forward" << false;
-    QTest::newRow("Other") << "Other" << false;
-    QTest::newRow("Pictures") << "Pictures" << false;
-    QTest::newRow("Logout") << "Logout" << true;
-    QTest::newRow("Github") << "Github" << true;
+  void each_button_data() {
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < int(std::size(buttons)); ++row) {
+      QTest::newRow(buttons[row].tag) << row;
+    }
   }
 
-  void locked_and_unlocked_per_tag() {
-    QFETCH(QString, tag);
-    QFETCH(bool, enabled_when_locked);
+  // Its route, and whether it can be pressed while the navigation is locked and unlocked.
+  void each_button() {
+    QFETCH(int, row);
+    const Button& button = buttons[row];
+    const QString tag = QString::fromUtf8(button.tag);
+    const NavigationRoute pressed = NavigationRoute::for_tag(button.tag);
+
+    const Route* route = find_route(button.tag);
+    QVERIFY(route != nullptr);
+    QCOMPARE(int(route->kind), int(button.kind));
+    QCOMPARE(to_qstring(route->label), QString::fromUtf8(button.label));
+    // A list route shows its list of the table, under the list's title.
+    QCOMPARE(route->list != nullptr, route->kind == RouteKind::list);
+    QCOMPARE(route->list ? route->list->page_size : 0, button.page_size);
+    if (route->list) QCOMPARE(to_qstring(route->list->title), QString::fromUtf8(button.label));
+
     NavigationModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const auto role_of_tag = [&] {
-      for (int row = 0; row < model.rowCount(); ++row) {
-        if (model.data(model.index(row), NavigationModel::TagRole).toString() == tag) {
-          return model.data(model.index(row), NavigationModel::EnabledRole).toBool();
-        }
-      }
-      return !enabled_when_locked;  // a missing tag fails below
+    const QModelIndex index = model.index(row);
+    QCOMPARE(model.data(index, NavigationModel::TagRole).toString(), tag);
+    // A press hands back the button's own route.
+    QVERIFY(model.data(index, NavigationModel::RouteRole).value<NavigationRoute>() == pressed);
+    QVERIFY(pressed.route() == route);
+    const auto enabled_role = [&] {
+      return model.data(index, NavigationModel::EnabledRole).toBool();
     };
 
     QVERIFY(model.locked());
-    QCOMPARE(model.isEnabled(NavigationRoute::for_tag(tag.toStdString())), enabled_when_locked);
-    QCOMPARE(role_of_tag(), enabled_when_locked);
+    QCOMPARE(model.isEnabled(pressed), button.enabled_when_locked);
+    QCOMPARE(enabled_role(), button.enabled_when_locked);
 
     model.unlock();
-    QVERIFY(model.isEnabled(NavigationRoute::for_tag(tag.toStdString())));
-    QVERIFY(role_of_tag());
+    QVERIFY(model.isEnabled(pressed));
+    QVERIFY(enabled_role());
 
     model.lock();
-    QCOMPARE(model.isEnabled(NavigationRoute::for_tag(tag.toStdString())), enabled_when_locked);
-    QCOMPARE(role_of_tag(), enabled_when_locked);
+    QCOMPARE(model.isEnabled(pressed), button.enabled_when_locked);
+    QCOMPARE(enabled_role(), button.enabled_when_locked);
   }
 
   void a_change_of_state_tells_the_view() {
@@ -88,38 +116,6 @@ class NavigationTest : public QObject {
     model.unlock();  // no change, no signal
     QCOMPARE(changed.count(), 1);
     QVERIFY(!model.isEnabled(NavigationRoute::for_tag("NoSuchTag")));
-  }
-
-  void route_table_data() {
-    QTest::addColumn<QString>("tag");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("page_size");
-    QTest::newRow("GetContent") << "GetContent" << int(RouteKind::get_content) << "获取内容" << 0;
-    QTest::newRow("User") << "User" << int(RouteKind::list) << "说说列表" << 2;
-    QTest::newRow("Leave") << "Leave" << int(RouteKind::list) << "留言列表" << 1;
-    QTest::newRow("Friends") << "Friends" << int(RouteKind::list) << "好友列表" << 4;
-    QTest::newRow("Forward") << "Forward" << int(RouteKind::list) << "转发列表" << 2;
-    QTest::newRow("Other") << "Other" << int(RouteKind::list) << "其他列表" << 2;
-    QTest::newRow("Pictures") << "Pictures" << int(RouteKind::pictures) << "照片墙" << 0;
-    QTest::newRow("Logout") << "Logout" << int(RouteKind::logout) << "退出当前账号登录" << 0;
-    QTest::newRow("Github") << "Github" << int(RouteKind::author_page) << "Powered by Pellwick"
-                            << 0;
-  }
-
-  void route_table() {
-    QFETCH(QString, tag);
-    QFETCH(int, kind);
-    QFETCH(QString, title);
-    QFETCH(int, page_size);
-    const Route* route = find_route(tag.toStdString());
-    QVERIFY(route != nullptr);
-    QCOMPARE(int(route->kind), kind);
-    QCOMPARE(to_qstring(route->label), title);
-    // A list route shows its list of the table, under the list's title.
-    QCOMPARE(route->list ? route->list->page_size : 0, page_size);
-    QCOMPARE(route->list != nullptr, route->kind == RouteKind::list);
-    if (route->list) QCOMPARE(to_qstring(route->list->title), title);
   }
 
   void no_route_for_unknown_tags() {

@@ -36,21 +36,38 @@ QQuickItem* tile_at(QObject* grid, int index) {
   return tile;
 }
 
-// Opens the tile's menu and chooses its item at `index`, as a click on it would.
-bool choose(QQuickItem* face, int index) {
-  QVariant menu_value;
-  if (!QMetaObject::invokeMethod(face, "openMenu", Q_RETURN_ARG(QVariant, menu_value))) {
-    return false;
-  }
-  auto* menu = menu_value.value<QObject*>();
-  if (!menu) return false;
-  QQuickItem* item = nullptr;
-  QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
-  if (!item) return false;
-  QMetaObject::invokeMethod(item, "triggered");
-  QMetaObject::invokeMethod(menu, "close");
-  return true;
+QObject* open_menu(QQuickItem* face) {
+  QVariant menu;
+  if (!QMetaObject::invokeMethod(face, "openMenu", Q_RETURN_ARG(QVariant, menu))) return nullptr;
+  return menu.value<QObject*>();
 }
+
+QList<QQuickItem*> menu_items(QObject* menu) {
+  QList<QQuickItem*> items;
+  for (int i = 0; i < menu->property("count").toInt(); ++i) {
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+    items << item;
+  }
+  return items;
+}
+
+// Opens the face's menu and chooses the item that reads `label`, as a click on it would.
+bool choose(QQuickItem* face, const QString& label) {
+  QObject* menu = open_menu(face);
+  if (!menu) return false;
+  QQuickItem* chosen = nullptr;
+  for (QQuickItem* item : menu_items(menu)) {
+    if (item && item->property("text").toString() == label) chosen = item;
+  }
+  if (chosen) QMetaObject::invokeMethod(chosen, "triggered");
+  QMetaObject::invokeMethod(menu, "close");
+  return chosen != nullptr;
+}
+
+const QString copy_link = QStringLiteral("复制图片链接");
+const QString save_picture = QStringLiteral("保存图片");
+const QString show_large = QStringLiteral("查看大图");
 
 QList<QObject*> open_dialogs(QQuickWindow& window) {
   QList<QObject*> dialogs = window.contentItem()->findChildren<QObject*>(
@@ -78,6 +95,34 @@ class PictureActionsTest : public QObject {
   }
   void cleanupTestCase() { harness_.reset(); }
   void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+  void the_menu_and_its_tooltip_read_as_written() {
+    PictureWallModel wall(std::vector<MessagePtr>{make_message({"m", picture(0), 0}, endpoints_)});
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    PageWindow view(engine, QStringLiteral("PictureWallPage.qml"), &wall);
+    QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
+    QObject* grid = testing::find_named(view.item(), QStringLiteral("picture_grid"));
+    QVERIFY(grid != nullptr);
+    QTRY_VERIFY(tile_at(grid, 0) != nullptr);
+    QQuickItem* face = tile_at(grid, 0);
+
+    // Hovering the picture tells what a click on it offers.
+    const QPointF middle = face->mapToScene(QPointF(face->width() / 2, face->height() / 2));
+    QTest::mouseMove(&view.window(), middle.toPoint());
+    QTRY_VERIFY(
+        testing::shown_texts(view.window().contentItem()).contains(QStringLiteral("显示操作")));
+
+    const QPointer<QObject> menu = open_menu(face);
+    QVERIFY(menu != nullptr);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QStringList labels;
+    for (QQuickItem* item : menu_items(menu)) labels << (item ? testing::text_of(item) : QString());
+    QCOMPARE(labels, (QStringList{copy_link, save_picture, show_large}));
+    // Made for this click only: closed, it is gone.
+    QMetaObject::invokeMethod(menu, "close");
+    QTRY_VERIFY(menu.isNull());
+  }
 
   void the_wall_has_one_tile_per_web_picture_in_order() {
     const std::vector<MessagePtr> all{
@@ -119,15 +164,15 @@ class PictureActionsTest : public QObject {
     QQuickItem* third = tile_at(grid, 2);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    QVERIFY(choose(third, 0));
+    QVERIFY(choose(third, copy_link));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(picture(2)));
 
-    QVERIFY(choose(third, 1));
+    QVERIFY(choose(third, save_picture));
     QCOMPARE(saved.size(), std::size_t{1});
     QCOMPARE(saved[0].url, picture(2));
     QCOMPARE(saved[0].name, std::string{"2019-03-04 12:34:02"});
 
-    QVERIFY(choose(third, 2));
+    QVERIFY(choose(third, show_large));
     QTRY_COMPARE(open_dialogs(view.window()).size(), 1);
     QObject* dialog = open_dialogs(view.window()).first();
     QCOMPARE(dialog->property("source").toUrl().toString(), QString::fromStdString(picture(2)));
@@ -143,7 +188,7 @@ class PictureActionsTest : public QObject {
 
     // Each choice opens a dialog of its own; a press outside closes it, and a closed dialog
     // is gone.
-    QVERIFY(choose(tile_at(grid, 4), 2));
+    QVERIFY(choose(tile_at(grid, 4), show_large));
     QTRY_COMPARE(open_dialogs(view.window()).size(), 2);
     const QPointer<QObject> first(dialog);
     // Past the opening transitions: a press during them does not count as outside.
@@ -208,13 +253,13 @@ class PictureActionsTest : public QObject {
     PageWindow view(engine, QStringLiteral("ListPage.qml"), &page);
     QTRY_COMPARE(find_all_named(view.item(), QStringLiteral("picture_button")).size(), 3);
     const QList<QQuickItem*> faces = find_all_named(view.item(), QStringLiteral("picture_button"));
-    QVERIFY(choose(faces[1], 0));
+    QVERIFY(choose(faces[1], copy_link));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(picture(11)));
-    QVERIFY(choose(faces[2], 1));
+    QVERIFY(choose(faces[2], save_picture));
     QCOMPARE(saved.size(), std::size_t{1});
     QCOMPARE(saved[0].url, picture(13));
     QCOMPARE(saved[0].name, std::string{"2019-03-04 12:34:13"});
-    QVERIFY(choose(faces[0], 2));
+    QVERIFY(choose(faces[0], show_large));
     QTRY_COMPARE(open_dialogs(view.window()).size(), 1);
     QCOMPARE(open_dialogs(view.window()).first()->property("source").toUrl().toString(),
              QString::fromStdString(picture(10)));

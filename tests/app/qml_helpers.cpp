@@ -40,6 +40,33 @@ bool press(QObject* root, const QString& name) {
          QMetaObject::invokeMethod(button, "clicked");
 }
 
+QStringList shown_texts(QQuickItem* root) {
+  QStringList texts;
+  if (!root || !root->isVisible()) return texts;
+  if (root->inherits("QQuickAbstractButton") || root->inherits("QQuickText")) {
+    texts << root->property("text").toString();
+    return texts;
+  }
+  for (QQuickItem* child : root->childItems()) texts << shown_texts(child);
+  return texts;
+}
+
+QQuickItem* button_reading(QQuickItem* root, const QString& text) {
+  if (!root || !root->isVisible()) return nullptr;
+  if (root->inherits("QQuickAbstractButton")) {
+    return root->property("text").toString() == text ? root : nullptr;
+  }
+  for (QQuickItem* child : root->childItems()) {
+    if (QQuickItem* found = button_reading(child, text)) return found;
+  }
+  return nullptr;
+}
+
+void click(QQuickItem* item) {
+  const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  QTest::mouseClick(item->window(), Qt::LeftButton, {}, middle.toPoint());
+}
+
 bool pictures_settled(QQuickItem* root) {
   if (!root) return true;
   constexpr int loading = 2;  // Image.Loading

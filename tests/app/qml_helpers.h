@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <memory>
 
@@ -24,6 +25,13 @@ QList<QQuickItem*> find_all_named(QQuickItem* root, const QString& name);
 QString text_of(QObject* object);
 // Clicks the named button when it is enabled.
 bool press(QObject* root, const QString& name);
+// The texts a person reads under `root`, in the order of the visual tree: every visible
+// text and button (a button's label once, not again for the text inside it).
+QStringList shown_texts(QQuickItem* root);
+// The visible button under `root` that reads `text`; null when none does.
+QQuickItem* button_reading(QQuickItem* root, const QString& text);
+// A left click in the middle of `item`, where a person would click.
+void click(QQuickItem* item);
 // Whether every visible picture under `root` is done loading, well or not: the state to
 // wait for before a page is left, so that a picture that cannot load shows as a warning.
 bool pictures_settled(QQuickItem* root);

@@ -19,6 +19,7 @@
 #include "harvest/harvest_driver.h"
 #include "model/result_lists.h"
 #include "service/curl_http_client.h"
+#include "support/recording_harvest.h"
 #include "support/recording_sinks.h"
 
 namespace loomhaven::testing {
@@ -59,21 +60,6 @@ class VirtualSleeper final : public Sleeper {
  private:
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::atomic<long long> waited_{0};
-};
-
-class HarvestRecorder final : public HarvestListener, public ClientStorage {
- public:
-  void begun(const HarvestBegin& begin) override { begins.push_back(begin); }
-  void counting() override { ++probes; }
-  void total_known(const HarvestTotal& total) override { totals.push_back(total); }
-  void page_done(const HarvestPage& page) override { pages.push_back(page); }
-  void finished(const HarvestEnd& end) override { ends.push_back(end); }
-  void set_number(const std::string&, long long) override {}
-  int probes = 0;
-  std::vector<HarvestBegin> begins;
-  std::vector<HarvestTotal> totals;
-  std::vector<HarvestPage> pages;
-  std::vector<HarvestEnd> ends;
 };
 
 struct FakeAccount {
@@ -133,7 +119,7 @@ struct FakeAccount {
     session = std::make_unique<PageSession>();
     state = std::make_unique<SessionState>();
     status = std::make_unique<RecordingStatus>();
-    recorder = std::make_unique<HarvestRecorder>();
+    recorder = std::make_unique<RecordingHarvest>();
     cancel = std::make_unique<Cancellation>();
     session->store_user_cookies_once(fake.login_cookies());
     state->set_login_user(std::make_shared<User>("123456789", "小明", endpoints));
@@ -153,7 +139,7 @@ struct FakeAccount {
   std::unique_ptr<PageSession> session;
   std::unique_ptr<SessionState> state;
   std::unique_ptr<RecordingStatus> status;
-  std::unique_ptr<HarvestRecorder> recorder;
+  std::unique_ptr<RecordingHarvest> recorder;
   std::unique_ptr<Cancellation> cancel;
 };
 

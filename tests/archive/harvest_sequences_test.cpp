@@ -103,7 +103,7 @@ TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithout
     account.http.before = nullptr;
     account.fake.set_busy_window(1, std::chrono::milliseconds(0));
     EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
-    EXPECT_EQ(account.recorder->probes, 0);
+    EXPECT_EQ(account.recorder->probes(), 0);
     // From the page before the checkpoint to the end of the feed, and the empty page after.
     EXPECT_EQ(account.feed_page_requests(), static_cast<std::size_t>(3 - page + 1 + 1));
     EXPECT_EQ(account.exports(dir.path() / "seq-files"), whole);
@@ -129,7 +129,7 @@ TEST(HarvestSequences, AnUpdateFetchesOnlyTheNewItemsOnTop) {
   ASSERT_EQ(account.recorder->begins.size(), 1u);
   EXPECT_EQ(account.recorder->begins[0].mode, HarvestMode::update);
   EXPECT_EQ(account.recorder->begins[0].held_items, account_items);
-  EXPECT_EQ(account.recorder->probes, 0);
+  EXPECT_EQ(account.recorder->probes(), 0);
   EXPECT_EQ(account.feed_page_requests(), 1u);
   const auto updated = account.exports(dir.path() / "seq-files");
 
@@ -229,7 +229,7 @@ TEST(HarvestSequences, AFullWalkOnRequestGoesOverTheWholeFeedAgainWithoutTheProb
 
   EXPECT_EQ(account.harvest(dir.path() / "seq", HarvestOptions{true}).outcome,
             HarvestOutcome::complete);
-  EXPECT_EQ(account.recorder->probes, 0);
+  EXPECT_EQ(account.recorder->probes(), 0);
   EXPECT_EQ(account.feed_page_requests(), 4u);  // three pages and the empty one after them
   EXPECT_EQ(account.exports(dir.path() / "again-files"), first);
   Archive archive(Archive::file_in(dir.path() / "seq" / "123456789"));

@@ -7,14 +7,13 @@
 #include <unistd.h>
 
 #include <map>
-#include <random>
-#include <thread>
 
 #include "archive/archive.h"
 #include "archive/archive_schema.h"
 #include "archive/sqlite_db.h"
 #include "cli_fixture.h"
 #include "service/browser_headers.h"
+#include "support/failing_vfs.h"
 
 namespace loomhaven::cli {
 namespace {
@@ -84,12 +83,8 @@ std::size_t requests_with(const fakeqzone::FakeQzone& fake, std::string_view cou
 
 std::size_t page_requests(const fakeqzone::FakeQzone& fake) { return requests_with(fake, "100"); }
 
-// 1 or 2: a page after the first one, different on every run of the tests.
-int random_page() {
-  std::mt19937 random(static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed()) ^
-                      static_cast<unsigned>(std::random_device{}()));
-  return std::uniform_int_distribution<int>(1, 2)(random);
-}
+// The pages after the first one (the account has three): where a run is ended.
+constexpr int later_pages[] = {1, 2};
 
 class ArchiveRun : public CliRun {
  protected:
@@ -104,9 +99,13 @@ class ArchiveRun : public CliRun {
 
   // The next process, with a Ctrl-C of its own; run_err and run_out give what it wrote.
   int next_run(fakeqzone::FakeQzone& fake, const Options& options) {
+    Cancellation stop;
+    return next_run(fake, options, stop);
+  }
+  int next_run(fakeqzone::FakeQzone& fake, const Options& options, Cancellation& stop) {
     err_mark_ = err_text().size();
     out_mark_ = out_text().size();
-    Cancellation stop, downloads;
+    Cancellation downloads;
     return run(fake, options, stop, downloads);
   }
   std::string run_err() { return err_text().substr(err_mark_); }
@@ -116,27 +115,73 @@ class ArchiveRun : public CliRun {
   std::size_t out_mark_ = 0;
 };
 
-TEST_F(ArchiveRun, CtrlCAtARandomPageThenTheNextRunResumesAndWritesTheWholeFiles) {
+TEST_F(ArchiveRun, CtrlCAtALaterPageThenTheNextRunResumesAndWritesTheWholeFiles) {
   fakeqzone::FakeQzone fake(account_options());
   fake.start();
   const auto whole = uninterrupted(fake);
 
-  const int page = random_page();
-  SCOPED_TRACE("Ctrl-C after page " + std::to_string(page));
-  fake.clear_requests();
-  Cancellation stop, downloads;
-  sleeper_.hook = [&] {
-    if (page_requests(fake) >= static_cast<std::size_t>(page)) stop.cancel();
-  };
-  EXPECT_EQ(run(fake, export_into(root_ / "seq"), stop, downloads), exit_code::failure);
-  EXPECT_NE(err_text().find("已中断：整理并写出已获取的内容"), std::string::npos);
-  EXPECT_FALSE(export_files(root_ / "seq" / account).empty());
+  for (const int page : later_pages) {
+    SCOPED_TRACE("Ctrl-C after page " + std::to_string(page));
+    const fs::path base = root_ / ("seq" + std::to_string(page));
+    fake.clear_requests();
+    Cancellation stop;
+    sleeper_.hook = [&] {
+      if (page_requests(fake) >= static_cast<std::size_t>(page)) stop.cancel();
+    };
+    EXPECT_EQ(next_run(fake, export_into(base), stop), exit_code::failure);
+    EXPECT_NE(run_err().find("已中断：整理并写出已获取的内容"), std::string::npos);
+    EXPECT_FALSE(export_files(base / account).empty());
 
-  sleeper_.hook = nullptr;
+    sleeper_.hook = nullptr;
+    fake.clear_requests();
+    EXPECT_EQ(next_run(fake, export_into(base)), exit_code::success);
+    EXPECT_EQ(requests_with(fake, "10"), 0u) << "no probe on a resume";
+    expect_same_files(export_files(base / account), whole);
+  }
+}
+
+TEST_F(ArchiveRun, APageTheArchiveCannotKeepFailsTheRunAndTheNextRunResumes) {
+  fakeqzone::FakeQzone fake(account_options());
+  fake.start();
+  const auto whole = uninterrupted(fake);
+
+  // The disk is full for a moment at the first write of the second page.
+  using loomhaven::testing::FailingVfs;
+  const FailingVfs::AsDefault failing_disk;
+  const long failed_before = FailingVfs::writes_failed();
+  const fs::path base = root_ / "seq";
   fake.clear_requests();
-  EXPECT_EQ(next_run(fake, export_into(root_ / "seq")), exit_code::success);
+  sleeper_.hook = [&fake, armed = false]() mutable {
+    // The first page is kept by now, the second not asked for yet.
+    if (!armed && page_requests(fake) == 1) {
+      FailingVfs::fail_one_write_after(0);
+      armed = true;
+    }
+  };
+  EXPECT_EQ(next_run(fake, export_into(base)), exit_code::failure);
+  sleeper_.hook = nullptr;
+  EXPECT_EQ(FailingVfs::writes_failed(), failed_before + 1);
+  const std::string said = run_err();
+  EXPECT_NE(said.find("磁盘空间不足：本页未写入存档，已保存的内容不受影响"), std::string::npos)
+      << said;
+  EXPECT_EQ(page_requests(fake), 2u) << "nothing asked after the page not kept";
+  // What it wrote is what the archive holds (the first page), sorted as any export is.
+  const auto written = export_files(base / account);
+  EXPECT_FALSE(written.empty());
+  Options offline = export_into(base);
+  offline.offline = true;
+  EXPECT_EQ(next_run(fake, offline), exit_code::success);
+  expect_same_files(export_files(base / account), written);
+
+  EXPECT_EQ(next_run(fake, status_of(base)), exit_code::success);
+  const std::string held = run_out();
+  EXPECT_NE(held.find("，获取 1 页，"), std::string::npos) << held;
+  EXPECT_NE(held.find("；失败\n"), std::string::npos) << held;
+
+  fake.clear_requests();
+  EXPECT_EQ(next_run(fake, export_into(base)), exit_code::success);
   EXPECT_EQ(requests_with(fake, "10"), 0u) << "no probe on a resume";
-  expect_same_files(export_files(root_ / "seq" / account), whole);
+  expect_same_files(export_files(base / account), whole);
 }
 
 TEST_F(ArchiveRun, RefusedWithoutPatienceExitsThreeStatusShowsTheGapAndTheNextRunFillsIt) {
@@ -338,44 +383,83 @@ TEST_F(ArchiveRun, AnArchiveThatCannotBeUsedIsLeftAsItWasAndNothingIsWritten) {
   }
 }
 
-TEST_F(ArchiveRun, AnExportKilledAtARandomPageIsResumedByTheNextRun) {
+// archive_child's export into `base`, held for good at the request for page `page`: the
+// pages before it are in the archive, none after. There it is killed.
+class HeldExport {
+ public:
+  HeldExport(const std::string& origin, const fs::path& base, const std::string& clock, int page) {
+    const std::string page_text = std::to_string(page);
+    int from_child[2];
+    if (::pipe(from_child) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(from_child[1], 1);
+      ::close(from_child[0]);
+      ::execl(LOOMHAVEN_ARCHIVE_CHILD, LOOMHAVEN_ARCHIVE_CHILD, "export", origin.c_str(),
+              base.c_str(), clock.c_str(), page_text.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(from_child[1]);
+    std::string said;
+    char c = 0;
+    while (::read(from_child[0], &c, 1) == 1 && c != '\n') said += c;
+    ::close(from_child[0]);
+    held_ = said == "before page " + page_text;
+  }
+  ~HeldExport() { kill(); }
+  HeldExport(const HeldExport&) = delete;
+  HeldExport& operator=(const HeldExport&) = delete;
+
+  // Whether it said it is held where it was asked to be.
+  bool held() const { return held_; }
+  // SIGKILL; true when that is what ended it.
+  bool kill() {
+    if (pid_ <= 0) return false;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool held_ = false;
+};
+
+TEST_F(ArchiveRun, AnExportKilledAtALaterPageIsResumedByTheNextRun) {
   fakeqzone::FakeQzone fake(account_options());
   fake.start();
   const auto whole = uninterrupted(fake);
-
-  const int page = random_page();
-  SCOPED_TRACE("killed at page " + std::to_string(page));
-  fake.clear_requests();
-  const fs::path base = root_ / "seq";
-  fs::create_directories(base);
+  // The child's clock stands where the fixture's does, so that dates without a year read
+  // alike.
   const DateTime now = clock_.now_local();
   const std::string clock_text = std::to_string(now.year) + "-" + std::to_string(now.month) + "-" +
                                  std::to_string(now.day) + " " + std::to_string(now.hour) + ":" +
                                  std::to_string(now.minute);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    // Its clock stands where the fixture's does, so that dates without a year read alike.
-    ::execl(LOOMHAVEN_ARCHIVE_CHILD, LOOMHAVEN_ARCHIVE_CHILD, "export", fake.origin().c_str(),
-            base.c_str(), clock_text.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ASSERT_GT(child, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (page_requests(fake) < static_cast<std::size_t>(page) + 1 &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the export ended before it was killed";
 
-  EXPECT_EQ(next_run(fake, status_of(base)), exit_code::success);
-  EXPECT_NE(run_out().find("未正常结束（进程被终止或断电），下次从检查点继续"), std::string::npos);
-  fake.clear_requests();
-  EXPECT_EQ(next_run(fake, export_into(base)), exit_code::success);
-  EXPECT_EQ(requests_with(fake, "10"), 0u) << "no probe on a resume";
-  expect_same_files(export_files(base / account), whole);
+  for (const int page : later_pages) {
+    SCOPED_TRACE("killed before page " + std::to_string(page));
+    const fs::path base = root_ / ("seq" + std::to_string(page));
+    fs::create_directories(base);
+    fake.clear_requests();
+    {
+      HeldExport child(fake.origin(), base, clock_text, page);
+      ASSERT_TRUE(child.held());
+      ASSERT_TRUE(child.kill());
+    }
+    EXPECT_EQ(page_requests(fake), static_cast<std::size_t>(page));
+
+    EXPECT_EQ(next_run(fake, status_of(base)), exit_code::success);
+    // Every page before the kill was kept, and none after it.
+    const std::string held = run_out();
+    EXPECT_NE(held.find("，获取 " + std::to_string(page) + " 页，"), std::string::npos) << held;
+    EXPECT_NE(held.find("未正常结束（进程被终止或断电），下次从检查点继续"), std::string::npos);
+    fake.clear_requests();
+    EXPECT_EQ(next_run(fake, export_into(base)), exit_code::success);
+    EXPECT_EQ(requests_with(fake, "10"), 0u) << "no probe on a resume";
+    expect_same_files(export_files(base / account), whole);
+  }
 }
 
 }  // namespace

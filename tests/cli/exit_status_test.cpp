@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli_fixture.h"
+#include "support/failing_vfs.h"
 
 namespace loomhaven::cli {
 namespace {
@@ -118,6 +119,19 @@ const Case cases[] = {
          if (!lost && asked(fake, fake.feed_path(), page_at(0))) {
            fake.set_feed_fault(fakeqzone::FeedFault::empty_text, 1);
            lost = true;
+         }
+       };
+       return t.run_with(fake, json_only);
+     }},
+    {"PageNotKept", exit_code::failure, "磁盘空间不足：本页未写入存档",
+     [](ExitStatus& t, FakeQzone& fake) {
+       using loomhaven::testing::FailingVfs;
+       const FailingVfs::AsDefault failing_disk;
+       // Full for a moment at the first write of the second page.
+       t.sleeper().hook = [&fake, armed = false]() mutable {
+         if (!armed && asked(fake, fake.feed_path(), page_at(0))) {
+           FailingVfs::fail_one_write_after(0);
+           armed = true;
          }
        };
        return t.run_with(fake, json_only);

@@ -1,6 +1,6 @@
 // Every format through the one entry the window and the command-line exporter use: the
-// result names the file written, or says why nothing was, and turns into the same
-// reports whoever shows them.
+// result names the file written, and turns into the same reports whoever shows them. The
+// failures, format by format, are export_failures_test.cpp's table.
 #include "export/export_list.h"
 
 #include <gtest/gtest.h>
@@ -36,29 +36,6 @@ TEST(ExportResults, EachFormatNamesTheOneFileItWrote) {
     EXPECT_EQ(result.files, std::vector<std::string>{path});
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
     EXPECT_EQ(result.pictures_missing, 0u);
-  }
-}
-
-TEST(ExportResults, FailuresWriteNothingAndSayWhy) {
-  const auto records = to_list_records(testing::fixture_messages());
-  for (const ExportFormatInfo& info : export_formats()) {
-    SCOPED_TRACE(info.extension);
-    Fixture f;
-    ExportTarget nowhere = testing::target_in("", "说说列表");
-    nowhere.save_path.clear();
-    const ExportResult refused = export_list(info.format, records, nowhere, f.services);
-    EXPECT_EQ(refused.failure, Failure::no_output_folder);
-    EXPECT_TRUE(refused.files.empty());
-
-    // A folder where the file should go: the device refuses the write.
-    testing::TempDir dir;
-    std::filesystem::create_directory(dir.path() /
-                                      ("12345_说说列表_data." + std::string{info.extension}));
-    const ExportResult failed =
-        export_list(info.format, records, testing::target_in(dir.path(), "说说列表"), f.services);
-    EXPECT_EQ(failed.failure, Failure::failed);
-    EXPECT_TRUE(failed.files.empty());
-    EXPECT_NE(failed.error.find("Is a directory"), std::string::npos) << failed.error;
   }
 }
 

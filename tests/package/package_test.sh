@@ -152,9 +152,27 @@ check "Depends names the CJK font" depends_on fonts-noto-cjk
 check "Depends names the certificate store libcurl reads" depends_on ca-certificates
 # Everything it needs is already here (scripts/install-deps brings it), so apt would install
 # this package alone.
-simulation=$(apt-get install -s --no-install-recommends "$deb" 2>&1 || true)
-installs=$(grep '^Inst ' <<<"$simulation" | awk '{print $2}' | tr '\n' ' ' || true)
+# would_install [APT OPTION...]: the packages apt's resolver would install with the package,
+# in a simulation. Without --reinstall, apt plans nothing at all where this very version is
+# installed already, and so would not even look at its dependencies.
+would_install() {
+  LC_ALL=C apt-get install -s --reinstall --no-install-recommends "$@" "$deb" 2>&1 |
+    awk '$1 == "Inst" {printf "%s ", $2}' || true
+}
+installs=$(would_install)
 check "apt installs it with nothing else to fetch (would install: $installs)" \
+  test "$installs" = "loomhaven "
+# The same where this version is installed already, as on a contributor's machine: apt is
+# shown a copy of dpkg's records that says so, and nothing on the machine changes.
+installed_status="$out/dpkg-status-with-loomhaven"
+{
+  awk -v RS= -v ORS='\n\n' '$1 != "Package:" || $2 != "loomhaven"' /var/lib/dpkg/status
+  echo "Package: loomhaven"
+  echo "Status: install ok installed"
+  dpkg-deb -f "$deb" | grep -v '^Package:'
+} >"$installed_status"
+installs=$(would_install -o Dir::State::status="$installed_status")
+check "apt installs it over this version installed already (would install: $installs)" \
   test "$installs" = "loomhaven "
 
 # --- files ---------------------------------------------------------------------------------

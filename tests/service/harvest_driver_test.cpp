@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 
 #include "feed_fixture.h"
+#include "support/recording_harvest.h"
 #include "support/service_fixture.h"
 
 namespace loomhaven {
@@ -14,41 +16,9 @@ namespace {
 
 using testing::feed_body;
 using testing::query_number;
+using testing::RecordingHarvest;
 using testing::ScriptedHttp;
 using testing::ServiceFixture;
-
-class RecordingView final : public HarvestListener, public ClientStorage {
- public:
-  void counting() override { events.push_back("counting"); }
-  void total_known(const HarvestTotal& total) override {
-    totals.push_back(total);
-    events.push_back("total");
-  }
-  void page_done(const HarvestPage& page) override {
-    pages.push_back(page);
-    fractions.push_back(page.fraction);
-    events.push_back("page");
-  }
-  void waiting(const Wait& wait) override { waits.push_back(wait); }
-  void finished(const HarvestEnd& end) override {
-    ends.push_back(end);
-    events.push_back("end");
-  }
-  void set_number(const std::string& key, long long value) override { stored[key] = value; }
-
-  // The one end every harvest has.
-  std::optional<HarvestOutcome> outcome() const {
-    return ends.size() == 1 ? std::optional(ends[0].outcome) : std::nullopt;
-  }
-
-  std::vector<std::string> events;
-  std::vector<HarvestTotal> totals;
-  std::vector<HarvestPage> pages;
-  std::vector<double> fractions;
-  std::vector<Wait> waits;
-  std::vector<HarvestEnd> ends;
-  std::map<std::string, long long> stored;
-};
 
 // An account of `items` items; the probe's answers hold "img" below that offset.
 struct Account {
@@ -66,7 +36,7 @@ struct Account {
 };
 
 struct Harvest : ServiceFixture {
-  RecordingView view;
+  RecordingHarvest view;
 
   Harvest() {
     log_in("o0000012345");
@@ -91,9 +61,9 @@ TEST(HarvestDriver, FetchesEveryPageAndReportsProgress) {
   h.run(Account{251, {}});
   EXPECT_EQ(h.page_offsets(), (std::vector<long long>{0, 100, 200}));
   EXPECT_EQ(h.view.stored, (std::map<std::string, long long>{{"12345_message_count", 250}}));
-  EXPECT_EQ(h.view.fractions, (std::vector<double>{0.0, 0.5, 1.0}));
-  EXPECT_EQ(h.view.events,
-            (std::vector<std::string>{"counting", "total", "page", "page", "page", "end"}));
+  EXPECT_EQ(h.view.fractions(), (std::vector<double>{0.0, 0.5, 1.0}));
+  EXPECT_EQ(h.view.events, (std::vector<std::string>{"begun", "counting", "total", "page", "page",
+                                                     "page", "end"}));
   ASSERT_EQ(h.view.totals.size(), 1u);
   EXPECT_EQ(h.view.totals[0].count, 250);
   EXPECT_EQ(h.view.totals[0].pages, 3);
@@ -133,7 +103,7 @@ TEST(HarvestDriver, PageTotalsRoundHalfToEven) {
     h.run(Account{c.items, {}});
     EXPECT_EQ(h.status.messages("INFO").back(), c.last_report) << c.items;
     EXPECT_EQ(h.state.snapshot().all_messages.size(), static_cast<std::size_t>(c.items));
-    EXPECT_EQ(h.view.fractions.back(), 1.0);
+    EXPECT_EQ(h.view.fractions().back(), 1.0);
   }
 }
 
@@ -142,7 +112,7 @@ TEST(HarvestDriver, AnEmptyFeedStillAsksForOnePage) {
   h.run(Account{0, {}});
   EXPECT_EQ(h.view.stored.at("12345_message_count"), -1);
   EXPECT_EQ(h.page_offsets(), (std::vector<long long>{0}));
-  EXPECT_TRUE(h.view.fractions.empty());
+  EXPECT_TRUE(h.view.fractions().empty());
   EXPECT_EQ(h.status.reports().back(), (testing::Report{"获取成功！", "SUCCESS"}));
   EXPECT_EQ(h.view.outcome(), HarvestOutcome::complete);
 }
@@ -302,6 +272,32 @@ TEST(HarvestDriver, AResumeStepsBackFromItsCheckpointUntilItMeetsWhatIsHeld) {
   }
 }
 
+TEST(HarvestDriver, AFeedThatNeverEndsIsFollowedAsDeepAsTheProbeLooksAndNoFurther) {
+  // Items at every offset; the depth made shallow, so that the walks take four pages and
+  // not a hundred thousand.
+  const Account endless{std::numeric_limits<long long>::max(), {}};
+  {
+    SCOPED_TRACE("a first harvest");
+    Harvest h;
+    h.ctx.deepest_offset = 300;
+    h.run(endless);
+    EXPECT_EQ(h.view.stored.at("12345_message_count"), 300);
+    EXPECT_EQ(h.page_offsets(), (std::vector<long long>{0, 100, 200, 300}));
+    EXPECT_EQ(h.view.outcome(), HarvestOutcome::complete);
+    EXPECT_EQ(h.state.snapshot().all_messages.size(), 400u);
+  }
+  {
+    SCOPED_TRACE("a walk without the probe");
+    Harvest h;
+    h.ctx.deepest_offset = 300;
+    h.http.set_handler([endless](const HttpRequest& r) { return endless.answer(r); });
+    ResumingSink sink(200, 100);
+    EXPECT_EQ(create_card_list_view(h.ctx, h.view, h.view, sink).outcome, HarvestOutcome::complete);
+    EXPECT_EQ(h.page_offsets(), (std::vector<long long>{100, 200, 300}));
+    EXPECT_EQ(sink.completed.size(), 1u);
+  }
+}
+
 TEST(HarvestDriver, ACancelledHarvestEndsQuietly) {
   for (const long long cancel_at_offset : {100LL, -1LL}) {  // in the page loop, in the probe
     Harvest h;
@@ -330,7 +326,7 @@ TEST(HarvestDriver, ACancelledHarvestEndsQuietly) {
       EXPECT_TRUE(h.view.stored.empty());
     } else {
       EXPECT_EQ(h.page_offsets().back(), 100);
-      EXPECT_EQ(h.view.fractions, (std::vector<double>{0.0}));
+      EXPECT_EQ(h.view.fractions(), (std::vector<double>{0.0}));
     }
   }
 }
@@ -355,7 +351,7 @@ TEST(HarvestDriver, ALogoutMidHarvestLosesTheRemainingPages) {
 TEST(HarvestDriver, WithoutALoggedInUserTheHarvestReportsAndStops) {
   ServiceFixture f;
   f.log_in();
-  RecordingView view;
+  RecordingHarvest view;
   f.http.set_handler([](const HttpRequest&) { return ScriptedHttp::ok("<img>"); });
   create_card_list_view(f.ctx, view, view);
   EXPECT_EQ(f.status.reports().back(),

@@ -14,6 +14,7 @@
 #include "service/qr_login.h"
 #include "service/qr_login_addresses.h"
 #include "service/qr_state_holder.h"
+#include "support/recording_harvest.h"
 #include "support/recording_sinks.h"
 
 namespace loomhaven {
@@ -27,16 +28,6 @@ class Box final : public UserBox {
   void set_name(const std::string& n) override { name = n; }
   void refresh() override {}
   std::string avatar, name;
-};
-
-class Progress final : public HarvestListener, public ClientStorage {
- public:
-  void page_done(const HarvestPage& page) override { fractions.push_back(page.fraction); }
-  void finished(const HarvestEnd& end) override { ends.push_back(end); }
-  void set_number(const std::string& key, long long value) override { stored[key] = value; }
-  std::vector<double> fractions;
-  std::map<std::string, long long> stored;
-  std::vector<HarvestEnd> ends;
 };
 
 struct FakeRun {
@@ -171,13 +162,12 @@ TEST(WholeRun, HarvestsAThousandItemAccount) {
   options.seed = 7;
   FakeRun run(options);
   run.log_in();
-  Progress progress;
+  testing::RecordingHarvest progress;
   create_card_list_view(run.ctx, progress, progress);
 
   EXPECT_EQ(progress.stored, (std::map<std::string, long long>{{"123456789_message_count", 999}}));
-  EXPECT_EQ(progress.fractions.size(), 10u);
-  ASSERT_EQ(progress.ends.size(), 1u);
-  EXPECT_EQ(progress.ends[0].outcome, HarvestOutcome::complete);
+  EXPECT_EQ(progress.pages.size(), 10u);
+  EXPECT_EQ(progress.outcome(), HarvestOutcome::complete);
   EXPECT_EQ(run.status.reports().back(), (testing::Report{"获取成功！", "SUCCESS"}));
   EXPECT_EQ(run.status.messages("ERROR"), std::vector<std::string>{});
 

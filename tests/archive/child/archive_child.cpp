@@ -5,11 +5,15 @@
 //                               for any other refusal.
 //   archive_child hold FILE     opens the archive, prints "held" and keeps it open until
 //                               its standard input ends; 11 when it could not open it.
-//   archive_child export ORIGIN BASE "YYYY-MM-DD HH:MM"
+//   archive_child export ORIGIN BASE "YYYY-MM-DD HH:MM" PAGE
 //                               loomhaven-cli export --output BASE --formats json,md
 //                               against the service double at ORIGIN, with the clock standing
-//                               at that time and no waiting between requests; a test kills it
-//                               at the page it likes.
+//                               at that time and no waiting between requests, up to the
+//                               request for page PAGE (from 0): there it prints "before page
+//                               PAGE" and waits to be killed, the pages before it kept in the
+//                               archive and none after.
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -34,6 +38,31 @@ class StandingClock final : public Clock {
   DateTime now_;
 };
 
+// The service's client, which holds the harvest for good at the request for one page.
+class HeldBeforePage final : public HttpClient {
+ public:
+  explicit HeldBeforePage(long long page) : page_(page) {}
+  HttpResponse get(const HttpRequest& request) override {
+    if (query_value(request, "count") == "100" &&
+        query_value(request, "offset") == std::to_string(page_ * 100)) {
+      std::cout << "before page " << page_ << std::endl;
+      for (;;) ::pause();
+    }
+    return client_.get(request);
+  }
+
+ private:
+  static std::string query_value(const HttpRequest& request, std::string_view key) {
+    for (const auto& [name, value] : request.query) {
+      if (name == key) return value;
+    }
+    return {};
+  }
+
+  long long page_;
+  CurlHttpClient client_;
+};
+
 class NoWaiting final : public Sleeper {
  public:
   bool sleep_for(std::chrono::milliseconds /*duration*/, const Cancellation& cancel) override {
@@ -41,15 +70,18 @@ class NoWaiting final : public Sleeper {
   }
 };
 
-int export_against(const std::string& origin, const std::string& base, const char* now) {
+int export_against(const std::string& origin, const std::string& base, const char* now,
+                   const char* page) {
   DateTime at;
-  if (std::sscanf(now, "%d-%d-%d %d:%d", &at.year, &at.month, &at.day, &at.hour, &at.minute) != 5) {
+  long long held_at = 0;
+  if (std::sscanf(now, "%d-%d-%d %d:%d", &at.year, &at.month, &at.day, &at.hour, &at.minute) != 5 ||
+      std::sscanf(page, "%lld", &held_at) != 1) {
     return 2;
   }
   const StandingClock clock(at);
   std::FILE* quiet = std::fopen("/dev/null", "w");
   if (quiet == nullptr) return 2;
-  CurlHttpClient http;
+  HeldBeforePage http(held_at);
   const Endpoints endpoints = Endpoints::all_at(origin);
   NoWaiting sleeper;
   Cancellation stop_harvest;
@@ -91,7 +123,7 @@ int main(int argc, char** argv) {
       return mode == "open" && e.fault() == loomhaven::ArchiveFault::in_use && says_so ? 10 : 11;
     }
   }
-  if (argc == 5 && mode == "export") return export_against(argv[2], argv[3], argv[4]);
-  std::cerr << "usage: archive_child open|hold FILE | export ORIGIN BASE NOW\n";
+  if (argc == 6 && mode == "export") return export_against(argv[2], argv[3], argv[4], argv[5]);
+  std::cerr << "usage: archive_child open|hold FILE | export ORIGIN BASE NOW PAGE\n";
   return 2;
 }

@@ -1,6 +1,8 @@
 // A SQLite VFS for tests that passes everything to the system's own, except that once a
-// budget of writes is spent every further write fails as on a full disk. Opening an
-// archive with ArchiveOptions::vfs = FailingVfs::name puts it behind this.
+// budget of writes is spent every further write fails as on a full disk, or only the next
+// one. Opening an archive with ArchiveOptions::vfs = FailingVfs::name puts it behind this;
+// code that opens its archive itself (the command-line exporter) is put behind it by
+// FailingVfs::AsDefault.
 #pragma once
 
 #include <sqlite3.h>
@@ -30,8 +32,32 @@ class FailingVfs {
   }
 
   // -1: writes never fail. n >= 0: the next n writes succeed, every later one fails.
-  static void set_budget(long n) { budget().store(n); }
+  static void set_budget(long n) {
+    just_one().store(false);
+    budget().store(n);
+  }
+  // The next n writes succeed and the one after fails; the rest succeed again, as when the
+  // disk fills up for a moment (another program's file comes and goes).
+  static void fail_one_write_after(long n) {
+    just_one().store(true);
+    budget().store(n);
+  }
   static long writes_failed() { return failed().load(); }
+
+  // While it lives, every database opened without a VFS of its own goes through this one.
+  class AsDefault {
+   public:
+    AsDefault() {
+      install();
+      sqlite3_vfs_register(sqlite3_vfs_find(name), 1);
+    }
+    ~AsDefault() {
+      set_budget(-1);
+      sqlite3_vfs_register(real(), 1);
+    }
+    AsDefault(const AsDefault&) = delete;
+    AsDefault& operator=(const AsDefault&) = delete;
+  };
 
  private:
   struct File {
@@ -51,6 +77,10 @@ class FailingVfs {
     static std::atomic<long> n{0};
     return n;
   }
+  static std::atomic<bool>& just_one() {
+    static std::atomic<bool> on{false};
+    return on;
+  }
   static sqlite3_file* inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
   static int open(sqlite3_vfs*, sqlite3_filename path, sqlite3_file* f, int flags, int* out) {
@@ -66,6 +96,7 @@ class FailingVfs {
     while (left >= 0) {
       if (left == 0) {
         failed().fetch_add(1);
+        if (just_one().load()) budget().store(-1);
         return SQLITE_FULL;
       }
       if (budget().compare_exchange_weak(left, left - 1)) break;
