@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "feed_fixture.h"
+#include "service/feed_fixture.h"
 #include "support/recording_harvest.h"
 #include "support/service_fixture.h"
 
