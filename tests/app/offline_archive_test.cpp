@@ -136,6 +136,16 @@ std::string read_all(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The records of an exported JSON list: one "content" key each.
+std::size_t records_in(const std::string& json) {
+  std::size_t records = 0;
+  for (std::size_t at = json.find("\"content\""); at != std::string::npos;
+       at = json.find("\"content\"", at + 1)) {
+    ++records;
+  }
+  return records;
+}
+
 }  // namespace
 
 class OfflineArchiveTest : public QObject {
@@ -213,13 +223,7 @@ class OfflineArchiveTest : public QObject {
     QCOMPARE(says->pageText(), QStringLiteral("Page 1 of %1").arg((found + 1) / 2));
     says->exportAt(0);  // JSON
     QTRY_VERIFY(!says->exporting());
-    const std::string json = read_all(folder / "10001_说说列表_data.json");
-    std::size_t exported = 0;
-    for (std::size_t at = json.find("\"content\""); at != std::string::npos;
-         at = json.find("\"content\"", at + 1)) {
-      ++exported;
-    }
-    QCOMPARE(exported, found);
+    QCOMPARE(records_in(read_all(folder / "10001_说说列表_data.json")), found);
     says->search()->clear();
     QCOMPARE(says->totalPages(), all_pages);
 
@@ -278,13 +282,7 @@ class OfflineArchiveTest : public QObject {
         const std::string name = entry.path().filename().string();
         QVERIFY2(!name.starts_with("_"), name.c_str());
       }
-      const std::string json = read_all(folder / "10001_说说列表_data.json");
-      std::size_t exported = 0;
-      for (std::size_t at = json.find("\"content\""); at != std::string::npos;
-           at = json.find("\"content\"", at + 1)) {
-        ++exported;
-      }
-      QCOMPARE(exported, posts);
+      QCOMPARE(records_in(read_all(folder / "10001_说说列表_data.json")), posts);
       QVERIFY(read_all(folder / "site" / "index.html").find("小明") != std::string::npos);
     }
     {
