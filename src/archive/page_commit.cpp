@@ -329,14 +329,16 @@ class PageCommit {
   void choose_anchors() {
     // An update places its new items above the old top: before it meets that, a held
     // item from further down is an old one that moved up, not an anchor.
-    std::optional<std::int64_t> old_top = update_stop_rank();
-    if (old_top && position_ && *position_ >= *old_top) old_top.reset();
+    const std::optional<std::int64_t> stop = update_stop_rank();
+    // A plain value and a flag: GCC 12 takes a reset optional for an uninitialised one.
+    const std::int64_t old_top = stop.value_or(0);
+    bool before_old_top = stop && !(position_ && *position_ >= old_top);
     std::vector<std::size_t> eligible;
     for (std::size_t i = 0; i < items_.size(); ++i) {
       if (!items_[i].match || passed(*items_[i].match)) continue;
-      if (old_top) {
-        if (items_[i].match->rank > *old_top) continue;
-        old_top.reset();
+      if (before_old_top) {
+        if (items_[i].match->rank > old_top) continue;
+        before_old_top = false;
       }
       eligible.push_back(i);
     }
