@@ -54,8 +54,7 @@ ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& ser
   tell("离线网站");
   // The site's pictures and pages in the write turn: the picture folder is the one the
   // HTML pages' pictures go to.
-  std::unique_lock<std::mutex> writing;
-  if (services.write_turn != nullptr) writing = std::unique_lock(*services.write_turn);
+  auto writing = take_turn(services.write_turn);
   const site::SiteExportResult site = site::write_site_export(
       lists, result.folder, services.endpoints, site_sources, services.status, services.cancel);
   if (writing.owns_lock()) writing.unlock();

@@ -9,18 +9,17 @@
 
 namespace loomhaven {
 
-namespace {
-
-// Holds `turn` while it lives, when there is one.
-std::unique_lock<std::mutex> take(std::mutex* turn) {
+std::unique_lock<std::mutex> take_turn(std::mutex* turn) {
   return turn != nullptr ? std::unique_lock(*turn) : std::unique_lock<std::mutex>();
 }
+
+namespace {
 
 ExportResult write_html_in_turn(const std::vector<ListRecord>& records, const ExportTarget& target,
                                 const ExportServices& services) {
   std::size_t missing = 0;
   {
-    const auto pictures = take(services.picture_turn);
+    const auto pictures = take_turn(services.picture_turn);
     try {
       missing = save_missing_pictures(records, target, services.http, services.status,
                                       services.cancel, services.progress);
@@ -28,7 +27,7 @@ ExportResult write_html_in_turn(const std::vector<ListRecord>& records, const Ex
       return failed_export(ExportFormat::html, e.what());
     }
   }
-  const auto writing = take(services.write_turn);
+  const auto writing = take_turn(services.write_turn);
   return write_html_export(records, target, services.endpoints, missing);
 }
 
@@ -37,7 +36,7 @@ ExportResult write_html_in_turn(const std::vector<ListRecord>& records, const Ex
 ExportResult export_list(ExportFormat format, const std::vector<ListRecord>& records,
                          const ExportTarget& target, const ExportServices& services) {
   if (format == ExportFormat::html) return write_html_in_turn(records, target, services);
-  const auto writing = take(services.write_turn);
+  const auto writing = take_turn(services.write_turn);
   switch (format) {
     case ExportFormat::json:
       return export_json(records, target);

@@ -35,6 +35,9 @@ struct ExportServices {
   std::mutex* picture_turn = nullptr;
 };
 
+// Holds `turn` while the lock lives, when there is one (see ExportServices).
+std::unique_lock<std::mutex> take_turn(std::mutex* turn);
+
 // Never throws; the result says what was written.
 ExportResult export_list(ExportFormat format, const std::vector<ListRecord>& records,
                          const ExportTarget& target, const ExportServices& services);
