@@ -7,7 +7,7 @@
 
 #include "app/announcement.h"
 #include "app/announcement_model.h"
-#include "app_test_registry.h"
+#include "qt_suites.h"
 #include "support/recording_sinks.h"
 #include "support/scripted_http.h"
 
@@ -114,7 +114,7 @@ class AnnouncementTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(AnnouncementTest);
+LOOMHAVEN_QT_SUITE(AnnouncementTest);
 
 }  // namespace loomhaven
 

@@ -100,4 +100,12 @@ bool AppHarness::log_in_and_harvest() {
       60000);
 }
 
+QQuickWindow* load_main_window(QQmlApplicationEngine& engine, AppController& app) {
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+  engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Main.qml")));
+  if (engine.rootObjects().size() != 1) return nullptr;
+  return qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+}
+
 }  // namespace loomhaven::testing

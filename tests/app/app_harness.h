@@ -2,6 +2,8 @@
 // controls, a temporary working folder and settings file, and a recorder for opened links.
 #pragma once
 
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <atomic>
@@ -76,5 +78,9 @@ class AppHarness {
 };
 
 fakeqzone::Options quick_account(int items, int qr_success_after = 1);
+
+// The application's window over `app`, loaded into `engine` as main() loads it; null
+// when it does not load.
+QQuickWindow* load_main_window(QQmlApplicationEngine& engine, AppController& app);
 
 }  // namespace loomhaven::testing

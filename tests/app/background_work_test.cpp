@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/background_work.h"
-#include "app_test_registry.h"
+#include "qt_suites.h"
 #include "support/recording_sinks.h"
 
 namespace loomhaven {
@@ -77,7 +77,7 @@ class BackgroundWorkTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(BackgroundWorkTest);
+LOOMHAVEN_QT_SUITE(BackgroundWorkTest);
 
 }  // namespace loomhaven
 

@@ -7,7 +7,7 @@
 
 #include "app/app_controller.h"
 #include "app_harness.h"
-#include "app_test_registry.h"
+#include "qt_suites.h"
 #include "views/login_page_model.h"
 #include "views/paginated_container.h"
 #include "views/summary_model.h"
@@ -406,7 +406,7 @@ class ControllerTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(ControllerTest);
+LOOMHAVEN_QT_SUITE(ControllerTest);
 
 }  // namespace loomhaven
 

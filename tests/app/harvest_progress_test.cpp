@@ -9,8 +9,8 @@
 
 #include "app/app_controller.h"
 #include "app_harness.h"
-#include "app_test_registry.h"
 #include "harvest/harvest_events.h"
+#include "qt_suites.h"
 #include "views/login_page_model.h"
 #include "views/qt_text.h"
 #include "views/summary_model.h"
@@ -153,7 +153,7 @@ class HarvestProgressTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(HarvestProgressTest);
+LOOMHAVEN_QT_SUITE(HarvestProgressTest);
 
 }  // namespace loomhaven
 

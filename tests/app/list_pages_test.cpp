@@ -8,8 +8,8 @@
 #include <QtTest/QtTest>
 
 #include "app_harness.h"
-#include "app_test_registry.h"
 #include "export/save_image.h"
+#include "qt_suites.h"
 #include "views/paginated_container.h"
 #include "views/picture_wall_model.h"
 
@@ -198,7 +198,7 @@ class ListPagesTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(ListPagesTest);
+LOOMHAVEN_QT_SUITE(ListPagesTest);
 
 }  // namespace loomhaven
 

@@ -4,8 +4,8 @@
 #include <QtTest/QtTest>
 
 #include "app_harness.h"
-#include "app_test_registry.h"
 #include "qml_helpers.h"
+#include "qt_suites.h"
 #include "views/login_page_model.h"
 
 namespace loomhaven {
@@ -96,7 +96,7 @@ class LoginPageTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(LoginPageTest);
+LOOMHAVEN_QT_SUITE(LoginPageTest);
 
 }  // namespace loomhaven
 

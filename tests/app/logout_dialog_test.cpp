@@ -5,8 +5,8 @@
 #include <QtTest/QtTest>
 
 #include "app_harness.h"
-#include "app_test_registry.h"
 #include "qml_helpers.h"
+#include "qt_suites.h"
 #include "views/login_page_model.h"
 #include "views/summary_model.h"
 
@@ -95,7 +95,7 @@ class LogoutDialogTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(LogoutDialogTest);
+LOOMHAVEN_QT_SUITE(LogoutDialogTest);
 
 }  // namespace loomhaven
 

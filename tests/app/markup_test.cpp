@@ -10,10 +10,10 @@
 #include <mutex>
 
 #include "app_harness.h"
-#include "app_test_registry.h"
 #include "fakeqzone/mini_http_server.h"
 #include "fakeqzone/pictures.h"
 #include "qml_helpers.h"
+#include "qt_suites.h"
 #include "record_fixtures.h"
 #include "support/recording_sinks.h"
 #include "views/archive_list_model.h"
@@ -277,7 +277,7 @@ class MarkupTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(MarkupTest);
+LOOMHAVEN_QT_SUITE(MarkupTest);
 
 }  // namespace loomhaven
 

@@ -6,7 +6,7 @@
 
 #include "app/navigation_model.h"
 #include "app/navigation_table.h"
-#include "app_test_registry.h"
+#include "qt_suites.h"
 #include "views/qt_text.h"
 
 namespace loomhaven {
@@ -156,7 +156,7 @@ class NavigationTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(NavigationTest);
+LOOMHAVEN_QT_SUITE(NavigationTest);
 
 }  // namespace loomhaven
 

@@ -11,11 +11,12 @@
 
 #include "app/app_controller.h"
 #include "app/settings_storage.h"
-#include "app_test_registry.h"
+#include "app_harness.h"
 #include "archive_filler/generated_archive.h"
 #include "export/picture_folder.h"
 #include "fakeqzone/pictures.h"
 #include "qml_helpers.h"
+#include "qt_suites.h"
 #include "support/scripted_http.h"
 #include "support/temp_files.h"
 #include "views/paginated_container.h"
@@ -403,7 +404,7 @@ class OfflineArchiveTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(OfflineArchiveTest);
+LOOMHAVEN_QT_SUITE(OfflineArchiveTest);
 
 }  // namespace loomhaven
 

@@ -7,8 +7,8 @@
 #include <QtTest/QtTest>
 
 #include "app_harness.h"
-#include "app_test_registry.h"
 #include "qml_helpers.h"
+#include "qt_suites.h"
 #include "record_fixtures.h"
 #include "support/recording_sinks.h"
 #include "views/paginated_container.h"
@@ -287,7 +287,7 @@ class PictureActionsTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(PictureActionsTest);
+LOOMHAVEN_QT_SUITE(PictureActionsTest);
 
 }  // namespace loomhaven
 

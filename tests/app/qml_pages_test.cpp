@@ -8,8 +8,8 @@
 #include <QtTest/QtTest>
 
 #include "app_harness.h"
-#include "app_test_registry.h"
 #include "qml_helpers.h"
+#include "qt_suites.h"
 #include "record_fixtures.h"
 #include "support/recording_sinks.h"
 #include "views/login_page_model.h"
@@ -221,7 +221,7 @@ class QmlPagesTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(QmlPagesTest);
+LOOMHAVEN_QT_SUITE(QmlPagesTest);
 
 }  // namespace loomhaven
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/status_line.h"
-#include "app_test_registry.h"
+#include "qt_suites.h"
 #include "support/recording_sinks.h"
 
 namespace loomhaven {
@@ -147,7 +147,7 @@ class StatusLineTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(StatusLineTest);
+LOOMHAVEN_QT_SUITE(StatusLineTest);
 
 }  // namespace loomhaven
 

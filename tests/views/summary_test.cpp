@@ -3,8 +3,8 @@
 #include <QAbstractItemModelTester>
 #include <QtTest/QtTest>
 
-#include "app_test_registry.h"
 #include "harvest/summary_values.h"
+#include "qt_suites.h"
 #include "views/summary_model.h"
 
 namespace loomhaven {
@@ -48,7 +48,7 @@ class SummaryTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(SummaryTest);
+LOOMHAVEN_QT_SUITE(SummaryTest);
 
 }  // namespace loomhaven
 

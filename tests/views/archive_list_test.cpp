@@ -5,10 +5,10 @@
 #include <QtTest/QtTest>
 #include <fstream>
 
-#include "app_test_registry.h"
 #include "archive/archive_listing.h"
 #include "archive_filler/generated_archive.h"
 #include "qml_helpers.h"
+#include "qt_suites.h"
 #include "support/temp_files.h"
 #include "views/archive_list_model.h"
 
@@ -125,7 +125,7 @@ class ArchiveListTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(ArchiveListTest);
+LOOMHAVEN_QT_SUITE(ArchiveListTest);
 
 }  // namespace loomhaven
 

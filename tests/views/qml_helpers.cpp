@@ -4,8 +4,6 @@
 #include <QtTest/QtTest>
 #include <algorithm>
 
-#include "app/app_controller.h"
-
 namespace loomhaven::testing {
 
 QObject* find_named(QObject* root, const QString& name) {
@@ -77,14 +75,6 @@ bool pictures_settled(QQuickItem* root) {
   const QList<QQuickItem*> children = root->childItems();
   return std::all_of(children.begin(), children.end(),
                      [](QQuickItem* child) { return pictures_settled(child); });
-}
-
-QQuickWindow* load_main_window(QQmlApplicationEngine& engine, AppController& app) {
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
-  engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Loomhaven/Main.qml")));
-  if (engine.rootObjects().size() != 1) return nullptr;
-  return qobject_cast<QQuickWindow*>(engine.rootObjects().first());
 }
 
 PageWindow::PageWindow(QQmlEngine& engine, const QString& file, QObject* model, QVariantMap extra,

@@ -6,8 +6,8 @@
 #include <QtTest/QtTest>
 #include <optional>
 
-#include "app_test_registry.h"
 #include "qml_helpers.h"
+#include "qt_suites.h"
 #include "support/recording_sinks.h"
 #include "views/search_filter_model.h"
 #include "views/years_chart_model.h"
@@ -319,7 +319,7 @@ class SearchAndChartTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(SearchAndChartTest);
+LOOMHAVEN_QT_SUITE(SearchAndChartTest);
 
 }  // namespace loomhaven
 

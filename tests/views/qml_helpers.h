@@ -2,7 +2,6 @@
 // buttons, and one page file shown over its model in a window of its own.
 #pragma once
 
-#include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -10,10 +9,6 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
-
-namespace loomhaven {
-class AppController;
-}
 
 namespace loomhaven::testing {
 
@@ -35,10 +30,6 @@ void click(QQuickItem* item);
 // Whether every visible picture under `root` is done loading, well or not: the state to
 // wait for before a page is left, so that a picture that cannot load shows as a warning.
 bool pictures_settled(QQuickItem* root);
-
-// The application's window over `app`, loaded into `engine` as main() loads it; null
-// when it does not load.
-QQuickWindow* load_main_window(QQmlApplicationEngine& engine, AppController& app);
 
 class PageWindow {
  public:

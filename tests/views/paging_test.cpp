@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
-#include "app_test_registry.h"
+#include "qt_suites.h"
 #include "record_fixtures.h"
 #include "support/recording_sinks.h"
 #include "views/paginated_container.h"
@@ -323,7 +323,7 @@ class PagingTest : public QObject {
   }
 };
 
-LOOMHAVEN_APP_SUITE(PagingTest);
+LOOMHAVEN_QT_SUITE(PagingTest);
 
 }  // namespace loomhaven
 

@@ -1,0 +1,12 @@
+// The pages' suites: their models, and their QML files shown over those models.
+#include <QGuiApplication>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include "qt_suites.h"
+
+Q_IMPORT_QML_PLUGIN(LoomhavenViewsPlugin)
+
+int main(int argc, char* argv[]) {
+  const QGuiApplication app(argc, argv);
+  return loomhaven::testing::run_qt_suites(argc, argv);
+}
