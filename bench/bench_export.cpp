@@ -143,7 +143,7 @@ void BM_Markdown(benchmark::State& state) {
 void BM_Html(benchmark::State& state) {
   run_export(state, {"html"}, [](Fixture& f, StatusSink& s) {
     NoNetwork http;
-    report_export(export_html(f.records, f.target, http, f.endpoints, s), s);
+    report_export(export_html(f.records, f.target, ExportServices{&http, f.endpoints, s}), s);
   });
 }
 
@@ -153,7 +153,7 @@ void BM_AllFour(benchmark::State& state) {
     report_export(export_json(f.records, f.target), s);
     report_export(export_excel(f.records, f.target), s);
     report_export(export_markdown(f.records, f.target), s);
-    report_export(export_html(f.records, f.target, http, f.endpoints, s), s);
+    report_export(export_html(f.records, f.target, ExportServices{&http, f.endpoints, s}), s);
   });
 }
 

@@ -15,18 +15,10 @@ std::vector<ExportFormat> every_format() {
   return formats;
 }
 
-// A list's export and the site's fail the same two ways.
-template <class Result>
-std::string failure_text(const Result& result) {
-  if (result.failure == Result::Failure::no_output_folder)
-    return std::string{no_output_folder_text};
-  return result.error;
-}
-
 }  // namespace
 
 ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& services,
-                           const site::SiteSources& site_sources,
+                           const site::StoredAvatars& stored_avatars,
                            const std::function<void(const ExportAllStep&)>& progress) {
   ExportAllResult result;
   result.folder = lists.save_path;
@@ -44,26 +36,21 @@ ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& ser
   steps.starting = [&](const ResultList& list, ExportFormat format) {
     tell(std::string{list.title} + " " + std::string{format_info(format).name});
   };
-  steps.done = [&](const ExportResult& done) {
-    if (!done.succeeded()) result.failures.push_back(failure_text(done));
+  const auto add = [&result](const ExportResult& done) {
+    if (!done.succeeded()) result.failures.push_back(done.failure_text());
     result.files.insert(result.files.end(), done.files.begin(), done.files.end());
     result.pictures_missing = std::max(result.pictures_missing, done.pictures_missing);
   };
+  steps.done = add;
   export_every_list(lists, formats, services, steps);
 
   tell("离线网站");
   // The site's pictures and pages in the write turn: the picture folder is the one the
   // HTML pages' pictures go to.
   auto writing = take_turn(services.write_turn);
-  const site::SiteExportResult site = site::write_site_export(
-      lists, result.folder, services.endpoints, site_sources, services.status, services.cancel);
+  const ExportResult site = site::write_site_export(lists, result.folder, services, stored_avatars);
   if (writing.owns_lock()) writing.unlock();
-  if (site.succeeded()) {
-    result.files.push_back(site.index);
-    result.pictures_missing = std::max(result.pictures_missing, site.pictures_missing);
-  } else {
-    result.failures.push_back(failure_text(site));
-  }
+  add(site);
   return result;
 }
 

@@ -39,7 +39,7 @@ struct ExportAllResult {
 // login) changes nothing of what is written. A raised `services.cancel` stops the picture
 // downloads; the files are still written from what is on disk.
 ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& services,
-                           const site::SiteSources& site_sources,
+                           const site::StoredAvatars& stored_avatars,
                            const std::function<void(const ExportAllStep&)>& progress);
 
 // The one report at the end, one line: "全部导出完成：{n} 个文件，请查看 {folder}" at

@@ -20,11 +20,10 @@ void ExportAllAction::start(std::shared_ptr<LoginScope> scope) {
       this,
       [this, scope, lists] {
         const ExportServices services = exports_.services_for(*scope);
-        const site::SiteSources sources =
-            scope->archive ? site::session_sources(*scope->archive, &services.http)
-                           : site::SiteSources{&services.http, {}};
+        const site::StoredAvatars avatars =
+            scope->archive ? site::session_avatars(*scope->archive) : site::StoredAvatars{};
         const ExportAllResult result =
-            export_all(*lists, services, sources, [this](const ExportAllStep& s) {
+            export_all(*lists, services, avatars, [this](const ExportAllStep& s) {
               status_.log("全部导出中（" + std::to_string(s.number) + "/" +
                           std::to_string(s.total) + "）：" + s.label);
             });

@@ -39,16 +39,13 @@ void ListExports::start(PaginatedContainer& page, ExportFormat format,
 
 void ListExports::save_picture(const std::string& url, const std::string& name,
                                const std::shared_ptr<LoginScope>& scope) {
-  work_.run(
-      [this, scope, url, name] {
-        save_image(scope->http(services_.http), status_, url, scope->state->output_folder(), name,
-                   &scope->cancel);
-      },
-      &scope->cancel);
+  work_.run([this, scope, url,
+             name] { save_image(services_for(*scope), url, scope->state->output_folder(), name); },
+            &scope->cancel);
 }
 
 ExportServices ListExports::services_for(LoginScope& scope) {
-  ExportServices services{scope.http(services_.http), services_.endpoints, status_, &scope.cancel};
+  ExportServices services{&scope.http(services_.http), services_.endpoints, status_, &scope.cancel};
   services.write_turn = &write_turn_;
   services.picture_turn = &picture_turn_;
   return services;

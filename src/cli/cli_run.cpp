@@ -192,19 +192,17 @@ int run_export(const Options& options, Environment& env) {
     sort_what_is_held();
   }
 
+  const ExportServices services{&env.http, env.endpoints, status, &env.stop_downloads};
   {
     // The pictures of a large account take minutes: the progress line counts them.
     TerminalPictures pictures(env.err);
     Ticker ticker([&pictures] { pictures.tick(); });
-    export_lists(state, options.formats, env.http, env.endpoints, status, &env.stop_downloads,
+    export_lists(state, options.formats, services,
                  [&pictures](std::string_view title, const PictureProgress& progress) {
                    pictures.show(title, progress);
                  });
   }
-  if (options.site) {
-    export_account_site(state, archive.get(), &env.http, env.endpoints, status,
-                        &env.stop_downloads);
-  }
+  if (options.site) export_account_site(state, archive.get(), services);
   env.err.finish_progress();
   const std::string summary = summary_text(state.snapshot(), env.endpoints);
   write_printable(env.out, summary);

@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "account/after_login.h"
 #include "cli/terminal.h"
 #include "export/picture_progress.h"
 #include "harvest/harvest_driver.h"
-#include "account/after_login.h"
-#include "service/login_poller.h"
 #include "model/status.h"
 #include "model/timing.h"
+#include "service/login_poller.h"
 #include "service/profile.h"
 #include "service/qr_login.h"
 

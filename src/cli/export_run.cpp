@@ -8,11 +8,9 @@
 namespace loomhaven::cli {
 
 void export_lists(const SessionState& state, const std::vector<ExportFormat>& formats,
-                  HttpClient& http, const Endpoints& endpoints, StatusSink& status,
-                  const Cancellation* cancel, const ListPictureProgress& pictures) {
-  const ExportServices services{http, endpoints, status, cancel};
+                  const ExportServices& services, const ListPictureProgress& pictures) {
   ListExportSteps steps;
-  steps.done = [&status](const ExportResult& result) { report_export(result, status); };
+  steps.done = [&services](const ExportResult& result) { report_export(result, services.status); };
   if (pictures) {
     steps.pictures = [&pictures](const ResultList& list, const PictureProgress& progress) {
       pictures(list.title, progress);
@@ -21,13 +19,10 @@ void export_lists(const SessionState& state, const std::vector<ExportFormat>& fo
   export_every_list(state.snapshot(), formats, services, steps);
 }
 
-void export_account_site(const SessionState& state, Archive* archive, HttpClient* http,
-                         const Endpoints& endpoints, StatusSink& status,
-                         const Cancellation* cancel) {
-  site::SiteSources sources;
-  if (archive != nullptr) sources = site::archive_sources(*archive, http);
-  sources.http = http;
-  site::export_site(state.snapshot(), state.output_folder(), endpoints, sources, status, cancel);
+void export_account_site(const SessionState& state, Archive* archive,
+                         const ExportServices& services) {
+  site::export_site(state.snapshot(), state.output_folder(), services,
+                    archive != nullptr ? site::archive_avatars(*archive) : site::StoredAvatars{});
 }
 
 std::string summary_text(const StateSnapshot& s, const Endpoints& endpoints) {

@@ -14,14 +14,6 @@ namespace loomhaven::cli {
 
 namespace {
 
-// Offline nothing may leave the machine, whatever asks.
-class NoNetwork final : public HttpClient {
- public:
-  HttpResponse get(const HttpRequest& /*request*/) override {
-    throw HttpError("离线模式，不发送请求");
-  }
-};
-
 std::string time_or_none(const std::optional<DateTime>& time) {
   return time ? time->to_text_seconds() : std::string{"无"};
 }
@@ -92,15 +84,10 @@ int run_offline_export(const Options& options, Environment& env) {
     ArchivePageSink held(archive, env.endpoints);
     rebuild_lists(state, held, status);
 
-    // Pictures not saved yet stay missing: a download that is cancelled before it begins
-    // sends nothing.
-    NoNetwork offline;
-    Cancellation no_downloads;
-    no_downloads.cancel();
-    export_lists(state, options.formats, offline, env.endpoints, status, &no_downloads);
-    if (options.site) {
-      export_account_site(state, &archive, nullptr, env.endpoints, status, &no_downloads);
-    }
+    // No client: nothing leaves the machine, and pictures not saved yet stay missing.
+    const ExportServices offline{nullptr, env.endpoints, status};
+    export_lists(state, options.formats, offline);
+    if (options.site) export_account_site(state, &archive, offline);
     write_printable(env.out, summary_text(state.snapshot(), env.endpoints));
   } catch (const ArchiveError& e) {
     env.err.line(e.what());

@@ -9,10 +9,6 @@
 
 namespace loomhaven {
 
-std::unique_lock<std::mutex> take_turn(std::mutex* turn) {
-  return turn != nullptr ? std::unique_lock(*turn) : std::unique_lock<std::mutex>();
-}
-
 namespace {
 
 ExportResult write_html_in_turn(const std::vector<ListRecord>& records, const ExportTarget& target,
@@ -21,8 +17,7 @@ ExportResult write_html_in_turn(const std::vector<ListRecord>& records, const Ex
   {
     const auto pictures = take_turn(services.picture_turn);
     try {
-      missing = save_missing_pictures(records, target, services.http, services.status,
-                                      services.cancel, services.progress);
+      missing = save_missing_pictures(records, target, services);
     } catch (const std::exception& e) {
       return failed_export(ExportFormat::html, e.what());
     }

@@ -3,40 +3,15 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include "export/export_records.h"
 #include "export/export_result.h"
-#include "export/picture_progress.h"
-#include "model/endpoints.h"
+#include "export/export_services.h"
 #include "model/export_format.h"
 #include "model/result_lists.h"
-#include "model/status.h"
-#include "model/timing.h"
-#include "service/http_client.h"
 
 namespace loomhaven {
-
-// What the HTML page needs beyond the records: its pictures are downloaded (each saved
-// picture is reported on `status` as it happens, and `progress` is told how far they
-// are) until `cancel` is raised.
-struct ExportServices {
-  HttpClient& http;
-  const Endpoints& endpoints;
-  StatusSink& status;
-  const Cancellation* cancel = nullptr;
-  PictureProgressListener progress = {};
-  // The turns exports take where several may run at once (the window): every file is
-  // written holding `write_turn`, one after another; an HTML page's pictures are fetched
-  // holding `picture_turn` only, so that a slow picture never holds up another export.
-  // None: no turns to take.
-  std::mutex* write_turn = nullptr;
-  std::mutex* picture_turn = nullptr;
-};
-
-// Holds `turn` while the lock lives, when there is one (see ExportServices).
-std::unique_lock<std::mutex> take_turn(std::mutex* turn);
 
 // Never throws; the result says what was written.
 ExportResult export_list(ExportFormat format, const std::vector<ListRecord>& records,

@@ -7,7 +7,12 @@
 
 namespace loomhaven {
 
-ExportResult failed_export(ExportFormat format, std::string error) {
+std::string ExportResult::failure_text() const {
+  if (failure == Failure::no_output_folder) return std::string{no_output_folder_text};
+  return error;
+}
+
+ExportResult failed_export(std::optional<ExportFormat> format, std::string error) {
   ExportResult result;
   result.format = format;
   result.failure = ExportResult::Failure::failed;
@@ -21,6 +26,10 @@ void report_export(const ExportResult& result, StatusSink& status) {
       for (const std::string& file : result.files) {
         status.log("导出成功 请查看 " + file, status::success);
       }
+      if (!result.format) {
+        status.log("网站已写入：更新 " + std::to_string(result.site_written) + " 个文件，" +
+                   std::to_string(result.site_unchanged) + " 个未变");
+      }
       if (result.pictures_missing > 0) {
         status.log(missing_pictures_text(result.pictures_missing), status::error);
       }
@@ -28,10 +37,12 @@ void report_export(const ExportResult& result, StatusSink& status) {
     case ExportResult::Failure::no_output_folder:
       status.log(no_output_folder_text, status::error);
       return;
-    case ExportResult::Failure::failed:
-      status.log(result.format == ExportFormat::html ? "导出失败 " + result.error : result.error,
-                 status::error);
+    case ExportResult::Failure::failed: {
+      // A page of pictures or the site names what failed; a data file's error says it all.
+      const bool named = !result.format || *result.format == ExportFormat::html;
+      status.log(named ? "导出失败 " + result.error : result.error, status::error);
       return;
+    }
   }
 }
 

@@ -44,9 +44,7 @@ std::string picture_reference(std::string_view address, std::string_view separat
 }
 
 std::size_t save_missing_pictures(const std::vector<ListRecord>& records,
-                                  const ExportTarget& target, HttpClient& http, StatusSink& status,
-                                  const Cancellation* cancel,
-                                  const PictureProgressListener& progress) {
+                                  const ExportTarget& target, const ExportServices& services) {
   // Without an output folder there is nowhere to save to; the page's step says so.
   if (target.save_path.empty()) return 0;
   const std::string folder = picture_folder(target);
@@ -64,9 +62,10 @@ std::size_t save_missing_pictures(const std::vector<ListRecord>& records,
     }
   }
   PictureProgress now{0, wanted.size(), 0};
+  const PictureProgressListener& progress = services.progress;
   if (progress && now.total > 0) progress(now);
   for (const std::string_view address : wanted) {
-    pictures.ensure(address, http, status, cancel);
+    pictures.ensure(address, services);
     ++now.done;
     now.missing = pictures.missing();
     if (progress) progress(now);
@@ -103,15 +102,14 @@ ExportResult write_html_export(const std::vector<ListRecord>& records, const Exp
 }
 
 ExportResult export_html(const std::vector<ListRecord>& records, const ExportTarget& target,
-                         HttpClient& http, const Endpoints& endpoints, StatusSink& status,
-                         const Cancellation* cancel, const PictureProgressListener& progress) {
+                         const ExportServices& services) {
   std::size_t missing = 0;
   try {
-    missing = save_missing_pictures(records, target, http, status, cancel, progress);
+    missing = save_missing_pictures(records, target, services);
   } catch (const std::exception& e) {
     return failed_export(ExportFormat::html, e.what());
   }
-  return write_html_export(records, target, endpoints, missing);
+  return write_html_export(records, target, services.endpoints, missing);
 }
 
 }  // namespace loomhaven

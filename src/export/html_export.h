@@ -8,11 +8,8 @@
 
 #include "export/export_records.h"
 #include "export/export_result.h"
-#include "export/picture_progress.h"
+#include "export/export_services.h"
 #include "model/endpoints.h"
-#include "model/status.h"
-#include "model/timing.h"
-#include "service/http_client.h"
 
 namespace loomhaven {
 
@@ -21,15 +18,13 @@ std::string picture_file_name(std::string_view address);
 std::string picture_reference(std::string_view address, std::string_view separator);
 
 // Saves the messages' remote pictures that are not in the picture folder yet, one after
-// another (each saved picture is reported on `status` as it happens). A picture that
-// fails, is refused or is given up at its time or size limit stays missing, so the next
-// export tries it again; a raised cancellation leaves the rest missing. Returns how many
-// distinct pictures are missing; nothing is fetched without an output folder. Throws when
-// the picture folder cannot be made.
+// another (each saved picture is reported as it happens, and the services' progress is told
+// how far they are). A picture that fails, is refused or is given up at its time or size
+// limit stays missing, so the next export tries it again; a raised cancellation leaves the
+// rest missing. Returns how many distinct pictures are missing; nothing is fetched without
+// an output folder. Throws when the picture folder cannot be made.
 std::size_t save_missing_pictures(const std::vector<ListRecord>& records,
-                                  const ExportTarget& target, HttpClient& http, StatusSink& status,
-                                  const Cancellation* cancel = nullptr,
-                                  const PictureProgressListener& progress = {});
+                                  const ExportTarget& target, const ExportServices& services);
 
 // Writes "{uin}_{title}_data.html", every remote picture referred to by its file in the
 // picture folder; `missing` pictures are counted in the result. Never throws.
@@ -40,8 +35,6 @@ ExportResult write_html_export(const std::vector<ListRecord>& records, const Exp
 // records are never changed. A raised cancellation stops further downloads; the page is
 // still written. Never throws.
 ExportResult export_html(const std::vector<ListRecord>& records, const ExportTarget& target,
-                         HttpClient& http, const Endpoints& endpoints, StatusSink& status,
-                         const Cancellation* cancel = nullptr,
-                         const PictureProgressListener& progress = {});
+                         const ExportServices& services);
 
 }  // namespace loomhaven

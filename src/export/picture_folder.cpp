@@ -27,12 +27,10 @@ bool PictureFolder::wanted(std::string_view address) const {
   return !looked_at_.contains(digest) && !on_disk_.contains(digest + ".jpg");
 }
 
-std::string PictureFolder::ensure(std::string_view address, HttpClient& http, StatusSink& status,
-                                  const Cancellation* cancel) {
+std::string PictureFolder::ensure(std::string_view address, const ExportServices& services) {
   std::string digest = string_to_md5(address);
   if (looked_at_.insert(digest).second && !on_disk_.contains(digest + ".jpg")) {
-    const bool cancelled = cancel != nullptr && cancel->cancelled();
-    if (cancelled || !save_image(http, status, address, folder_, digest, cancel)) ++missing_;
+    if (services.cancelled() || !save_image(services, address, folder_, digest)) ++missing_;
   }
   return digest;
 }

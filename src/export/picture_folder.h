@@ -8,9 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "model/status.h"
-#include "model/timing.h"
-#include "service/http_client.h"
+#include "export/export_services.h"
 
 namespace loomhaven {
 
@@ -24,9 +22,9 @@ class PictureFolder {
 
   // Saves the picture of a remote address when its file is not there yet, at most once
   // per address in this object's life, and returns the digest that names the file
-  // ("{digest}.jpg"), saved or not. A raised cancellation saves nothing more.
-  std::string ensure(std::string_view address, HttpClient& http, StatusSink& status,
-                     const Cancellation* cancel);
+  // ("{digest}.jpg"), saved or not. A raised cancellation, or no client, saves nothing
+  // more.
+  std::string ensure(std::string_view address, const ExportServices& services);
 
   // Whether ensure() would fetch the picture of this address now: its file is not there
   // and the address has not been dealt with yet.

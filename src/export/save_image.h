@@ -5,21 +5,20 @@
 #include <string>
 #include <string_view>
 
-#include "model/status.h"
-#include "service/http_client.h"
+#include "export/export_services.h"
 
 namespace loomhaven {
 
 // Each of < > : " / \ | ? * becomes one "_"; nothing else changes.
 std::string clean_file_name(std::string_view file_name);
 
-// Saves the picture at `url` as "{path2save}/{cleaned file_name}.jpg", body unchanged.
-// Reports the saved file at INFO, a failed request or file at ERROR (its own text), and
-// nothing for a status other than 200. `path2save` must exist; an empty one means the
-// output folder was never made, and nothing is requested. Returns whether the file was
-// saved, for callers that count what is missing; the user learns it from the reports.
-bool save_image(HttpClient& http, StatusSink& status, std::string_view url,
-                std::string_view path2save, std::string_view file_name,
-                const Cancellation* cancel = nullptr);
+// Saves the picture at `url` as "{path2save}/{cleaned file_name}.jpg", body unchanged,
+// through the services' client and until their cancellation. Reports the saved file at
+// INFO, a failed request or file at ERROR (its own text), and nothing for a status other
+// than 200. `path2save` must exist; an empty one means the output folder was never made,
+// and nothing is requested, as without a client. Returns whether the file was saved, for
+// callers that count what is missing; the user learns it from the reports.
+bool save_image(const ExportServices& services, std::string_view url, std::string_view path2save,
+                std::string_view file_name);
 
 }  // namespace loomhaven

@@ -6,32 +6,24 @@
 
 namespace loomhaven::site {
 
-SiteSources archive_sources(Archive& archive, HttpClient* http) {
-  SiteSources sources;
-  sources.http = http;
+StoredAvatars archive_avatars(Archive& archive) {
   const std::optional<AccountInfo> account = archive.account();
   const std::string owner = account ? account->uin : std::string{};
   const std::optional<std::string> owner_avatar = account ? account->avatar : std::nullopt;
-  sources.stored_avatar = [&archive, owner,
-                           owner_avatar](std::string_view uin) -> std::optional<std::string> {
+  return [&archive, owner, owner_avatar](std::string_view uin) -> std::optional<std::string> {
     if (uin == owner && owner_avatar) return owner_avatar;
     return archive.person_avatar(std::string{uin});
   };
-  return sources;
 }
 
-SiteSources session_sources(ArchiveSession& session, HttpClient* http) {
-  SiteSources sources;
-  sources.http = http;
-  sources.stored_avatar = [&session](std::string_view uin) {
-    return session.stored_avatar(std::string{uin});
-  };
-  return sources;
+StoredAvatars session_avatars(ArchiveSession& session) {
+  return [&session](std::string_view uin) { return session.stored_avatar(std::string{uin}); };
 }
 
 void export_site_from_archive(Archive& archive, const std::string& save_path,
-                              const Endpoints& endpoints, StatusSink& status, HttpClient* http,
-                              const Cancellation* cancel) {
+                              const ExportServices& services) {
+  const Endpoints& endpoints = services.endpoints;
+  StatusSink& status = services.status;
   SessionState state;
   try {
     const std::optional<AccountInfo> account = archive.account();
@@ -47,8 +39,7 @@ void export_site_from_archive(Archive& archive, const std::string& save_path,
     return;
   }
   clean_content(state, status);
-  export_site(state.snapshot(), save_path, endpoints, archive_sources(archive, http), status,
-              cancel);
+  export_site(state.snapshot(), save_path, services, archive_avatars(archive));
 }
 
 }  // namespace loomhaven::site

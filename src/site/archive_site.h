@@ -7,21 +7,18 @@
 
 #include "archive/archive.h"
 #include "archive/archive_session.h"
-#include "model/endpoints.h"
-#include "model/status.h"
 #include "site/site_export.h"
 
 namespace loomhaven::site {
 
 // The avatars the archive keeps: the account's own, and each person's once fetched.
-SiteSources archive_sources(Archive& archive, HttpClient* http = nullptr);
+StoredAvatars archive_avatars(Archive& archive);
 
 // The avatars kept by the archive a window has open.
-SiteSources session_sources(ArchiveSession& session, HttpClient* http = nullptr);
+StoredAvatars session_avatars(ArchiveSession& session);
 
 // Reports as export_site does; an archive that names no account is refused with a report.
 void export_site_from_archive(Archive& archive, const std::string& save_path,
-                              const Endpoints& endpoints, StatusSink& status,
-                              HttpClient* http = nullptr, const Cancellation* cancel = nullptr);
+                              const ExportServices& services);
 
 }  // namespace loomhaven::site

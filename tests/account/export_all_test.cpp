@@ -34,8 +34,8 @@ void run(const std::string& folder, Outcome& out, HttpClient& http,
   SessionState state;
   fill(state, folder);
   const Endpoints endpoints = loomhaven::testing::fixture_endpoints();
-  out.result = export_all(state.snapshot(), ExportServices{http, endpoints, out.status, nullptr},
-                          SiteSources{&http, {}}, [&](const ExportAllStep& step) {
+  out.result = export_all(state.snapshot(), ExportServices{&http, endpoints, out.status, nullptr},
+                          {}, [&](const ExportAllStep& step) {
                             out.steps.push_back(step);
                             if (during) during(state, step);
                           });

@@ -43,7 +43,7 @@ std::map<std::string, std::string> exported_files(const fs::path& folder) {
 
 std::map<std::string, std::string> export_everything(FakeAccount& account) {
   testing::RecordingStatus quiet;
-  const ExportServices services{account.http, account.endpoints, quiet, nullptr};
+  const ExportServices services{&account.http, account.endpoints, quiet, nullptr};
   const std::vector<ExportFormat> every_format = {ExportFormat::json, ExportFormat::excel,
                                                   ExportFormat::markdown, ExportFormat::html};
   export_every_list(account.state->snapshot(), every_format, services, {});

@@ -104,7 +104,7 @@ struct FakeAccount {
       target.save_path = folder.string();
       for (const ExportFormat format : {ExportFormat::json, ExportFormat::markdown}) {
         RecordingStatus quiet;
-        const ExportServices services{http, endpoints, quiet, nullptr};
+        const ExportServices services{&http, endpoints, quiet, nullptr};
         const ExportResult result = export_list(format, list.records(lists), target, services);
         EXPECT_TRUE(result.succeeded()) << list.title;
         const std::string path = export_path(target, extension_of(format));

@@ -3,6 +3,7 @@
 #include "archive/local_pictures.h"
 #include "archive/offline_http.h"
 #include "archive_fixtures.h"
+#include "export/export_fixtures.h"
 #include "export/html_export.h"
 #include "export/save_image.h"
 #include "support/recording_sinks.h"
@@ -44,9 +45,11 @@ TEST(OfflineHttp, AnswersPicturesTheFolderHoldsAndRefusesEverythingElse) {
   testing::RecordingStatus status;
   const fs::path out = dir.path() / "out";
   fs::create_directories(out);
-  EXPECT_TRUE(save_image(http, status, held, out.string(), "2019-03-04 12:34:00"));
+  EXPECT_TRUE(save_image(testing::fixture_services(http, status), held, out.string(),
+                         "2019-03-04 12:34:00"));
   EXPECT_EQ(file_bytes(out / "2019-03-04 12_34_00.jpg"), "picture bytes");
-  EXPECT_FALSE(save_image(http, status, "https://pic.example/other.jpg", out.string(), "b"));
+  EXPECT_FALSE(save_image(testing::fixture_services(http, status), "https://pic.example/other.jpg",
+                          out.string(), "b"));
   EXPECT_TRUE(status.contains(offline_refusal, "ERROR"));
 }
 

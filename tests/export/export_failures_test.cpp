@@ -79,7 +79,7 @@ const FailureCase failure_cases[] = {
        auto http = not_found();
        const ExportResult old =
            export_list(info.format, to_list_records(testing::fixture_people()), target,
-                       ExportServices{http, testing::fixture_endpoints(), quiet});
+                       ExportServices{&http, testing::fixture_endpoints(), quiet});
        EXPECT_TRUE(old.succeeded()) << old.error;
        return std::pair{target, dir / file_name(info)};
      },
@@ -114,7 +114,7 @@ TEST(ExportFailures, EachFormatWritesNothingAndSaysWhyOnce) {
         std::optional<testing::FileSizeLimit> full_disk;
         if (c.size_limit > 0) full_disk.emplace(c.size_limit);
         result = export_list(info.format, records, target,
-                             ExportServices{http, testing::fixture_endpoints(), status});
+                             ExportServices{&http, testing::fixture_endpoints(), status});
       }
       EXPECT_EQ(result.failure, c.failure);
       EXPECT_TRUE(result.files.empty());
@@ -147,10 +147,10 @@ TEST(ExportFailures, HtmlRemakesARemovedOutputFolder) {
   const auto gone = dir.path() / "12345";
   testing::RecordingStatus status;
   auto http = not_found();
-  report_export(
-      export_html(to_list_records(testing::fixture_messages()),
-                  testing::target_in(gone, "说说列表"), http, testing::fixture_endpoints(), status),
-      status);
+  report_export(export_html(to_list_records(testing::fixture_messages()),
+                            testing::target_in(gone, "说说列表"),
+                            ExportServices{&http, testing::fixture_endpoints(), status}),
+                status);
   EXPECT_TRUE(std::filesystem::exists(gone / "12345_说说列表_data.html"));
   EXPECT_TRUE(std::filesystem::is_directory(gone / "images"));
 }

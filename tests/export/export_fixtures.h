@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "export/export_records.h"
+#include "export/export_services.h"
 #include "model/endpoints.h"
 #include "model/records.h"
 #include "support/temp_files.h"
@@ -26,6 +27,14 @@ inline Endpoints fixture_endpoints() {
   e.web = "https://user.qzone.qq.com";
   e.placeholder_avatar = "https://via.placeholder.com/50";
   return e;
+}
+
+// What an export in a test is given: the fixture's addresses, this client and this sink.
+inline ExportServices fixture_services(HttpClient& http, StatusSink& status,
+                                       const Cancellation* cancel = nullptr,
+                                       PictureProgressListener progress = {}) {
+  static const Endpoints endpoints = fixture_endpoints();
+  return ExportServices{&http, endpoints, status, cancel, std::move(progress)};
 }
 
 inline UserPtr make_user(std::string uin, std::string name) {

@@ -19,7 +19,7 @@ struct Fixture {
       [](const HttpRequest&) { return testing::ScriptedHttp::ok("JPEG", "", 200); }};
   testing::RecordingStatus status;
   Endpoints endpoints = testing::fixture_endpoints();
-  ExportServices services{http, endpoints, status};
+  ExportServices services{&http, endpoints, status};
 };
 
 TEST(ExportResults, EachFormatNamesTheOneFileItWrote) {
@@ -59,6 +59,14 @@ TEST(ExportResults, ReportLinesAreMadeFromTheResult) {
       {"failed", {F::excel, {}, 0, Failure::failed, "disk full"}, {{"disk full", "ERROR"}}},
       {"page failed",
        {F::html, {}, 0, Failure::failed, "disk full"},
+       {{"导出失败 disk full", "ERROR"}}},
+      {"site written",
+       {std::nullopt, {"/o/site/index.html"}, 1, Failure::none, "", 3, 40},
+       {{"导出成功 请查看 /o/site/index.html", "SUCCESS"},
+        {"网站已写入：更新 3 个文件，40 个未变", "INFO"},
+        {"有 1 张图片未能保存，再次导出时会重新下载", "ERROR"}}},
+      {"site failed",
+       {std::nullopt, {}, 0, Failure::failed, "disk full"},
        {{"导出失败 disk full", "ERROR"}}},
   };
   for (const auto& c : cases) {

@@ -24,9 +24,9 @@ ScriptedHttp serving_pictures(long status = 200) {
 
 void run_export(const std::vector<MessagePtr>& list, const ExportTarget& target, HttpClient& http,
                 StatusSink& status, const Cancellation* cancel = nullptr) {
-  report_export(export_html(to_list_records(list), target, http, testing::fixture_endpoints(),
-                            status, cancel),
-                status);
+  report_export(
+      export_html(to_list_records(list), target, testing::fixture_services(http, status, cancel)),
+      status);
 }
 
 TEST(EscapeHtml, EveryAmpersandAndTheThreeOthers) {
@@ -171,9 +171,9 @@ TEST(ExportHtml, ProgressCountsThePicturesToFetchAsEachIsDealtWith) {
     return ScriptedHttp::ok("JPEG", "", r.url.ends_with("gone.png") ? 404 : 200);
   });
   std::vector<PictureProgress> told;
-  export_html(to_list_records(list), testing::target_in(dir.path(), "说说列表"), http,
-              testing::fixture_endpoints(), status, nullptr,
-              [&told](const PictureProgress& p) { told.push_back(p); });
+  export_html(to_list_records(list), testing::target_in(dir.path(), "说说列表"),
+              testing::fixture_services(http, status, nullptr,
+                                        [&told](const PictureProgress& p) { told.push_back(p); }));
   // The shared picture (twice in the list) and the one that is gone; the one on disk is
   // not counted.
   EXPECT_EQ(told, (std::vector<PictureProgress>{{0, 2, 0}, {1, 2, 0}, {2, 2, 1}}));
@@ -183,9 +183,9 @@ TEST(ExportHtml, ProgressCountsThePicturesToFetchAsEachIsDealtWith) {
   std::filesystem::remove(dir.path() / "images" /
                           picture_file_name("http://pics.example/gone.png"));
   list[1]->images.reset();
-  export_html(to_list_records(list), testing::target_in(dir.path(), "说说列表"), http,
-              testing::fixture_endpoints(), status, nullptr,
-              [&told](const PictureProgress& p) { told.push_back(p); });
+  export_html(to_list_records(list), testing::target_in(dir.path(), "说说列表"),
+              testing::fixture_services(http, status, nullptr,
+                                        [&told](const PictureProgress& p) { told.push_back(p); }));
   EXPECT_TRUE(told.empty());
 }
 
@@ -201,10 +201,10 @@ TEST(ExportHtml, ACancellationMidWayLeavesTheRestMissingAndUnrequested) {
     return ScriptedHttp::ok("JPEG", "");
   });
   std::vector<PictureProgress> told;
-  const ExportResult result =
-      export_html(to_list_records(list), testing::target_in(dir.path(), "说说列表"), http,
-                  testing::fixture_endpoints(), status, &cancel,
-                  [&told](const PictureProgress& p) { told.push_back(p); });
+  const ExportResult result = export_html(
+      to_list_records(list), testing::target_in(dir.path(), "说说列表"),
+      testing::fixture_services(http, status, &cancel,
+                                [&told](const PictureProgress& p) { told.push_back(p); }));
   EXPECT_EQ(result.pictures_missing, 2U);
   report_export(result, status);
   EXPECT_EQ(http.count(), 1U);
@@ -356,8 +356,8 @@ TEST(ExportHtml, PeopleInTheListAreSkipped) {
   testing::RecordingStatus status;
   auto http = serving_pictures();
   std::vector<ListRecord> records = {testing::fixture_people()[0], testing::fixture_messages()[1]};
-  report_export(export_html(records, testing::target_in(dir.path(), "其他列表"), http,
-                            testing::fixture_endpoints(), status),
+  report_export(export_html(records, testing::target_in(dir.path(), "其他列表"),
+                            testing::fixture_services(http, status)),
                 status);
   const std::string page = read_file(dir.path() / "12345_其他列表_data.html");
   std::size_t cards = 0;

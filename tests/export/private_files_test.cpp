@@ -65,8 +65,9 @@ TEST(PrivateFiles, EveryExportAndPictureIsReadableByItsOwnerAlone) {
   report_export(export_json(records, target), status);
   report_export(export_excel(records, target), status);
   report_export(export_markdown(records, target), status);
-  report_export(export_html(records, target, http, testing::fixture_endpoints(), status), status);
-  EXPECT_TRUE(save_image(http, status, "https://p.example/x.png", dir.str(), "saved"));
+  report_export(export_html(records, target, testing::fixture_services(http, status)), status);
+  EXPECT_TRUE(save_image(testing::fixture_services(http, status), "https://p.example/x.png",
+                         dir.str(), "saved"));
   ASSERT_TRUE(status.messages(status::error).empty()) << status.messages(status::error)[0];
 
   const std::vector<std::string> files = {"12345_说说列表_data.json",
@@ -150,8 +151,8 @@ TEST(PrivateFiles, APictureFolderOfAnotherUserFailsTheExportBeforeAnyDownload) {
   testing::RecordingStatus status;
   ScriptedHttp http([](const HttpRequest&) { return ScriptedHttp::ok("JPEG", ""); });
   report_export(export_html(to_list_records(testing::fixture_messages()),
-                            testing::target_in(dir.path(), "说说列表"), http,
-                            testing::fixture_endpoints(), status),
+                            testing::target_in(dir.path(), "说说列表"),
+                            testing::fixture_services(http, status)),
                 status);
   EXPECT_EQ(http.count(), 0u);
   EXPECT_EQ(status.messages(status::error),

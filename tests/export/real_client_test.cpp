@@ -21,13 +21,14 @@ TEST(SaveImageThroughCurl, SavesTheServedBytesAndIgnoresA404) {
   testing::TempDir dir;
   testing::RecordingStatus status;
 
-  save_image(http, status, fake.origin() + "/pic/7.jpg!/m/?w=800", dir.str(),
-             "2019-03-04 12:34:00");
+  save_image(testing::fixture_services(http, status), fake.origin() + "/pic/7.jpg!/m/?w=800",
+             dir.str(), "2019-03-04 12:34:00");
   const std::string path = dir.str() + "/2019-03-04 12_34_00.jpg";
   EXPECT_EQ(testing::read_file(path), fakeqzone::keyed_png(7, 120));
   EXPECT_EQ(status.reports(), (std::vector<testing::Report>{{"图片保存成功：" + path, "INFO"}}));
 
-  EXPECT_FALSE(save_image(http, status, fake.origin() + "/no/such/picture", dir.str(), "gone"));
+  EXPECT_FALSE(save_image(testing::fixture_services(http, status),
+                          fake.origin() + "/no/such/picture", dir.str(), "gone"));
   EXPECT_EQ(status.reports().size(), 1U);
   EXPECT_EQ(testing::entries(dir.path()), std::set<std::string>{"2019-03-04 12_34_00.jpg"});
 
@@ -38,7 +39,8 @@ TEST(SaveImageThroughCurl, SavesTheServedBytesAndIgnoresA404) {
 
   const std::string origin = fake.origin();
   fake.stop();
-  EXPECT_FALSE(save_image(http, status, origin + "/pic/8.jpg", dir.str(), "refused"));
+  EXPECT_FALSE(save_image(testing::fixture_services(http, status), origin + "/pic/8.jpg", dir.str(),
+                          "refused"));
   const auto errors = status.messages(status::error);
   ASSERT_EQ(errors.size(), 1U);
   EXPECT_FALSE(errors[0].empty());
@@ -55,8 +57,8 @@ TEST(ExportHtmlThroughCurl, SavesEachPictureOnceAndNeverAgain) {
   const auto target = testing::target_in(dir.path(), "说说列表");
 
   testing::RecordingStatus first;
-  report_export(
-      export_html(to_list_records(list), target, http, testing::fixture_endpoints(), first), first);
+  report_export(export_html(to_list_records(list), target, testing::fixture_services(http, first)),
+                first);
   EXPECT_EQ(first.messages(status::success).size(), 1U);
   EXPECT_TRUE(first.messages(status::error).empty());
   EXPECT_EQ(testing::read_file(dir.path() / "images" / (string_to_md5(*list[0]->images) + ".jpg")),
@@ -66,9 +68,8 @@ TEST(ExportHtmlThroughCurl, SavesEachPictureOnceAndNeverAgain) {
 
   fake.clear_requests();
   testing::RecordingStatus second;
-  report_export(
-      export_html(to_list_records(list), target, http, testing::fixture_endpoints(), second),
-      second);
+  report_export(export_html(to_list_records(list), target, testing::fixture_services(http, second)),
+                second);
   EXPECT_TRUE(fake.requests().empty());
   EXPECT_EQ(second.messages(status::success).size(), 1U);
 }

@@ -40,7 +40,8 @@ TEST(SaveImage, KeepsTheBodyByteForByteUnderTheCleanedName) {
   const std::string body("\x89PNG\r\n\x1a\n\0\xff binary", 17);
   ScriptedHttp http([&](const HttpRequest&) { return ScriptedHttp::ok(body, ""); });
 
-  EXPECT_TRUE(save_image(http, status, "https://p.example/x.png", dir.str(), "12:30/a?b"));
+  EXPECT_TRUE(save_image(testing::fixture_services(http, status), "https://p.example/x.png",
+                         dir.str(), "12:30/a?b"));
 
   const std::string path = dir.str() + "/12_30_a_b.jpg";
   EXPECT_EQ(read_file(path), body);
@@ -64,8 +65,10 @@ TEST(SaveImage, SameNameReplacesTheEarlierPicture) {
   int n = 0;
   ScriptedHttp http(
       [&](const HttpRequest&) { return ScriptedHttp::ok("picture " + std::to_string(++n)); });
-  save_image(http, status, "https://p/1", dir.str(), "2019-03-04 12:34:00");
-  save_image(http, status, "https://p/2", dir.str(), "2019-03-04 12:34:00");
+  save_image(testing::fixture_services(http, status), "https://p/1", dir.str(),
+             "2019-03-04 12:34:00");
+  save_image(testing::fixture_services(http, status), "https://p/2", dir.str(),
+             "2019-03-04 12:34:00");
   EXPECT_EQ(read_file(dir.path() / "2019-03-04 12_34_00.jpg"), "picture 2");
   EXPECT_EQ(testing::entries(dir.path()).size(), 1U);
 }
@@ -75,7 +78,8 @@ TEST(SaveImage, OnlyStatus200WritesAFileOtherStatusesAreSilent) {
     testing::TempDir dir;
     testing::RecordingStatus status;
     ScriptedHttp http([&](const HttpRequest&) { return ScriptedHttp::ok("body", "", code); });
-    EXPECT_FALSE(save_image(http, status, "https://p/x", dir.str(), "name"));
+    EXPECT_FALSE(
+        save_image(testing::fixture_services(http, status), "https://p/x", dir.str(), "name"));
     EXPECT_TRUE(testing::entries(dir.path()).empty()) << code;
     EXPECT_TRUE(status.reports().empty()) << code;
   }
@@ -87,7 +91,8 @@ TEST(SaveImage, FailuresAreReportedWithTheirOwnText) {
     testing::RecordingStatus status;
     ScriptedHttp http(
         [](const HttpRequest&) -> HttpResponse { throw HttpError("Couldn't connect to server"); });
-    EXPECT_FALSE(save_image(http, status, "https://p/x", dir.str(), "n"));
+    EXPECT_FALSE(
+        save_image(testing::fixture_services(http, status), "https://p/x", dir.str(), "n"));
     EXPECT_EQ(status.reports(),
               (std::vector<testing::Report>{{"Couldn't connect to server", "ERROR"}}));
   }
@@ -96,7 +101,8 @@ TEST(SaveImage, FailuresAreReportedWithTheirOwnText) {
     testing::RecordingStatus status;
     ScriptedHttp http([](const HttpRequest&) { return ScriptedHttp::ok("x"); });
     const auto missing = dir.path() / "missing";
-    EXPECT_FALSE(save_image(http, status, "https://p/x", missing.string(), "n"));
+    EXPECT_FALSE(
+        save_image(testing::fixture_services(http, status), "https://p/x", missing.string(), "n"));
     EXPECT_EQ(status.reports(),
               (std::vector<testing::Report>{
                   {"No such file or directory: " + missing.string() + "/n.jpg", "ERROR"}}));
@@ -106,7 +112,8 @@ TEST(SaveImage, FailuresAreReportedWithTheirOwnText) {
     // No output folder: nothing is requested, nothing lands at the root.
     testing::RecordingStatus status;
     ScriptedHttp http([](const HttpRequest&) { return ScriptedHttp::ok("x"); });
-    EXPECT_FALSE(save_image(http, status, "https://p/x", "", "loomhaven-test-never"));
+    EXPECT_FALSE(save_image(testing::fixture_services(http, status), "https://p/x", "",
+                            "loomhaven-test-never"));
     EXPECT_EQ(http.count(), 0U);
     EXPECT_EQ(status.reports(),
               (std::vector<testing::Report>{{std::string{no_output_folder_text}, "ERROR"}}));
@@ -122,7 +129,7 @@ TEST(SaveImage, AWriteFailureKeepsTheEarlierPicture) {
   ScriptedHttp http([](const HttpRequest&) { return ScriptedHttp::ok(std::string(4096, 'x')); });
   {
     testing::FileSizeLimit limit(100);
-    save_image(http, status, "https://p/x", dir.str(), "n");
+    save_image(testing::fixture_services(http, status), "https://p/x", dir.str(), "n");
   }
   EXPECT_EQ(read_file(dir.path() / "n.jpg"), "old");
   EXPECT_EQ(testing::entries(dir.path()), std::set<std::string>{"n.jpg"});

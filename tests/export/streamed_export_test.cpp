@@ -37,7 +37,7 @@ TEST(StreamedExport, FilesEqualTheTextBuiltInMemory) {
     testing::ScriptedHttp http;
     report_export(export_json(records, target), status);
     report_export(export_markdown(records, target), status);
-    report_export(export_html(records, target, http, testing::fixture_endpoints(), status), status);
+    report_export(export_html(records, target, testing::fixture_services(http, status)), status);
     EXPECT_EQ(status.messages(status::success).size(), 3U);
     EXPECT_EQ(http.count(), 0U);
 

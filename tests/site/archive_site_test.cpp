@@ -55,8 +55,9 @@ TEST(ArchiveSite, IsTheSiteOfTheSameFeedHarvestedOnceWithTheKeptAvatars) {
   at.commit(0, items);
   const std::filesystem::path from_archive = at.dir.path() / "12345";
   RecordingStatus status;
-  export_site_from_archive(*at.archive, from_archive.string(), loomhaven::testing::test_endpoints(),
-                           status);
+  const Endpoints endpoints = loomhaven::testing::test_endpoints();
+  export_site_from_archive(*at.archive, from_archive.string(),
+                           ExportServices{nullptr, endpoints, status});
   EXPECT_TRUE(status.messages(status::error).empty()) << status.messages(status::error)[0];
   EXPECT_EQ(testing::read_file(from_archive / "avatars" / "12345.jpg"), "Ann's avatar");
   EXPECT_EQ(testing::read_file(from_archive / "avatars" / "10001.jpg"), "小红's avatar");
@@ -76,7 +77,7 @@ TEST(ArchiveSite, IsTheSiteOfTheSameFeedHarvestedOnceWithTheKeptAvatars) {
   std::filesystem::create_directories(once.path() / "avatars");
   testing::write_file(once.path() / "avatars" / "12345.jpg", "Ann's avatar");
   testing::write_file(once.path() / "avatars" / "10001.jpg", "小红's avatar");
-  export_site(state.snapshot(), once.str(), loomhaven::testing::test_endpoints(), {}, status);
+  export_site(state.snapshot(), once.str(), ExportServices{nullptr, endpoints, status});
 
   EXPECT_EQ(files_below(from_archive / "site"), files_below(once.path() / "site"));
 }
@@ -85,8 +86,9 @@ TEST(ArchiveSite, AnArchiveWithoutAccountIsRefusedWithAReport) {
   ArchiveAt at;
   at.commit(0, feed());
   RecordingStatus status;
+  const Endpoints endpoints = loomhaven::testing::test_endpoints();
   export_site_from_archive(*at.archive, (at.dir.path() / "12345").string(),
-                           loomhaven::testing::test_endpoints(), status);
+                           ExportServices{nullptr, endpoints, status});
   EXPECT_EQ(status.messages(status::error),
             (std::vector<std::string>{"导出失败 备份里没有账号信息"}));
   EXPECT_FALSE(std::filesystem::exists(at.dir.path() / "12345" / "site"));

@@ -33,7 +33,7 @@ TEST(ExportSite, SavesEachPictureAndAvatarOnceThenWritesTheSite) {
   const Endpoints endpoints = loomhaven::testing::fixture_endpoints();
   auto http = serving();
   RecordingStatus status;
-  export_site(small_lists(), dir.str(), endpoints, SiteSources{&http, {}}, status);
+  export_site(small_lists(), dir.str(), ExportServices{&http, endpoints, status});
 
   std::vector<std::string> expected{picture, endpoints.avatar_url("12345"),
                                     endpoints.avatar_url("222")};
@@ -53,7 +53,7 @@ TEST(ExportSite, SavesEachPictureAndAvatarOnceThenWritesTheSite) {
   // Everything is on disk now: the next export asks for nothing and changes no page.
   auto again = serving();
   RecordingStatus second;
-  export_site(small_lists(), dir.str(), endpoints, SiteSources{&again, {}}, second);
+  export_site(small_lists(), dir.str(), ExportServices{&again, endpoints, second});
   EXPECT_EQ(again.count(), 0U);
   EXPECT_TRUE(second.contains("网站已写入：更新 0 个文件，8 个未变", status::info));
 }
@@ -62,13 +62,13 @@ TEST(ExportSite, OfflineItRequestsNothingAndTakesKeptAvatars) {
   testing::TempDir dir;
   RecordingStatus status;
   std::vector<std::string> asked;
-  SiteSources offline;
-  offline.stored_avatar = [&asked](std::string_view uin) -> std::optional<std::string> {
+  const StoredAvatars kept = [&asked](std::string_view uin) -> std::optional<std::string> {
     asked.emplace_back(uin);
     if (uin == "222") return std::string{"kept avatar"};
     return std::nullopt;
   };
-  export_site(small_lists(), dir.str(), loomhaven::testing::fixture_endpoints(), offline, status);
+  const Endpoints endpoints = loomhaven::testing::fixture_endpoints();
+  export_site(small_lists(), dir.str(), ExportServices{nullptr, endpoints, status}, kept);
   std::sort(asked.begin(), asked.end());
   EXPECT_EQ(asked, (std::vector<std::string>{"12345", "222"}));
   EXPECT_EQ(testing::read_file(dir.path() / "avatars" / "222.jpg"), "kept avatar");
@@ -98,8 +98,8 @@ TEST(ExportSite, FailuresAreReportedNotThrown) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
     RecordingStatus status;
-    export_site(small_lists(), c.folder(dir.path()), loomhaven::testing::fixture_endpoints(), {},
-                status);
+    const Endpoints endpoints = loomhaven::testing::fixture_endpoints();
+    export_site(small_lists(), c.folder(dir.path()), ExportServices{nullptr, endpoints, status});
     const auto errors = status.messages(status::error);
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_EQ(errors[0].rfind(c.starts_with, 0), 0U) << errors[0];

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     archive.finish_walk(walk, run, WalkState::complete);
     archive.end_run(run, HarvestOutcome::complete, now);
 
-    site::export_site_from_archive(archive, folder.string(), endpoints, status, &http);
+    site::export_site_from_archive(archive, folder.string(),
+                                   ExportServices{&http, endpoints, status});
     for (int i = 0; i < items; ++i) {
       const fakeqzone::FakeQzone::Item item = fake.item(i);
       if (item.has_author && item.content.size() > 12) {
