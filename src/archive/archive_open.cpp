@@ -56,7 +56,7 @@ ArchiveError refusal(ArchiveFault fault, const std::filesystem::path& file,
   if (fault == ArchiveFault::damaged || fault == ArchiveFault::cannot_open) {
     if (!detail.empty()) message += "（" + detail + "）";
   }
-  return ArchiveError(fault, message);
+  return {fault, message};
 }
 
 // What the first bytes of an existing file say, before SQLite may touch it: SQLite

@@ -9,7 +9,7 @@ ArchiveSession::ArchiveSession(const std::filesystem::path& file, const Endpoint
 
 std::optional<AccountInfo> ArchiveSession::load_lists(SessionState& state, StatusSink& status) {
   const std::lock_guard lock(mutex_);
-  const std::optional<AccountInfo> account = archive_.account();
+  std::optional<AccountInfo> account = archive_.account();
   account_ = account;
   state.reset_save_content();
   if (account) {

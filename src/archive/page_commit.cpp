@@ -23,6 +23,7 @@
 // in every field is another item (the same words posted twice the same day, say).
 #include <algorithm>
 #include <limits>
+#include <ranges>
 #include <set>
 
 #include "archive/archive.h"
@@ -109,7 +110,7 @@ class PageCommit {
         "FROM messages WHERE identity = ?1");
     items_.reserve(page_.items->size());
     for (const FeedItem& feed : *page_.items) {
-      PageItem item{&feed, identity_key(*feed.message), time_span_of(feed), {}, {}, 0};
+      PageItem item{&feed, identity_key(*feed.message), time_span_of(feed), {}, {}, false};
       lookup.bind(1, item.key);
       while (lookup.step()) {
         if (!same_fields(lookup, *feed.message)) continue;
@@ -480,8 +481,8 @@ class PageCommit {
     });
     if (!met) return false;
     if (!walk_.stop_time) return true;
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-      if (it->feed->time) return to_micros(it->feed->time->value) <= to_micros(*walk_.stop_time);
+    for (const PageItem& item : std::views::reverse(items_)) {
+      if (item.feed->time) return to_micros(item.feed->time->value) <= to_micros(*walk_.stop_time);
     }
     return true;
   }

@@ -28,7 +28,7 @@ namespace {
 // working folder is replaced, never written through; it goes when the login ends.
 class QrPicture {
  public:
-  explicit QrPicture(const std::filesystem::path& path) : path_(path) {}
+  explicit QrPicture(std::filesystem::path path) : path_(std::move(path)) {}
   QrPicture(const QrPicture&) = delete;
   QrPicture& operator=(const QrPicture&) = delete;
   ~QrPicture() { remove(); }

@@ -2,7 +2,7 @@
 // reader. Ctrl-C ends the harvest at once (what was gathered is still written); a second
 // Ctrl-C also skips the remaining picture downloads.
 #include <pthread.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigwait and pthread_sigmask are POSIX
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,7 +43,9 @@ class InterruptWatcher {
   }
   ~InterruptWatcher() {
     done_ = true;
-    pthread_kill(thread_.native_handle(), SIGTERM);
+    // SIGTERM is blocked everywhere and taken by the watcher's sigwait: this wakes it up,
+    // it terminates nothing.
+    pthread_kill(thread_.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
     thread_.join();
   }
   InterruptWatcher(const InterruptWatcher&) = delete;

@@ -74,13 +74,13 @@ std::optional<QrModules> read_qr_modules(std::string_view png_bytes) {
 
   QrModules modules;
   modules.size = size;
-  modules.dark.resize(static_cast<std::size_t>(size * size));
+  modules.dark.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
       const int x = min_x + static_cast<int>((column + 0.5) * module);
       const int y = min_y + static_cast<int>((row + 0.5) * module);
-      modules.dark[static_cast<std::size_t>(row * size + column)] =
-          x <= max_x && y <= max_y && gray->dark(x, y);
+      modules.dark[static_cast<std::size_t>(row) * static_cast<std::size_t>(size) +
+                   static_cast<std::size_t>(column)] = x <= max_x && y <= max_y && gray->dark(x, y);
     }
   }
   return modules;

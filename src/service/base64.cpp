@@ -23,7 +23,7 @@ std::optional<std::string> base64_decode(std::string_view text) {
                                       static_cast<int>(text.size()));
   if (written < 0) return std::nullopt;
   // The block decoder counts the padding as zero bytes; drop them.
-  std::size_t size = static_cast<std::size_t>(written);
+  auto size = static_cast<std::size_t>(written);
   if (text.ends_with("==")) {
     size -= 2;
   } else if (text.ends_with('=')) {

@@ -145,7 +145,13 @@ HeaderSlist build_header_list(const HeaderList& headers) {
       throw HttpError("A request header is not a valid header line");
     }
     // curl drops "name:" with nothing after it; "name;" is its way to send an empty value.
-    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    std::string line = name;
+    if (value.empty()) {
+      line += ';';
+    } else {
+      line += ": ";
+      line += value;
+    }
     curl_slist* extended = curl_slist_append(list.get(), line.c_str());
     if (extended == nullptr) throw HttpError("Out of memory");
     static_cast<void>(list.release());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ranges>
 
 namespace loomhaven {
 
@@ -54,8 +55,8 @@ void ResponseHeaders::add_raw_line(std::string_view line) {
 }
 
 std::string ResponseHeaders::last(std::string_view name) const {
-  for (auto it = fields_.rbegin(); it != fields_.rend(); ++it) {
-    if (iequals(it->first, name)) return it->second;
+  for (const auto& [field, value] : std::views::reverse(fields_)) {
+    if (iequals(field, name)) return value;
   }
   return {};
 }

@@ -25,7 +25,8 @@ std::size_t index_of(RequestKind kind) {
 // two orders of magnitude above the largest answer seen of each kind, and low enough that
 // an endless body cannot exhaust memory.
 RequestLimits default_limits(RequestKind kind) {
-  switch (kind) {
+  // One row per kind, even where two kinds have the same limits today: each is its own.
+  switch (kind) {                  // NOLINT(bugprone-branch-clone)
     case RequestKind::qr_picture:  // a PNG of about 1 KiB
       return {seconds(5), seconds(10), seconds(20), 1 * MiB};
     case RequestKind::qr_poll:  // one line of script; the poller asks again 2 s later

@@ -11,7 +11,7 @@ StoredAvatars archive_avatars(Archive& archive) {
   const std::string owner = account ? account->uin : std::string{};
   const std::optional<std::string> owner_avatar = account ? account->avatar : std::nullopt;
   return [&archive, owner, owner_avatar](std::string_view uin) -> std::optional<std::string> {
-    if (uin == owner && owner_avatar) return owner_avatar;
+    if (uin == owner && owner_avatar) return *owner_avatar;
     return archive.person_avatar(std::string{uin});
   };
 }

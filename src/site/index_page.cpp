@@ -138,7 +138,7 @@ void append_month_index(std::string& out, const SitePlan& plan) {
 
 std::string index_page(const SiteInput& input, const SitePlan& plan, LocalFiles& files) {
   std::string out;
-  out.reserve(64 * 1024);
+  out.reserve(std::size_t{64} * 1024);
   open_page(out, "首页", input.account, depth);
   append_profile(out, input, plan, files);
   out += "<div class=\"grid\">\n<section class=\"card\"><h2>每年的内容</h2>\n";

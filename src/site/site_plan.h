@@ -20,6 +20,7 @@ struct MonthKey {
   int year = 0;
   int month = 0;
   bool undated() const { return year == 0; }
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted <=>
   auto operator<=>(const MonthKey&) const = default;
 };
 
