@@ -1,5 +1,5 @@
-// Feeds arbitrary response bodies through the feed text reduction: no crash, and what
-// comes out is valid UTF-8 without a backslash.
+// Feeds arbitrary response bodies through the feed text reduction and the reader of the
+// answer's code: no crash, and what comes out is valid UTF-8 without a backslash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,9 +7,11 @@
 
 #include "harvest/feed_text.h"
 #include "harvest/unicode_scan.h"
+#include "service/feed_answer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
+  (void)loomhaven::feed_answer_code(input);
   const std::string html = loomhaven::process_old_html(input);
   if (!loomhaven::scan::is_valid_utf8(html) || html.find('\\') != std::string::npos) std::abort();
 

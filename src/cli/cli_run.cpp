@@ -214,6 +214,10 @@ int run_export(const Options& options, Environment& env) {
     return exit_code::failure;
   }
   if (end && end->outcome == HarvestOutcome::stopped) return exit_code::refused;
+  if (end && end->outcome == HarvestOutcome::login_expired) {
+    env.err.line("需要扫码登录：登录在获取途中过期，已获取的内容已写出，下次从检查点继续");
+    return exit_code::login_needed;
+  }
   if (!end || end->outcome != HarvestOutcome::complete) {
     env.err.line("获取未完全成功: " + status.last_error());
     return exit_code::failure;

@@ -8,6 +8,7 @@
 
 #include "harvest/feed_text.h"
 #include "model/utf8.h"
+#include "service/feed_answer.h"
 #include "service/paced_request.h"
 #include "service/paced_wait.h"
 
@@ -116,6 +117,10 @@ bool FeedWalker::page_lost(long long offset) {
   try {
     throw;
   } catch (const PageNotKept&) {
+    throw;
+  } catch (const LoginExpired&) {
+    // Not a lost page: nothing after it can come either, and the checkpoint stays where
+    // the last kept page left it.
     throw;
   } catch (const PageLost& e) {
     lose(offset, e.what());

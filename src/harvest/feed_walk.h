@@ -2,7 +2,8 @@
 // checkpoint) before the next is asked for. A first walk fetches the pages the probe
 // counted; any other walk goes on until the feed ends, an update also until it meets what
 // was held when it began, and a resumed walk first steps back from its checkpoint until
-// it meets items it holds, so that items that moved meanwhile fall into no hole.
+// it meets items it holds, so that items that moved meanwhile fall into no hole. A
+// logged-out answer ends the walk with LoginExpired, its checkpoint where it was.
 #pragma once
 
 #include <exception>

@@ -7,6 +7,7 @@
 #include "harvest/memory_page_sink.h"
 #include "harvest/post_processing.h"
 #include "harvest/run_names.h"
+#include "service/feed_answer.h"
 #include "service/paced_request.h"
 
 namespace loomhaven {
@@ -83,22 +84,30 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
 
     FeedWalker walker(ctx, listener, sink);
     WalkEnd last = WalkEnd::complete;
-    for (std::size_t i = 0; i < plan.walks.size(); ++i) {
-      const PlannedWalk& walk = plan.walks[i];
-      last = i == 0 && plan.first
-                 ? first_walk(ctx, listener, storage, sink, walker, walk, user->uin)
-                 : walker.walk_to_end(walk, expected_total(walk, plan));
-      if (last == WalkEnd::cancelled || last == WalkEnd::stopped) break;
+    bool login_expired = false;
+    try {
+      for (std::size_t i = 0; i < plan.walks.size(); ++i) {
+        const PlannedWalk& walk = plan.walks[i];
+        last = i == 0 && plan.first
+                   ? first_walk(ctx, listener, storage, sink, walker, walk, user->uin)
+                   : walker.walk_to_end(walk, expected_total(walk, plan));
+        if (last == WalkEnd::cancelled || last == WalkEnd::stopped) break;
+      }
+    } catch (const LoginExpired&) {
+      // As after the service's refusals: what came is kept, the walk stays open at its
+      // checkpoint, and the next harvest (after a new login) goes on from there.
+      login_expired = true;
     }
     if (last == WalkEnd::cancelled || ctx.cancel.cancelled()) {
       sink.end(HarvestOutcome::cancelled, ctx.clock.now_local());
       return after_cancel(ctx, sink, options);
     }
 
-    HarvestEnd end = ctx.state.is_stop.load() ? ended(HarvestOutcome::stopped)
-                           : walker.pages_lost() > 0
-                               ? ended(HarvestOutcome::pages_lost, walker.pages_lost())
-                               : ended(HarvestOutcome::complete);
+    HarvestEnd end = login_expired              ? ended(HarvestOutcome::login_expired)
+                     : ctx.state.is_stop.load() ? ended(HarvestOutcome::stopped)
+                     : walker.pages_lost() > 0
+                         ? ended(HarvestOutcome::pages_lost, walker.pages_lost())
+                         : ended(HarvestOutcome::complete);
     sink.end(end.outcome, ctx.clock.now_local());
     report_end(ctx, end);
     rebuild_lists(ctx.state, sink, ctx.status);

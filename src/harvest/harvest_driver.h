@@ -32,8 +32,9 @@ struct HarvestOptions {
 
 // Runs the whole harvest through `sink` and returns when it is over; the end is also the
 // listener's last event. Lowers is_stop first: refusals that ended an earlier harvest do
-// not end this one. Reports its own failures on the status line; once ctx.cancel is raised
-// it sends nothing more and reports nothing.
+// not end this one. A feed answer as to a logged-out caller ends it as login_expired, with
+// what came kept and the walks open for the next login. Reports its own failures on the
+// status line; once ctx.cancel is raised it sends nothing more and reports nothing.
 HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
                                  ClientStorage& storage, PageSink& sink,
                                  const HarvestOptions& options = {});

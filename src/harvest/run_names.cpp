@@ -36,14 +36,16 @@ struct OutcomeRow {
   std::string_view end_type;
 };
 
-// Six outcomes, five stored words (a run that never ended has none). The first row with a
+// Seven outcomes, six stored words (a run that never ended has none). The first row with a
 // word is the one it reads back as.
-constexpr std::array<OutcomeRow, 6> outcomes{{
+constexpr std::array<OutcomeRow, 7> outcomes{{
     {HarvestOutcome::complete, "complete", "成功", "获取成功！", status::success},
     {HarvestOutcome::pages_lost, "pages_lost", "完成，但有页面获取失败，下次补上",
      "获取完成，但有 {} 页获取失败", status::error},
     {HarvestOutcome::stopped, "refused", "服务拒绝请求过于频繁，下次从检查点继续",
      "获取失败，换个时间再来吧", status::error},
+    {HarvestOutcome::login_expired, "expired", "登录已过期，下次从检查点继续",
+     "登录已过期，请重新扫码登录", status::error},
     {HarvestOutcome::cancelled, "cancelled", "已中断，下次从检查点继续", "", status::info},
     {HarvestOutcome::interrupted, "cancelled", "已中断，下次从检查点继续", "", status::info},
     {HarvestOutcome::failed, "failed", "失败", "", status::info},

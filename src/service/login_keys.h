@@ -24,5 +24,7 @@ struct LoginKeys {
 
 // Throws LoginMissing; its text names what is missing, never a cookie's value.
 LoginKeys stored_login_keys(const PageSession& session);
+// The same from a cookie map held elsewhere (a kept login).
+LoginKeys login_keys_of(CookieMap cookies);
 
 }  // namespace loomhaven

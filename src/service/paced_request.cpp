@@ -44,6 +44,7 @@ std::optional<HttpResponse> one_round(ServiceContext& ctx, long long start, long
     auto answer = get_message_unsafe(ctx, start, count);
     if (answer && accepted(*answer)) {
       ctx.pacing.accepted();
+      if (is_logged_out_answer(answer->body)) throw LoginExpired("登录已过期");
       return answer;
     }
     ctx.pacing.refused();
@@ -93,6 +94,8 @@ long long get_message_count(ServiceContext& ctx, WaitListener* waits) {
       }
       mid = halve_down(lower + upper);
       ctx.status.log("获取消息列表数量中... 当前 - Total: " + std::to_string(mid), status::info);
+    } catch (const LoginExpired&) {
+      throw;
     } catch (const std::exception& e) {
       if (ctx.cancel.cancelled()) return mid;
       if (ctx.debug) ctx.status.log(e.what(), status::error);

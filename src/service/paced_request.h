@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "service/feed_answer.h"
 #include "service/feed_request.h"
 #include "service/paced_wait.h"
 
@@ -15,13 +16,16 @@ namespace loomhaven {
 // refused round it waits, reports "服务繁忙，将于 HH:MM 继续（第 n 次等待）" and tries another
 // round, as long as the patience lasts; before the fifth attempt of the last round it
 // reports "请求频繁，换个时间再试吧" and raises the state's is_stop. LoginMissing passes
-// through. Each wait is told to `waits` before it begins.
+// through; an accepted answer that is the logged-out one throws LoginExpired, since it
+// holds no page and retrying cannot bring one. Each wait is told to `waits` before it
+// begins.
 std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, long long count,
                                         WaitListener* waits = nullptr);
 
 // The largest offset whose answer still held "img" (-1 for an empty feed, at most
 // ctx.deepest_offset); 0 when is_stop was found raised; the failed step's midpoint after a failure
-// or a cancellation.
+// or a cancellation. LoginExpired passes through: the answers after it say nothing of the
+// feed's size.
 long long get_message_count(ServiceContext& ctx, WaitListener* waits = nullptr);
 
 }  // namespace loomhaven

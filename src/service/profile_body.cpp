@@ -31,14 +31,18 @@ ProfileAnswer read_profile_answer(std::string_view gbk_body) {
   if (!text) throw std::runtime_error("个人资料不是有效的 GBK 文本");
   const auto json = nlohmann::json::parse(unwrap_profile_text(*text), nullptr, false);
   if (json.is_discarded()) throw std::runtime_error("个人资料不是有效的 JSON");
+  std::optional<long long> code;
+  if (json.is_object() && json.contains("code") && json["code"].is_number_integer()) {
+    code = json["code"].get<long long>();
+  }
   if (!json.is_object() || !json.contains("data") || !json["data"].is_object()) {
-    return ProfileAnswer{std::nullopt, "个人资料中没有 data"};
+    return ProfileAnswer{std::nullopt, "个人资料中没有 data", code};
   }
   const auto& data = json["data"];
   if (!data.contains("nick") || !data["nick"].is_string()) {
-    return ProfileAnswer{std::nullopt, "个人资料中没有 nick"};
+    return ProfileAnswer{std::nullopt, "个人资料中没有 nick", code};
   }
-  return ProfileAnswer{data["nick"].get<std::string>(), {}};
+  return ProfileAnswer{data["nick"].get<std::string>(), {}, code};
 }
 
 }  // namespace loomhaven

@@ -13,10 +13,13 @@ namespace loomhaven {
 std::string unwrap_profile_text(std::string_view text);
 
 // What the answer says. `nick` is empty when the JSON lacks "data" or "nick", with
-// `missing` naming the failure: the caller shows the avatar before it reports that.
+// `missing` naming the failure: the caller shows the avatar before it reports that. `code`
+// is the answer's "code" when it holds a whole number (0 for an answer served; a logged-out
+// caller gets another and no "data").
 struct ProfileAnswer {
   std::optional<std::string> nick;
   std::string missing;
+  std::optional<long long> code;
 };
 
 // Throws std::runtime_error for a body that is not GBK or not JSON.

@@ -66,6 +66,8 @@ TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithout
       {"cancelled", HarvestOutcome::cancelled, [](FakeAccount& a) { a.cancel->cancel(); }, nullptr},
       {"stopped by the person", HarvestOutcome::interrupted,
        [](FakeAccount& a) { a.cancel->cancel(); }, &live_login},
+      {"login expired", HarvestOutcome::login_expired,
+       [](FakeAccount& a) { a.fake.set_logged_out_after(0); }, nullptr},
   };
   // Every page between the first and the last.
   for (const auto& [c, page] : {std::pair{cases[0], 1},
@@ -73,7 +75,9 @@ TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithout
                                 {cases[1], 1},
                                 {cases[1], 2},
                                 {cases[2], 1},
-                                {cases[2], 2}}) {
+                                {cases[2], 2},
+                                {cases[3], 1},
+                                {cases[3], 2}}) {
     TempDir dir;
     FakeAccount account(account_options());
     const auto whole = uninterrupted(account, dir);
@@ -93,6 +97,16 @@ TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithout
       EXPECT_EQ(Archive(Archive::file_in(dir.path() / "seq" / "123456789")).last_run()->outcome,
                 HarvestOutcome::cancelled);
     }
+    if (c.outcome == HarvestOutcome::login_expired) {
+      EXPECT_TRUE(account.status->contains("登录已过期，请重新扫码登录", "ERROR"));
+      EXPECT_TRUE(account.status->messages("SUCCESS").empty());
+      Archive archive(Archive::file_in(dir.path() / "seq" / "123456789"));
+      EXPECT_EQ(archive.last_run()->outcome, HarvestOutcome::login_expired);
+      // The checkpoint is where the last page kept left it.
+      const std::vector<WalkInfo> open = archive.open_walks();
+      ASSERT_EQ(open.size(), 1u);
+      EXPECT_EQ(open[0].next_offset, page * 100);
+    }
     // What came before the end is sorted into the lists all the same (one message per
     // text), unless logout or close ended the harvest (the pages as they came).
     EXPECT_EQ(shown.all_messages.size(), c.outcome == HarvestOutcome::cancelled
@@ -102,6 +116,7 @@ TEST(HarvestSequences, AHarvestEndedAtARandomPageResumesFromItsCheckpointWithout
 
     account.http.before = nullptr;
     account.fake.set_busy_window(1, std::chrono::milliseconds(0));
+    account.fake.set_logged_out_after(std::nullopt);  // a new login
     EXPECT_EQ(account.harvest(dir.path() / "seq").outcome, HarvestOutcome::complete);
     EXPECT_EQ(account.recorder->probes(), 0);
     // From the page before the checkpoint to the end of the feed, and the empty page after.

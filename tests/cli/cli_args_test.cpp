@@ -106,7 +106,7 @@ TEST(CliArguments, UsageNamesEveryOptionAndExitStatus) {
         "--account", "--help", "--version", "Ctrl-C", "qr.png"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
-  for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  "}) {
+  for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  ", "  4  "}) {
     EXPECT_NE(usage.find(status), std::string::npos) << status;
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "archive/archive.h"
 #include "cli_fixture.h"
 #include "support/failing_vfs.h"
 
@@ -84,6 +85,7 @@ class ExitStatus : public CliRun, public ::testing::WithParamInterface<Case> {
  public:
   int run_with(FakeQzone& fake, const Options& options) { return run(fake, options); }
   const fs::path& root() const { return root_; }
+  fs::path folder_of_account() const { return account_folder(); }
   testing::HookSleeper& sleeper() { return sleeper_; }
   Cancellation& first_press() { return stop_harvest_; }
   Cancellation& second_press() { return stop_downloads_; }
@@ -144,6 +146,28 @@ const Case cases[] = {
          }
        };
        return t.run_with(fake, json_only);
+     }},
+    {"LoginExpired", exit_code::login_needed, "需要扫码登录",
+     [](ExitStatus& t, FakeQzone& fake) {
+       // The login expires after one more feed request: the second page comes, the third
+       // is answered as to a logged-out caller.
+       t.sleeper().hook = [&fake, set = false]() mutable {
+         if (!set && asked(fake, fake.feed_path(), page_at(0))) {
+           fake.set_logged_out_after(1);
+           set = true;
+         }
+       };
+       const int status = t.run_with(fake, json_only);
+       EXPECT_EQ(times_asked(fake, fake.feed_path(), page_at(200)), 1u);
+       const std::string said = t.said();
+       EXPECT_NE(said.find("登录已过期，请重新扫码登录"), std::string::npos);
+       EXPECT_EQ(said.find("获取成功！"), std::string::npos);
+       // What came is written, and the archive keeps its place for the next run.
+       EXPECT_TRUE(fs::exists(t.folder_of_account() / "123456789_说说列表_data.json"));
+       Archive archive(Archive::file_in(t.folder_of_account()));
+       EXPECT_EQ(archive.last_run()->outcome, HarvestOutcome::login_expired);
+       EXPECT_EQ(archive.open_walks().at(0).next_offset, 200);
+       return status;
      }},
     {"InterruptAfterRefusals", exit_code::failure, "已中断",
      [](ExitStatus& t, FakeQzone& fake) {

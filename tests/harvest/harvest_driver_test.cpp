@@ -166,6 +166,50 @@ TEST(HarvestDriver, APageRefusedFiveTimesStopsTheHarvest) {
   EXPECT_EQ(attempts, (std::vector<int>{2, 3, 4, 5}));
 }
 
+// A login that expires during the probe or between two pages: the harvest stops at the
+// first logged-out answer without asking again, keeps what came, and ends as expired: never
+// as a success, a lost page or an empty feed.
+TEST(HarvestDriver, ALoggedOutAnswerEndsTheHarvestAsExpired) {
+  const std::string logged_out =
+      R"(_Callback({code:-3000,subcode:-4001,message:"请先登录空间",default:0,data:{}});)";
+  const struct {
+    const char* name;
+    long long expires_at;  // the first page answered as to a logged-out caller; -1: the probe
+    std::vector<long long> pages;
+    std::size_t kept;
+  } cases[] = {
+      {"during the probe", -1, {}, 0},
+      {"at the second page", 100, {0, 100}, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harvest h;
+    const Account account{351, {}};
+    h.http.set_handler([&](const HttpRequest& r) {
+      const bool page = query_number(r, "count") == 100;
+      if (c.expires_at < 0 || (page && query_number(r, "offset") >= c.expires_at)) {
+        return ScriptedHttp::ok(logged_out);
+      }
+      return account.answer(r);
+    });
+    create_card_list_view(h.ctx, h.view, h.view);
+
+    EXPECT_EQ(h.page_offsets(), c.pages);
+    if (c.expires_at < 0) {
+      EXPECT_EQ(h.http.count(), 1u);
+      EXPECT_TRUE(h.view.stored.empty()) << "a feed size from answers that said nothing of it";
+    }
+    EXPECT_EQ(h.view.outcome(), HarvestOutcome::login_expired);
+    EXPECT_EQ(h.view.ends.at(0).pages_lost, 0);
+    EXPECT_TRUE(shows_results(h.view.ends.at(0)));
+    EXPECT_EQ(h.state.snapshot().all_messages.size(), c.kept);
+    EXPECT_EQ(h.status.reports().back(), (testing::Report{"登录已过期，请重新扫码登录", "ERROR"}));
+    EXPECT_EQ(h.status.messages("ERROR").size(), 1u);
+    EXPECT_TRUE(h.status.messages("SUCCESS").empty());
+    EXPECT_FALSE(h.state.is_stop.load());
+  }
+}
+
 TEST(HarvestDriver, RefusalsThatStoppedAnEarlierHarvestDoNotStopTheNextOne) {
   Harvest h;
   h.state.is_stop = true;  // as an earlier harvest of this process left it

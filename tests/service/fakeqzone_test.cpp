@@ -10,6 +10,9 @@
 
 #include "fake_wire.h"
 #include "model/endpoints.h"
+#include "service/feed_answer.h"
+#include "service/kept_login_check.h"
+#include "service/profile_body.h"
 
 namespace loomhaven {
 namespace {
@@ -215,6 +218,54 @@ TEST(FakeQzone, ProfileAnswersGbkTextForTheLoggedInAccountOnly) {
 
   wire.fake.set_profile_body(std::string{"{\"data\":{}}"});
   EXPECT_EQ(wire.get(path).body, "{\"data\":{}}");
+}
+
+// A login that expires, from the start or after some feed requests: the profile and the
+// feed answer as to a logged-out caller (status 200, a code, no nick, no items), which the
+// client's own readers take for an expired login; a new login is served again.
+TEST(FakeQzone, ALoginExpiresFromTheStartOrAfterSomeFeedRequests) {
+  for (const int after : {0, 2}) {
+    SCOPED_TRACE("logged out after " + std::to_string(after));
+    fakeqzone::Options options = account(150);
+    options.logged_out_after = after;
+    Wire wire{options};
+    const Endpoints endpoints = Endpoints::all_at(wire.fake.origin());
+    const auto cookies = wire.fake.login_cookies();
+    const CookieMap jar(cookies.begin(), cookies.end());
+
+    // Profile requests do not count towards the expiry.
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(check_kept_login(wire.client, endpoints, jar).state,
+                after == 0 ? KeptLoginState::expired : KeptLoginState::valid);
+    }
+    for (int request = 1; request <= 4; ++request) {
+      SCOPED_TRACE("feed request " + std::to_string(request));
+      const bool served = request <= after;
+      const HttpResponse page = wire.feed(100, 100);
+      EXPECT_EQ(page.status, 200);
+      EXPECT_EQ(page.charset, "utf-8");
+      EXPECT_EQ(page.body.find("img") != std::string::npos, served);
+      EXPECT_EQ(feed_answer_code(page.body), served ? 0 : logged_out_code);
+    }
+    const HttpResponse profile = wire.get(
+        wire.fake.profile_path(),
+        {{"get_all", "1"}, {"uin", "123456789"}, {"g_tk", token(5381, jar.at("p_skey"))}}, jar);
+    EXPECT_EQ(from_gbk(profile.body).find("nick"), std::string::npos);
+    EXPECT_EQ(read_profile_answer(profile.body).code, logged_out_code);
+    const KeptLoginCheck expired = check_kept_login(wire.client, endpoints, jar);
+    EXPECT_EQ(expired.state, KeptLoginState::expired);
+
+    // The same cookies again, as the double's login after a new scan gives them.
+    wire.fake.set_logged_out_after(std::nullopt);
+    const KeptLoginCheck valid = check_kept_login(wire.client, endpoints, jar);
+    EXPECT_EQ(valid.state, KeptLoginState::valid);
+    EXPECT_EQ(valid.nick, "小明");
+    EXPECT_NE(wire.feed(100, 100).body.find("img"), std::string::npos);
+    // Set again, it counts from then on.
+    wire.fake.set_logged_out_after(1);
+    EXPECT_NE(wire.feed(0, 100).body.find("img"), std::string::npos);
+    EXPECT_TRUE(is_logged_out_answer(wire.feed(0, 100).body));
+  }
 }
 
 TEST(FakeQzone, RecordsEachRequestAsItCameOverTheWire) {

@@ -14,8 +14,21 @@ namespace fakeqzone {
 namespace {
 
 constexpr char feed_type[] = "application/javascript; charset=utf-8";
-constexpr char feed_refusal[] =
-    "_Callback({code:-3000,subcode:-4001,message:\"请先登录空间\",default:0,data:{}});";
+
+// The code the service answers a caller that is not logged in (no login, the tokens of
+// another, or a login that has expired) with, on the profile and on the feed alike: status
+// 200, no "nick", no items. The client recognises an expired login by this number.
+constexpr int logged_out_code = -3000;
+
+std::string feed_refusal() {
+  return "_Callback({code:" + std::to_string(logged_out_code) +
+         ",subcode:-4001,message:\"请先登录空间\",default:0,data:{}});";
+}
+
+std::string profile_refusal() {
+  return "_Callback({\"code\":" + std::to_string(logged_out_code) +
+         ",\"message\":\"请先登录\"});\n";
+}
 
 // Whether the cookies and tokens are those of the account, as the service checks them.
 bool logged_in(const FakeState& state, const RecordedRequest& request, const Pairs& query,
@@ -97,9 +110,8 @@ Reply answer_profile(FakeState& state, const RecordedRequest& request) {
   const std::lock_guard lock{state.mutex};
   constexpr char gbk_type[] = "text/html; charset=gbk";
   if (state.profile_body) return text_reply(200, gbk_type, *state.profile_body);
-  if (!logged_in(state, request, query, 1)) {
-    return text_reply(200, gbk_type,
-                      to_gbk("_Callback({\"code\":-3000,\"message\":\"请先登录\"});\n"));
+  if (state.logged_out() || !logged_in(state, request, query, 1)) {
+    return text_reply(200, gbk_type, to_gbk(profile_refusal()));
   }
   nlohmann::ordered_json data;
   data["nick"] = state.options.nick;
@@ -121,13 +133,16 @@ Reply answer_feed(FakeState& state, const RecordedRequest& request) {
     if (state.feed_fault_times > 0) --state.feed_fault_times;
   }
 
+  const bool expired = state.logged_out();
+  state.count_feed_request_towards_expiry();
+
   Reply reply;
   int offset = 0;
   int count = 0;
   if (state.busy_now()) {
     reply = text_reply(503, "text/html; charset=utf-8", "<html><body>503 服务繁忙</body></html>");
-  } else if (!logged_in(state, request, query, 2)) {
-    reply = text_reply(200, feed_type, feed_refusal);
+  } else if (expired || !logged_in(state, request, query, 2)) {
+    reply = text_reply(200, feed_type, feed_refusal());
   } else if (!whole_number(find_value(query, "offset"), offset) ||
              !whole_number(find_value(query, "count"), count)) {
     reply =

@@ -102,6 +102,10 @@ bool FakeState::busy_now() {
   return now() - *busy_opened < busy_for;
 }
 
+bool FakeState::logged_out() const {
+  return options.logged_out_after && feed_requests_since_expiry_set >= *options.logged_out_after;
+}
+
 FakeQzone::FakeQzone(Options options) : state_(std::make_unique<FakeState>(std::move(options))) {}
 
 FakeQzone::~FakeQzone() { stop(); }
@@ -247,6 +251,12 @@ void FakeQzone::set_busy_window(int from_request, std::chrono::milliseconds dura
   state_->busy_for = duration;
   state_->feed_requests_since_busy_set = 0;
   state_->busy_opened.reset();
+}
+
+void FakeQzone::set_logged_out_after(std::optional<int> feed_requests) {
+  const std::lock_guard lock{state_->mutex};
+  state_->options.logged_out_after = feed_requests;
+  state_->feed_requests_since_expiry_set = 0;
 }
 
 void FakeQzone::set_clock(std::function<std::chrono::steady_clock::time_point()> now) {

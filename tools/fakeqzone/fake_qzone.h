@@ -63,6 +63,9 @@ struct Options {
   // others in the same words), a post sent twice in the same minute, old items printed to
   // the day only or with a time no reader knows, pictures addressed "//host/path".
   bool repeats = false;
+  // The login's expiry: after this many feed requests (0: from the start) the profile and
+  // the feed answer as to a logged-out caller, whatever cookies come; nothing: it lasts.
+  std::optional<int> logged_out_after{};
 };
 
 struct FakeState;
@@ -99,6 +102,9 @@ class FakeQzone {
   // A busy service: from the `from_request`-th feed request on (counted from this call,
   // from 1), every feed request is refused (status 503) for `duration`.
   void set_busy_window(int from_request, std::chrono::milliseconds duration);
+  // The login expires after `feed_requests` more feed requests (0: at once), counted from
+  // this call; nothing: it is accepted again, as after a new login.
+  void set_logged_out_after(std::optional<int> feed_requests);
   // The clock the busy window is measured on; tests with virtual time pass theirs.
   void set_clock(std::function<std::chrono::steady_clock::time_point()> now);
   void set_qr(QrState final_state, int success_after);

@@ -63,6 +63,8 @@ struct FakeState {
   std::function<std::chrono::steady_clock::time_point()> now = [] {
     return std::chrono::steady_clock::now();
   };
+  // The login's expiry (options.logged_out_after), counted in feed requests since it was set.
+  int feed_requests_since_expiry_set = 0;
 
   // The generator indices the feed shows now at [offset, offset + count), and how many
   // items it shows in all.
@@ -70,6 +72,9 @@ struct FakeState {
   int feed_length() const;
   // Counts a feed request; true when it falls in the busy window.
   bool busy_now();
+  // Whether the login has expired by now; the feed counts its requests towards it.
+  bool logged_out() const;
+  void count_feed_request_towards_expiry() { ++feed_requests_since_expiry_set; }
 
   MiniHttpServer server;
 

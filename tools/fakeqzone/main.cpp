@@ -18,7 +18,9 @@ void usage() {
                "                 [--qr-final success|expired|refused] [--uin TEXT] [--nick TEXT]\n"
                "                 [--feed-fault NAME --fault-times N]\n"
                "                 [--busy-after N --busy-seconds S]\n"
-               "                 [--picture-fault stall|trickle --picture-delay MS]\n";
+               "                 [--picture-fault stall|trickle --picture-delay MS]\n"
+               "                 [--logged-out-after N]  (the login expires after N feed\n"
+               "                                          requests; 0: from the start)\n";
 }
 
 int as_int(std::string_view flag, const std::string& text) {
@@ -119,6 +121,12 @@ int main(int argc, char** argv) {
         picture_fault = fakeqzone::PictureFault::trickle;
       } else if (value != "none") {
         std::cerr << "fakeqzone: unknown picture fault " << value << "\n";
+        return 2;
+      }
+    } else if (flag == "--logged-out-after") {
+      options.logged_out_after = as_int(flag, value);
+      if (*options.logged_out_after < 0) {
+        std::cerr << "fakeqzone: --logged-out-after needs a number from 0\n";
         return 2;
       }
     } else if (flag == "--picture-delay") {
