@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "desktop/user_timer.h"
 #include "export/output_dir.h"
 #include "loomhaven/build_settings.h"
 #include "model/account_files.h"
@@ -50,20 +51,47 @@ std::optional<std::chrono::minutes> parse_minutes(const std::string& text) {
   return std::chrono::minutes{minutes};
 }
 
+// Which commands take an option.
+enum CommandSet : unsigned {
+  for_export = 1U << 0U,
+  for_status = 1U << 1U,
+  for_forget = 1U << 2U,
+  for_schedule = 1U << 3U,
+};
+
+unsigned bit_of(Command command) {
+  switch (command) {
+    case Command::export_lists:
+      return for_export;
+    case Command::status:
+      return for_status;
+    case Command::forget:
+      return for_forget;
+    case Command::schedule:
+      return for_schedule;
+  }
+  return 0;
+}
+
 struct OptionSpec {
   std::string_view name;
   bool takes_value;
-  bool for_export;
-  bool for_status;
+  unsigned commands;
 };
 
-constexpr std::array<OptionSpec, 6> option_specs{{
-    {"--output", true, true, true},
-    {"--formats", true, true, false},
-    {"--full", false, true, false},
-    {"--patience", true, true, false},
-    {"--offline", false, true, false},
-    {"--account", true, true, false},
+constexpr std::array<OptionSpec, 12> option_specs{{
+    {"--output", true, for_export | for_status | for_forget | for_schedule},
+    {"--formats", true, for_export | for_schedule},
+    {"--full", false, for_export},
+    {"--patience", true, for_export},
+    {"--offline", false, for_export},
+    {"--account", true, for_export | for_forget | for_schedule},
+    {"--remember", false, for_export},
+    {"--no-qr", false, for_export},
+    {"--notify", false, for_export},
+    {"--daily", true, for_schedule},
+    {"--off", false, for_schedule},
+    {"--list", false, for_schedule},
 }};
 
 const OptionSpec* spec_of(std::string_view name) {
@@ -84,6 +112,7 @@ bool take(std::string_view name, const std::string& value, Options& options, std
     if (value.empty()) return fail(error, "--output 不能为空");
     options.output = value;
   } else if (name == "--formats") {
+    options.formats_text = value;
     return parse_formats(value, options, error);
   } else if (name == "--patience") {
     const auto minutes = parse_minutes(value);
@@ -99,6 +128,19 @@ bool take(std::string_view name, const std::string& value, Options& options, std
     options.full = true;
   } else if (name == "--offline") {
     options.offline = true;
+  } else if (name == "--remember") {
+    options.remember = true;
+  } else if (name == "--no-qr") {
+    options.no_qr = true;
+  } else if (name == "--notify") {
+    options.notify = true;
+  } else if (name == "--daily") {
+    options.daily = desktop::parse_daily_time(value);
+    if (!options.daily) return fail(error, "--daily 需要 HH:MM 形式的时间: \"" + value + "\"");
+  } else if (name == "--off") {
+    options.schedule_off = true;
+  } else if (name == "--list") {
+    options.schedule_list = true;
   }
   return true;
 }
@@ -108,8 +150,21 @@ std::string conflicts(const Options& options, const std::vector<std::string_view
   const auto given = [&seen](std::string_view name) {
     return std::find(seen.begin(), seen.end(), name) != seen.end();
   };
-  if (options.account && !options.offline) return "--account 只能与 --offline 一起使用";
+  if (options.command == Command::forget && !options.account) return "forget 需要 --account QQ号";
+  if (options.command == Command::schedule) {
+    const int asked =
+        (options.daily ? 1 : 0) + (options.schedule_off ? 1 : 0) + (options.schedule_list ? 1 : 0);
+    if (asked != 1) return "schedule 需要 --daily HH:MM、--off 或 --list 之一";
+    if (!options.schedule_list && !options.account) return "schedule 需要 --account QQ号";
+    if (options.schedule_list && options.account) return "schedule --list 不带 --account";
+    if (!options.daily && (given("--formats") || given("--output"))) {
+      return "--formats 和 --output 只能与 --daily 一起使用";
+    }
+  }
   if (options.offline && options.full) return "--offline 不发送请求，不能与 --full 一起使用";
+  if (options.offline && (options.remember || options.no_qr)) {
+    return "--offline 不登录，不能与 --remember 或 --no-qr 一起使用";
+  }
   if (options.offline && given("--patience")) {
     return "--offline 不发送请求，不能与 --patience 一起使用";
   }
@@ -130,9 +185,13 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
     options.version = true;
     return {options, {}};
   }
-  if (args.empty()) return {std::nullopt, "缺少命令：export 或 status"};
+  if (args.empty()) return {std::nullopt, "缺少命令：export、status、forget 或 schedule"};
   if (args.front() == "status") {
     options.command = Command::status;
+  } else if (args.front() == "forget") {
+    options.command = Command::forget;
+  } else if (args.front() == "schedule") {
+    options.command = Command::schedule;
   } else if (args.front() != "export") {
     return {std::nullopt, "未知的命令: \"" + args.front() + "\""};
   }
@@ -146,8 +205,7 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
       arg.resize(eq);
     }
     const OptionSpec* spec = spec_of(arg);
-    const bool allowed = spec != nullptr &&
-                         (options.command == Command::status ? spec->for_status : spec->for_export);
+    const bool allowed = spec != nullptr && (spec->commands & bit_of(options.command)) != 0;
     if (!allowed) return {std::nullopt, "未知的参数: \"" + args[i] + "\""};
     if (std::find(seen.begin(), seen.end(), spec->name) != seen.end()) {
       return {std::nullopt, arg + " 只能给一次"};
@@ -169,8 +227,13 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
 
 std::string usage_text() {
   return R"(用法: loomhaven-cli export [--output 目录] [--formats json,xlsx,md,html,site] [--full]
-                            [--patience 分钟] [--offline [--account QQ号]]
+                            [--patience 分钟] [--account QQ号] [--remember] [--no-qr]
+                            [--notify] [--offline]
        loomhaven-cli status [--output 目录]
+       loomhaven-cli forget --account QQ号 [--output 目录]
+       loomhaven-cli schedule --account QQ号 --daily HH:MM [--output 目录] [--formats 列表]
+       loomhaven-cli schedule --account QQ号 --off
+       loomhaven-cli schedule --list
        loomhaven-cli --help | --version
 
 无需桌面，在终端里导出你自己的空间历史：
@@ -194,6 +257,9 @@ std::string usage_text() {
   export                登录、获取（续传或更新）并写出文件
   status                列出基础目录下每个存档：账号、昵称、各列表条数、最新与最早的时间、
                         上次运行及其结果、尚未获取的范围
+  forget                忘记系统钥匙串中为该账号保存的登录
+  schedule              用 systemd 用户定时器每天自动更新该账号（--daily HH:MM），
+                        取消（--off），或列出已安排的自动更新及下次运行时间（--list）
 
 选项:
   --output 目录         用这个目录代替默认的基础目录（账号目录仍建在其中）；
@@ -205,7 +271,12 @@ std::string usage_text() {
   --patience 分钟       服务繁忙时最多等待多久，默认 60；0 表示第一次被拒绝就停止
   --offline             不登录、不发送任何请求，只用基础目录下的存档写出文件
                         （基础目录下只有一个存档时用它）
-  --account QQ号        与 --offline 一起使用：基础目录下有多个存档时选哪一个
+  --account QQ号        使用系统钥匙串中为该账号保存的登录（不显示二维码）；没有保存的
+                        登录时照常扫码，扫码登录的必须是这个账号；与 --offline 一起使用时
+                        选择基础目录下哪一个存档
+  --remember            把本次登录保存在系统钥匙串中，以后的 export --account 无需扫码
+  --no-qr               从不显示二维码（无人值守时）：没有可用的保存登录就以 4 退出
+  --notify              结束时发送桌面通知
   -h, --help            显示本说明
   --version             显示版本号
 
@@ -215,7 +286,8 @@ std::string usage_text() {
      已获取的内容，并以 1 退出（同时遇到拒绝也是 1）；再按一次 Ctrl-C 跳过剩余的图片下载
   2  参数错误（并打印本说明）
   3  服务拒绝请求过于频繁而停止了获取（已获取的列表仍然写出，下次从检查点继续）
-  4  需要扫码登录：登录已过期（已获取的列表仍然写出，下次从检查点继续）
+  4  需要扫码登录：保存的登录已过期或没有保存的登录而不能显示二维码（未发送任何获取请求），
+     或登录在获取途中过期（已获取的列表仍然写出，下次从检查点继续）
 )";
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/export_format.h"
@@ -14,6 +15,8 @@ namespace loomhaven::cli {
 enum class Command {
   export_lists,  // log in (or not, offline), harvest, write the files
   status,        // what each archive under the base folder holds
+  forget,        // forget the login kept for an account
+  schedule,      // daily updates of an account: set, remove, list
 };
 
 struct Options {
@@ -32,8 +35,21 @@ struct Options {
   std::chrono::minutes patience = default_patience;
   // No login and no request: the exports are written from an archive.
   bool offline = false;
-  // Which account's archive, when the base folder holds several.
+  // Which account: its archive offline, its kept login online (a QR login by another
+  // account is refused), the account to forget or schedule.
   std::optional<std::string> account{};
+  // Keep this run's login in the system keyring for later runs.
+  bool remember = false;
+  // Never show a QR code: without a kept login that serves, exit with "需要扫码登录".
+  bool no_qr = false;
+  // Tell the desktop how the run ended.
+  bool notify = false;
+  // The --formats list as given, passed on to a scheduled run.
+  std::optional<std::string> formats_text{};
+  // schedule: every day at this hour and minute; or --off; or --list.
+  std::optional<std::pair<int, int>> daily{};
+  bool schedule_off = false;
+  bool schedule_list = false;
 };
 
 struct ParseResult {

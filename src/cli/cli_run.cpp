@@ -5,10 +5,14 @@
 
 #include "account/after_login.h"
 #include "archive/archive_page_sink.h"
+#include "cli/archive_folders.h"
 #include "cli/cli_views.h"
+#include "cli/desktop_commands.h"
 #include "cli/export_run.h"
+#include "cli/kept_login_steps.h"
 #include "cli/offline_run.h"
 #include "cli/qr_modules.h"
+#include "desktop/backup_notice.h"
 #include "export/atomic_file.h"
 #include "harvest/harvest_worker.h"
 #include "harvest/post_processing.h"
@@ -96,6 +100,8 @@ PlatformInfo with_base_folder(PlatformInfo platform, const std::filesystem::path
 
 int run_command(const Options& options, Environment& env) {
   if (options.command == Command::status) return run_status(options, env);
+  if (options.command == Command::forget) return run_forget(options, env);
+  if (options.command == Command::schedule) return run_schedule(options, env);
   return run_export(options, env);
 }
 
@@ -121,13 +127,11 @@ int run_export(const Options& options, Environment& env) {
     platform = with_base_folder(platform, *options.output);
   }
 
-  const auto code = QR(ctx);
-  if (!code) {
-    env.err.line("无法获取登录二维码: " + status.last_error());
-    return exit_code::failure;
-  }
-  QrPicture qr_picture(env.qr_png);
-  show_qr_code(*code, env, qr_picture);
+  // A login kept for --account is checked before anything else is asked of the service.
+  const std::filesystem::path base = base_folder(options, env.platform);
+  const LoginStart start = start_with_kept_login(options, env, session, base);
+  if (start.exit_status) return *start.exit_status;
+  const bool keep_login = !start.kept && can_keep_login(options, env);
 
   QrStateHolder qr_view;
   TerminalUserBox user_box(env.err);
@@ -142,10 +146,32 @@ int run_export(const Options& options, Environment& env) {
   };
   parts.options.full = options.full;
   HarvestWorker worker;
-  {
+  // A QR login by another account than --account names: nothing is begun for it.
+  std::string other_account;
+  if (start.kept) {
+    Ticker ticker([&harvest] { harvest.tick(); });
+    worker.start([&] { run_after_login(ctx, parts); });
+    worker.join();
+  } else {
+    const auto code = QR(ctx);
+    if (!code) {
+      env.err.line("无法获取登录二维码: " + status.last_error());
+      notify(options, env, desktop::backup_failed_notice(status.last_error()));
+      return exit_code::failure;
+    }
+    QrPicture qr_picture(env.qr_png);
+    show_qr_code(*code, env, qr_picture);
     Ticker ticker([&harvest] { harvest.tick(); });
     run_login_poller(
-        ctx, qr_view, [&] { worker.start([&] { run_after_login(ctx, parts); }); },
+        ctx, qr_view,
+        [&] {
+          const std::string uin = logged_in_account(session);
+          if (options.account && uin != *options.account) {
+            other_account = uin;
+            return;
+          }
+          worker.start([&] { run_after_login(ctx, parts); });
+        },
         PollerSettings{env.poll_period});
     qr_picture.remove();
     worker.join();
@@ -154,6 +180,11 @@ int run_export(const Options& options, Environment& env) {
 
   const bool interrupted = env.stop_harvest.cancelled();
   const bool logged_in = state.login_user() != nullptr;
+  if (!other_account.empty()) {
+    env.err.line("扫码登录的账号 " + other_account + " 不是 --account 指定的 " + *options.account +
+                 "，未写入任何文件");
+    return exit_code::failure;
+  }
   if (!worker.started() || !logged_in) {
     if (interrupted) {
       env.err.line("已中断，尚未登录，没有可写的内容");
@@ -161,9 +192,11 @@ int run_export(const Options& options, Environment& env) {
       env.err.line("登录未完成：" + qr_view.status_text());
     } else {
       env.err.line("登录失败: " + status.last_error());
+      notify(options, env, desktop::backup_failed_notice(status.last_error()));
     }
     return exit_code::failure;
   }
+  settle_kept_login(env, session, state.output_folder(), keep_login, harvest.end());
   if (interrupted && !harvest.started()) {
     env.err.line("已中断，尚未开始获取，没有可写的内容");
     return exit_code::failure;
@@ -186,6 +219,7 @@ int run_export(const Options& options, Environment& env) {
     // The harvest never began (its archive is another program's, ...): the files written
     // before stay as they are.
     env.err.line("获取未能开始: " + status.last_error());
+    notify(options, env, desktop::backup_failed_notice(status.last_error()));
     return exit_code::failure;
   } else if (harvest.end()->outcome == HarvestOutcome::failed) {
     env.err.line("获取失败：整理并写出已保存的内容");
@@ -208,6 +242,12 @@ int run_export(const Options& options, Environment& env) {
   write_printable(env.out, summary);
 
   const std::optional<HarvestEnd> end = harvest.end();
+  if (end && !interrupted) {
+    const std::optional<RunInfo> run = archive ? archive->last_run() : std::nullopt;
+    const auto total =
+        archive ? archive->message_count() : static_cast<std::int64_t>(state.all_messages.size());
+    notify(options, env, desktop::backup_notice(*end, run ? run->new_items : 0, total));
+  }
   if (interrupted) return exit_code::failure;
   if (state.output_folder().empty()) {
     env.err.line("没有可用的输出目录，未写入任何文件");

@@ -8,6 +8,9 @@
 
 #include "cli/cli_args.h"
 #include "cli/terminal.h"
+#include "desktop/desktop_notifier.h"
+#include "desktop/kept_logins.h"
+#include "desktop/user_timer.h"
 #include "export/platform.h"
 #include "model/endpoints.h"
 #include "model/timing.h"
@@ -40,6 +43,16 @@ struct Environment {
   bool ansi_colours = false;
   std::chrono::milliseconds poll_period{2000};
   RequestLimitTable limits{};
+  // Someone may read a QR code on standard error; without, an expired kept login ends the
+  // run instead of showing one.
+  bool interactive = true;
+  // The system keyring's kept logins and the desktop's notifications; none: neither.
+  desktop::KeptLogins* kept_logins = nullptr;
+  desktop::DesktopNotifier* notifier = nullptr;
+  // This program by absolute path (a scheduled update runs it), and how systemctl --user
+  // is run.
+  std::filesystem::path program{};
+  desktop::SystemctlUser systemctl = desktop::run_systemctl_user;
 };
 
 // Runs the command asked for (status, an export offline or after a login) and returns

@@ -12,6 +12,8 @@
 
 #include "cli/cli_args.h"
 #include "cli/cli_run.h"
+#include "desktop/desktop_notifier.h"
+#include "desktop/secret_service_logins.h"
 #include "model/endpoints.h"
 #include "service/curl_http_client.h"
 
@@ -95,6 +97,13 @@ int main(int argc, char** argv) {
                        current_platform(),
                        std::filesystem::current_path() / "qr.png",
                        terminal};
+  desktop::SecretServiceLogins kept_logins;
+  desktop::FreedesktopNotifier notifier;
+  env.kept_logins = &kept_logins;
+  env.notifier = &notifier;
+  env.interactive = terminal;
+  std::error_code ec;
+  env.program = std::filesystem::canonical("/proc/self/exe", ec);
   try {
     return cli::run_command(*parsed.options, env);
   } catch (const std::exception& e) {

@@ -68,6 +68,37 @@ TEST(CliArguments, AcceptsTheExportCommandAndItsOptions) {
   EXPECT_TRUE(both.options->help);
 }
 
+TEST(CliArguments, AcceptsTheKeptLoginAndScheduleOptions) {
+  const auto kept = parse_arguments(
+      {"export", "--account", "123456789", "--remember", "--no-qr", "--notify", "--formats=md"});
+  ASSERT_TRUE(kept.options) << kept.error;
+  EXPECT_EQ(kept.options->account, "123456789");
+  EXPECT_TRUE(kept.options->remember);
+  EXPECT_TRUE(kept.options->no_qr);
+  EXPECT_TRUE(kept.options->notify);
+  EXPECT_FALSE(kept.options->offline);
+  EXPECT_EQ(kept.options->formats_text, "md");
+
+  const auto forget = parse_arguments({"forget", "--account", "123456789", "--output", "/b"});
+  ASSERT_TRUE(forget.options) << forget.error;
+  EXPECT_EQ(forget.options->command, Command::forget);
+  EXPECT_EQ(forget.options->output, "/b");
+
+  const auto daily = parse_arguments(
+      {"schedule", "--account", "123456789", "--daily", "23:05", "--formats", "json,site"});
+  ASSERT_TRUE(daily.options) << daily.error;
+  EXPECT_EQ(daily.options->command, Command::schedule);
+  EXPECT_EQ(daily.options->daily, (std::pair{23, 5}));
+  EXPECT_EQ(daily.options->formats_text, "json,site");
+
+  const auto off = parse_arguments({"schedule", "--account=123456789", "--off"});
+  ASSERT_TRUE(off.options) << off.error;
+  EXPECT_TRUE(off.options->schedule_off);
+  const auto list = parse_arguments({"schedule", "--list"});
+  ASSERT_TRUE(list.options) << list.error;
+  EXPECT_TRUE(list.options->schedule_list);
+}
+
 TEST(CliArguments, RefusesBadArgumentsWithAReason) {
   const Args bad[] = {
       {},
@@ -85,8 +116,23 @@ TEST(CliArguments, RefusesBadArgumentsWithAReason) {
       {"export", "--patience", "-1"},
       {"export", "--patience", "1.5"},
       {"export", "--patience", "99999999"},
-      {"export", "--account", "123"},
+      {"export", "--account", "../123"},
       {"export", "--offline", "--account", "../123"},
+      {"export", "--offline", "--remember"},
+      {"export", "--offline", "--no-qr"},
+      {"export", "--daily", "03:00"},
+      {"status", "--remember"},
+      {"forget"},
+      {"forget", "--account", "123456789", "--formats", "json"},
+      {"schedule"},
+      {"schedule", "--account", "123456789"},
+      {"schedule", "--daily", "03:00"},
+      {"schedule", "--account", "123456789", "--daily", "24:00"},
+      {"schedule", "--account", "123456789", "--daily", "3:00"},
+      {"schedule", "--account", "123456789", "--daily", "03:00", "--off"},
+      {"schedule", "--account", "123456789", "--off", "--formats", "json"},
+      {"schedule", "--list", "--account", "123456789"},
+      {"schedule", "--list", "--off"},
       {"export", "--offline", "--full"},
       {"export", "--offline", "--patience", "5"},
       {"status", "--formats", "json"},

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "cli/cli_run.h"
 #include "fakeqzone/fake_qzone.h"
@@ -18,6 +19,35 @@
 namespace loomhaven::cli::testing {
 
 namespace fs = std::filesystem;
+
+// A keyring in memory, present or not, that counts what was asked of it.
+class MemoryKeptLogins final : public desktop::KeptLogins {
+ public:
+  bool available = true;
+  std::map<std::string, CookieMap> kept;
+  desktop::KeyringState state() override {
+    return {available, available ? "" : "测试中没有钥匙串"};
+  }
+  bool store(const std::string& uin, const CookieMap& cookies) override {
+    if (!available) return false;
+    kept[uin] = cookies;
+    return true;
+  }
+  std::optional<CookieMap> load(const std::string& uin) override {
+    if (!available || !kept.contains(uin)) return std::nullopt;
+    return kept[uin];
+  }
+  void forget(const std::string& uin) override { kept.erase(uin); }
+};
+
+class RecordingNotifier final : public desktop::DesktopNotifier {
+ public:
+  std::vector<std::string> shown;
+  bool notify(const std::string& body) override {
+    shown.push_back(body);
+    return true;
+  }
+};
 
 // Returns at once like the counting sleeper, and lets a test act between two waits.
 class HookSleeper final : public Sleeper {
@@ -79,6 +109,9 @@ class CliRun : public ::testing::Test {
                     out_file_,
                     PlatformInfo{"Linux", root_, root_},
                     root_ / "qr.png"};
+    env.kept_logins = &kept_logins_;
+    env.notifier = &notifier_;
+    env.interactive = interactive_;
     return run_command(options, env);
   }
 
@@ -94,6 +127,9 @@ class CliRun : public ::testing::Test {
   HookSleeper sleeper_;
   Cancellation stop_harvest_;
   Cancellation stop_downloads_;
+  MemoryKeptLogins kept_logins_;
+  RecordingNotifier notifier_;
+  bool interactive_ = true;
 };
 
 }  // namespace loomhaven::cli::testing
