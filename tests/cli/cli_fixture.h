@@ -109,7 +109,7 @@ class CliRun : public ::testing::Test {
                     out_file_,
                     PlatformInfo{"Linux", root_, root_},
                     root_ / "qr.png"};
-    env.kept_logins = &kept_logins_;
+    env.kept_logins = keyring_;
     env.notifier = &notifier_;
     env.interactive = interactive_;
     return run_command(options, env);
@@ -128,6 +128,8 @@ class CliRun : public ::testing::Test {
   Cancellation stop_harvest_;
   Cancellation stop_downloads_;
   MemoryKeptLogins kept_logins_;
+  // The keyring a run uses: the one in memory unless a test gives the real one.
+  desktop::KeptLogins* keyring_ = &kept_logins_;
   RecordingNotifier notifier_;
   bool interactive_ = true;
 };
