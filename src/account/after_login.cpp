@@ -32,6 +32,7 @@ void run_after_login(ServiceContext& ctx, AfterLoginParts parts) {
     // A harvest whose files could go nowhere (another user's folder, no permission) is
     // not begun: the folder's failure is on the status line, and no feed request is sent.
     if (folder.empty()) return;
+    if (parts.account_ready) parts.account_ready(folder);
     std::unique_ptr<PageSink> sink;
     if (parts.open_sink && !folder.empty()) {
       try {

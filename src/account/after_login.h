@@ -36,6 +36,9 @@ struct AfterLoginParts {
   // Left empty, or without an output folder, the harvest is kept in memory only.
   OpenPageSink open_sink{};
   HarvestOptions options{};
+  // Once the account's folder exists, before the harvest (the window keeps the login
+  // then, when asked to). May be empty.
+  std::function<void(const std::string& account_folder)> account_ready{};
 };
 
 // Runs the after-login sequence on the calling thread (a login's harvest worker) and

@@ -54,7 +54,7 @@ ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& ser
   return result;
 }
 
-void report_export_all(const ExportAllResult& result, StatusSink& status) {
+std::string export_all_text(const ExportAllResult& result) {
   const std::string count = std::to_string(result.files.size());
   std::string text = result.succeeded() ? "全部导出完成：" + count + " 个文件"
                                         : "全部导出结束：" + count + " 个文件已写入，" +
@@ -62,8 +62,12 @@ void report_export_all(const ExportAllResult& result, StatusSink& status) {
                                               result.failures.front() + "）";
   if (!result.folder.empty()) text += "，请查看 " + result.folder;
   if (result.pictures_missing > 0) text += "；" + missing_pictures_text(result.pictures_missing);
+  return text;
+}
+
+void report_export_all(const ExportAllResult& result, StatusSink& status) {
   const bool clean = result.succeeded() && result.pictures_missing == 0;
-  status.log(text, clean ? status::success : status::error);
+  status.log(export_all_text(result), clean ? status::success : status::error);
 }
 
 }  // namespace loomhaven

@@ -47,5 +47,7 @@ ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& ser
 // 请查看 {folder}"; pictures that could not be saved are added after "；". Anything but a
 // clean run is reported at ERROR.
 void report_export_all(const ExportAllResult& result, StatusSink& status);
+// The words of that report.
+std::string export_all_text(const ExportAllResult& result);
 
 }  // namespace loomhaven

@@ -25,7 +25,10 @@ ApplicationWindow {
     Component.onCompleted: {
         x = Screen.virtualX + (Screen.width - width) / 2
         y = Screen.virtualY + (Screen.height - height) / 2
+        app.setWindowActive(active)
     }
+    // A backup that ends while the window is in the background is told on the desktop.
+    onActiveChanged: app.setWindowActive(active)
 
     ColumnLayout {
         anchors.fill: parent

@@ -22,12 +22,16 @@ AppController::AppController(AppServices services, QObject* parent)
       pages_(new PageHost(this)),
       announcement_(new AnnouncementModel(this)),
       work_(std::make_unique<BackgroundWork>(*status_sink_)),
-      login_(std::make_unique<LoginController>(services_, *status_sink_, *user_info_, *work_)),
+      notices_(std::make_unique<DesktopNotices>(services_.notifier, services_.launcher)),
+      login_(std::make_unique<LoginController>(services_, *status_sink_, *user_info_, *work_,
+                                               *notices_)),
       exports_(std::make_unique<ListExports>(services_, *status_sink_, *status_line_, *work_)),
       factory_(std::make_unique<PageFactory>(services_, *status_sink_, *work_, *exports_)),
       shelf_(std::make_unique<ArchiveShelf>(services_, *status_sink_, *work_, this)),
-      export_all_(new ExportAllAction(*status_sink_, *work_, *exports_, this)) {
+      export_all_(new ExportAllAction(*status_sink_, *work_, *exports_, *notices_, this)) {
   login_->on_results = [this](LoginPageModel* page) { show_results(page); };
+  login_->on_login_expired = [this] { show_expired_login(); };
+  shelf_->on_update = [this](const std::string& uin) { update_account(uin); };
   shelf_->on_opened = [this](const ArchiveShelf::Opened& opened) { show_archive(opened); };
 }
 
@@ -73,6 +77,8 @@ void AppController::changeRoute(const NavigationRoute& requested) {
     status_sink_->log(e.what(), status::error);
   }
 }
+
+void AppController::setWindowActive(bool active) { notices_->set_window_active(active); }
 
 void AppController::handleClose(bool confirmed) {
   set_logout_dialog_open(false);
@@ -135,6 +141,29 @@ void AppController::show_get_content_page() {
   }
   const LoginController::LoginPage page = login_->make_login_page();
   pages_->show(page.model, page.poller_stop);
+}
+
+void AppController::update_account(const std::string& uin) {
+  try {
+    navigation_->lock();
+    const LoginController::LoginPage page = login_->make_update_page(uin);
+    pages_->show(page.model, page.poller_stop);
+  } catch (const std::exception& e) {
+    status_sink_->log(e.what(), status::error);
+  }
+}
+
+void AppController::show_expired_login() {
+  try {
+    login_->end_login();
+    navigation_->lock();
+    const LoginController::LoginPage page =
+        login_->make_login_page(QStringLiteral("登录已过期，请重新扫码登录"));
+    pages_->show(page.model, page.poller_stop);
+    shelf_->refresh();
+  } catch (const std::exception& e) {
+    status_sink_->log(e.what(), status::error);
+  }
 }
 
 void AppController::show_results(const QObject* harvest_page) {

@@ -15,6 +15,7 @@
 #include "app/app_services.h"
 #include "app/archive_shelf.h"
 #include "app/background_work.h"
+#include "app/desktop_notices.h"
 #include "app/export_all_action.h"
 #include "app/login_controller.h"
 #include "app/navigation_model.h"
@@ -71,6 +72,9 @@ class AppController : public QObject {
   Q_INVOKABLE void exportEverything();
   // A link tapped in the announcement.
   Q_INVOKABLE void openLink(const QString& link);
+  // The window became the active one, or stopped being it: a harvest or export that ends
+  // meanwhile is told on the desktop only while it is not.
+  Q_INVOKABLE void setWindowActive(bool active);
   void logout();
   // Ends every login's work and waits for its threads. Called when the window closes.
   void shutdown();
@@ -89,6 +93,10 @@ class AppController : public QObject {
   // A harvest with results has ended: the navigation unlocks, and the summary takes the
   // place of the harvest's page or of a summary opened during the harvest.
   void show_results(const QObject* harvest_page);
+  // The live login expired during its harvest: it ends, and a QR login page says why.
+  void show_expired_login();
+  // "更新" on a start page card: that account's harvest with its kept login.
+  void update_account(const std::string& uin);
   void set_logout_dialog_open(bool open);
   // An archive was opened from the start page: its lists replace the session's.
   void show_archive(const ArchiveShelf::Opened& opened);
@@ -102,6 +110,7 @@ class AppController : public QObject {
   AnnouncementModel* announcement_;
   // Its threads are joined, and its pending calls dropped, before the objects below go.
   std::unique_ptr<BackgroundWork> work_;
+  std::unique_ptr<DesktopNotices> notices_;
   std::unique_ptr<LoginController> login_;
   std::unique_ptr<ListExports> exports_;
   std::unique_ptr<PageFactory> factory_;

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "desktop/desktop_notifier.h"
+#include "desktop/kept_logins.h"
+#include "desktop/launcher_progress.h"
 #include "export/platform.h"
 #include "harvest/harvest_driver.h"
 #include "loomhaven/build_settings.h"
@@ -42,6 +45,13 @@ struct AppServices {
   // application, nowhere in tests.
   std::FILE* failures = nullptr;
   bool debug = build::is_debug;
+  // The desktop around the window: the keyring's kept logins, notifications and the
+  // launcher's progress. None: the window does without (tests that do not look at them).
+  desktop::KeptLogins* kept_logins = nullptr;
+  desktop::DesktopNotifier* notifier = nullptr;
+  desktop::LauncherProgress* launcher = nullptr;
+  // The command-line exporter, which a scheduled daily update runs; empty: none to run.
+  std::filesystem::path exporter{};
 };
 
 }  // namespace loomhaven

@@ -1,9 +1,13 @@
 #include "app/archive_shelf.h"
 
 #include <exception>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "archive/archive_listing.h"
+#include "desktop/kept_login_marker.h"
+#include "desktop/user_timer.h"
 #include "export/platform.h"
 #include "views/archive_rows.h"
 
@@ -26,6 +30,13 @@ ArchiveShelf::ArchiveShelf(const AppServices& services, StatusSink& status, Back
       work_(work),
       model_(new ArchiveListModel(model_parent)) {
   model_->on_open = [this](const std::string& file) { open(file); };
+  model_->on_update = [this](const ArchiveRow& row) {
+    if (on_update) on_update(row.uin.toStdString());
+  };
+  model_->on_forget = [this](const ArchiveRow& row) { forget_login(row); };
+  model_->on_daily_update = [this](const ArchiveRow& row, bool on, const QString& time) {
+    set_daily_update(row, on, time);
+  };
 }
 
 void ArchiveShelf::refresh() {
@@ -34,10 +45,22 @@ void ArchiveShelf::refresh() {
   const std::filesystem::path base = base_folder_for(services_.platform());
   const bool started = work_.run_then(
       model_,
-      [base, &endpoints = services_.endpoints] {
+      [base, &endpoints = services_.endpoints, scheduling = !services_.exporter.empty()] {
+        // Scheduled updates are asked for once, not per card.
+        std::map<std::string, std::string> daily;
+        if (scheduling) {
+          for (const desktop::ScheduledUpdate& u : desktop::scheduled_updates()) {
+            daily[u.uin] = u.time;
+          }
+        }
         std::vector<ArchiveRow> rows;
         for (const auto& file : find_archives(base)) {
-          rows.push_back(archive_row(read_listing(file, endpoints)));
+          ArchiveRow row = archive_row(read_listing(file, endpoints));
+          row.kept_login = desktop::has_kept_login_marker(file.parent_path());
+          if (const auto at = daily.find(row.uin.toStdString()); at != daily.end()) {
+            row.daily_update = QString::fromStdString(at->second);
+          }
+          rows.push_back(std::move(row));
         }
         return rows;
       },
@@ -47,6 +70,48 @@ void ArchiveShelf::refresh() {
         model.set_loading(false);
       });
   if (!started) model_->set_loading(false);
+}
+
+void ArchiveShelf::forget_login(const ArchiveRow& row) {
+  const std::string uin = row.uin.toStdString();
+  const std::filesystem::path folder = std::filesystem::path(row.file.toStdString()).parent_path();
+  work_.run_then(
+      model_,
+      [keyring = services_.kept_logins, uin, folder] {
+        if (keyring != nullptr) keyring->forget(uin);
+        desktop::set_kept_login_marker(folder, false);
+        return true;
+      },
+      [this, uin](ArchiveListModel&, bool) {
+        status_.log("已忘记 " + uin + " 保存的登录", status::success);
+        refresh();
+      });
+}
+
+void ArchiveShelf::set_daily_update(const ArchiveRow& row, bool on, const QString& time) {
+  const std::string uin = row.uin.toStdString();
+  const std::optional<std::pair<int, int>> at = desktop::parse_daily_time(time.toStdString());
+  if (services_.exporter.empty() || (on && !at)) {
+    status_.log(services_.exporter.empty() ? "找不到 loomhaven-cli，无法安排自动更新"
+                                           : "自动更新的时间应为 HH:MM",
+                status::error);
+    refresh();
+    return;
+  }
+  desktop::DailyUpdate update;
+  update.uin = uin;
+  if (at) std::tie(update.hour, update.minute) = *at;
+  update.program = services_.exporter;
+  update.base_folder = std::filesystem::absolute(base_folder_for(services_.platform()));
+  work_.run_then(
+      model_,
+      [update, on] {
+        return on ? desktop::schedule_daily_update(update) : desktop::unschedule_update(update.uin);
+      },
+      [this](ArchiveListModel&, const desktop::ScheduleOutcome& outcome) {
+        status_.log(outcome.message, outcome.ok ? status::success : status::error);
+        refresh();
+      });
 }
 
 void ArchiveShelf::open(const std::string& file) {

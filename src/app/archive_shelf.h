@@ -15,6 +15,7 @@
 #include "archive/archive_session.h"
 #include "model/session_state.h"
 #include "views/archive_list_model.h"
+#include "views/archive_rows.h"
 
 namespace loomhaven {
 
@@ -41,9 +42,13 @@ class ArchiveShelf {
 
   // Runs on the UI thread once an archive is open.
   std::function<void(const Opened& opened)> on_opened;
+  // "更新" on a card: the window harvests that account with its kept login.
+  std::function<void(const std::string& uin)> on_update;
 
  private:
   void open(const std::string& file);
+  void forget_login(const ArchiveRow& row);
+  void set_daily_update(const ArchiveRow& row, bool on, const QString& time);
 
   const AppServices& services_;
   StatusSink& status_;

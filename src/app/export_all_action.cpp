@@ -8,8 +8,8 @@
 namespace loomhaven {
 
 ExportAllAction::ExportAllAction(StatusSink& status, BackgroundWork& work, ListExports& exports,
-                                 QObject* parent)
-    : QObject(parent), status_(status), work_(work), exports_(exports) {}
+                                 DesktopNotices& notices, QObject* parent)
+    : QObject(parent), status_(status), work_(work), exports_(exports), notices_(notices) {}
 
 void ExportAllAction::start(std::shared_ptr<LoginScope> scope) {
   if (running_ || !scope) return;
@@ -28,6 +28,7 @@ void ExportAllAction::start(std::shared_ptr<LoginScope> scope) {
                           std::to_string(s.total) + "）：" + s.label);
             });
         report_export_all(result, status_);
+        notices_.export_ended(export_all_text(result));
         return result.files.size();
       },
       [](ExportAllAction& action, std::size_t) { action.set_running(false); }, &scope->cancel,

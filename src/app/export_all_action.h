@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/background_work.h"
+#include "app/desktop_notices.h"
 #include "app/list_exports.h"
 #include "app/login_scope.h"
 
@@ -23,7 +24,7 @@ class ExportAllAction : public QObject {
   // Each file is written in the turns of `exports`, so that this and the list pages'
   // exports never write at the same time.
   ExportAllAction(StatusSink& status, BackgroundWork& work, ListExports& exports,
-                  QObject* parent = nullptr);
+                  DesktopNotices& notices, QObject* parent = nullptr);
 
   bool running() const { return running_; }
 
@@ -39,6 +40,7 @@ class ExportAllAction : public QObject {
   StatusSink& status_;
   BackgroundWork& work_;
   ListExports& exports_;
+  DesktopNotices& notices_;
   bool running_ = false;
 };
 

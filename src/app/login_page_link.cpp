@@ -1,5 +1,7 @@
 #include "app/login_page_link.h"
 
+#include <algorithm>
+
 #include "views/qt_text.h"
 
 namespace loomhaven {
@@ -22,6 +24,16 @@ void LoginPageLink::set_state(QrState state) {
   post_to_page([state](LoginPageModel& page) { page.set_qr_state(state); });
 }
 
+void LoginPageLink::set_remember_available(bool available, const std::string& reason) {
+  post_to_page([available, reason = to_qstring(reason)](LoginPageModel& page) {
+    page.set_remember_available(available, reason);
+  });
+}
+
+void LoginPageLink::set_notice(const std::string& notice) {
+  post_to_page([notice = to_qstring(notice)](LoginPageModel& page) { page.set_notice(notice); });
+}
+
 void LoginPageLink::set_picture(const std::optional<std::string>& base64) {
   post_to_page([base64](LoginPageModel& page) { page.set_qr_picture(base64); });
 }
@@ -32,6 +44,7 @@ HarvestListener& LoginPageLink::show_login_content() {
 }
 
 void LoginPageLink::begun(const HarvestBegin& begin) {
+  held_items_ = begin.held_items;
   post_to_page([text = to_qstring(harvest_begin_text(begin))](LoginPageModel& page) {
     page.set_mode_text(text);
   });
@@ -49,6 +62,7 @@ void LoginPageLink::total_known(const HarvestTotal& /*total*/) {
 }
 
 void LoginPageLink::page_done(const HarvestPage& done) {
+  if (host_.desktop != nullptr) host_.desktop->harvest_progress(done.fraction);
   post_to_page([fraction = done.fraction](LoginPageModel& page) {
     page.set_progress(fraction);
     page.set_wait_text({});
@@ -64,6 +78,16 @@ void LoginPageLink::waiting(const Wait& wait) {
 }
 
 void LoginPageLink::finished(const HarvestEnd& end) {
+  if (host_.desktop != nullptr) {
+    const auto total = static_cast<long long>(scope_->state->snapshot().all_messages.size());
+    host_.desktop->harvest_ended(end, std::max(0LL, total - held_items_), total);
+  }
+  if (end.outcome == HarvestOutcome::login_expired) {
+    post_to_host([host = host_] {
+      if (host.login_expired) host.login_expired();
+    });
+    return;
+  }
   if (!shows_results(end)) return;
   post_to_page([](LoginPageModel& page) { page.clear(); });
   post_to_host([host = host_, page = page_] {

@@ -11,6 +11,9 @@
 
 #include "app/app_controller.h"
 #include "app/settings_storage.h"
+#include "desktop/desktop_notifier.h"
+#include "desktop/launcher_progress.h"
+#include "desktop/secret_service_logins.h"
 #include "loomhaven/build_settings.h"
 #include "service/curl_http_client.h"
 
@@ -43,6 +46,16 @@ int main(int argc, char* argv[]) {
   services.open_url = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   if constexpr (build::is_debug) services.log_file = "log.txt";
   services.failures = stdout;
+  desktop::SecretServiceLogins kept_logins;
+  desktop::FreedesktopNotifier notifier;
+  desktop::UnityLauncherProgress launcher;
+  services.kept_logins = &kept_logins;
+  services.notifier = &notifier;
+  services.launcher = &launcher;
+  // Installed beside the window; a scheduled daily update runs it.
+  const std::filesystem::path exporter =
+      std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "loomhaven-cli";
+  if (std::filesystem::exists(exporter)) services.exporter = exporter;
 
   AppController controller(std::move(services));
   // Fetched off the UI thread: the window opens at once, however slow the host.

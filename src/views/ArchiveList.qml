@@ -64,6 +64,8 @@ ColumnLayout {
                 required property string dates
                 required property string lastUpdate
                 required property string error
+                required property bool keptLogin
+                required property string dailyUpdate
 
                 objectName: "archive_card"
                 width: 420
@@ -131,6 +133,31 @@ ColumnLayout {
                             font.pixelSize: 13
                             color: "#757575"
                         }
+                        RowLayout {
+                            objectName: "daily_update_row"
+                            visible: card.error === "" && (card.keptLogin || card.dailyUpdate !== "")
+                            spacing: 6
+
+                            Switch {
+                                id: dailySwitch
+                                objectName: "daily_update"
+                                text: "每天自动更新"
+                                checked: card.dailyUpdate !== ""
+                                enabled: dailyTime.acceptableInput
+                                onToggled: list.model.setDailyUpdate(card.index, checked, dailyTime.text)
+                            }
+                            TextField {
+                                id: dailyTime
+                                objectName: "daily_update_time"
+                                Layout.preferredWidth: 64
+                                text: card.dailyUpdate !== "" ? card.dailyUpdate : "03:00"
+                                enabled: !dailySwitch.checked
+                                horizontalAlignment: TextInput.AlignHCenter
+                                validator: RegularExpressionValidator {
+                                    regularExpression: /([01][0-9]|2[0-3]):[0-5][0-9]/
+                                }
+                            }
+                        }
                         Label {
                             objectName: "archive_error"
                             visible: card.error !== ""
@@ -143,12 +170,35 @@ ColumnLayout {
                         }
                     }
 
-                    Button {
-                        objectName: "open_archive"
+                    ColumnLayout {
                         Layout.alignment: Qt.AlignVCenter
-                        text: "打开"
-                        enabled: card.error === "" && !list.model.opening
-                        onClicked: list.model.open(card.index)
+                        spacing: 0
+
+                        Button {
+                            objectName: "open_archive"
+                            Layout.fillWidth: true
+                            text: "打开"
+                            enabled: card.error === "" && !list.model.opening
+                            onClicked: list.model.open(card.index)
+                        }
+                        // With the login kept in the keyring: a new harvest without a QR code.
+                        Button {
+                            objectName: "update_archive"
+                            Layout.fillWidth: true
+                            visible: card.keptLogin && card.error === ""
+                            highlighted: true
+                            text: "更新"
+                            enabled: !list.model.opening
+                            onClicked: list.model.update(card.index)
+                        }
+                        Button {
+                            objectName: "forget_login"
+                            Layout.fillWidth: true
+                            visible: card.keptLogin && card.error === ""
+                            flat: true
+                            text: "忘记登录"
+                            onClicked: list.model.forgetLogin(card.index)
+                        }
                     }
                 }
             }

@@ -21,6 +21,16 @@ Item {
         Item { Layout.fillHeight: true; visible: !page.model.progressView }
 
         Label {
+            objectName: "login_notice"
+            Layout.alignment: Qt.AlignHCenter
+            visible: !page.model.progressView && page.model.notice !== ""
+            text: page.model.notice
+            textFormat: Text.PlainText
+            font.pixelSize: 16
+            color: Material.color(Material.Orange)
+        }
+
+        Label {
             objectName: "not_login"
             Layout.alignment: Qt.AlignHCenter
             visible: !page.model.progressView
@@ -65,6 +75,27 @@ Item {
                 text: "更新状态"
                 onClicked: page.model.updateStatus()
             }
+        }
+
+        CheckBox {
+            id: rememberBox
+            objectName: "remember_login"
+            Layout.alignment: Qt.AlignHCenter
+            visible: !page.model.progressView
+            text: "记住登录（保存在系统钥匙串中）"
+            checked: page.model.remember
+            enabled: page.model.rememberAvailable
+            onToggled: page.model.remember = checked
+            // A disabled control takes no hover: the area over it shows the reason.
+            MouseArea {
+                id: reasonArea
+                anchors.fill: parent
+                enabled: !rememberBox.enabled
+                hoverEnabled: true
+                acceptedButtons: Qt.NoButton
+            }
+            ToolTip.visible: reasonArea.containsMouse && page.model.rememberReason !== ""
+            ToolTip.text: page.model.rememberReason
         }
 
         Item { Layout.fillHeight: true; visible: !page.model.progressView }

@@ -21,6 +21,12 @@ QVariant ArchiveListModel::value(const ArchiveRow& row, int role) const {
       return row.last_update;
     case ErrorRole:
       return row.error;
+    case UinRole:
+      return row.uin;
+    case KeptLoginRole:
+      return row.kept_login;
+    case DailyUpdateRole:
+      return row.daily_update;
     default:
       return {};
   }
@@ -34,7 +40,10 @@ QHash<int, QByteArray> ArchiveListModel::roleNames() const {
           {CountsRole, "counts"},
           {DatesRole, "dates"},
           {LastUpdateRole, "lastUpdate"},
-          {ErrorRole, "error"}};
+          {ErrorRole, "error"},
+          {UinRole, "uin"},
+          {KeptLoginRole, "keptLogin"},
+          {DailyUpdateRole, "dailyUpdate"}};
 }
 
 void ArchiveListModel::set_loading(bool loading) {
@@ -49,11 +58,32 @@ void ArchiveListModel::set_opening(bool opening) {
   emit openingChanged();
 }
 
-void ArchiveListModel::open(int index) {
-  if (opening_ || index < 0 || static_cast<std::size_t>(index) >= rows().size()) return;
+const ArchiveRow* ArchiveListModel::openable(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= rows().size()) return nullptr;
   const ArchiveRow& row = rows()[static_cast<std::size_t>(index)];
-  if (!row.error.isEmpty()) return;
-  if (on_open) on_open(row.file.toStdString());
+  return row.error.isEmpty() ? &row : nullptr;
+}
+
+void ArchiveListModel::open(int index) {
+  if (opening_) return;
+  if (const ArchiveRow* row = openable(index); row && on_open) on_open(row->file.toStdString());
+}
+
+void ArchiveListModel::update(int index) {
+  if (opening_) return;
+  if (const ArchiveRow* row = openable(index); row && row->kept_login && on_update) {
+    on_update(*row);
+  }
+}
+
+void ArchiveListModel::forgetLogin(int index) {
+  if (const ArchiveRow* row = openable(index); row && row->kept_login && on_forget) on_forget(*row);
+}
+
+void ArchiveListModel::setDailyUpdate(int index, bool on, const QString& time) {
+  if (const ArchiveRow* row = openable(index); row && on_daily_update) {
+    on_daily_update(*row, on, time);
+  }
 }
 
 }  // namespace loomhaven

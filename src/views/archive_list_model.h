@@ -30,7 +30,10 @@ class ArchiveListModel : public RowListModel<ArchiveRow> {
     CountsRole,
     DatesRole,
     LastUpdateRole,
-    ErrorRole
+    ErrorRole,
+    UinRole,
+    KeptLoginRole,
+    DailyUpdateRole
   };
 
   explicit ArchiveListModel(QObject* parent = nullptr) : RowListModel(parent) {}
@@ -41,11 +44,21 @@ class ArchiveListModel : public RowListModel<ArchiveRow> {
   bool opening() const { return opening_; }
   void set_loading(bool loading);
   void set_opening(bool opening);
+  // The card's row, when `index` names one that can be opened.
+  const ArchiveRow* openable(int index) const;
 
   // "打开" on card `index`; ignored for an archive that cannot be opened and while
   // another one opens.
   Q_INVOKABLE void open(int index);
   std::function<void(const std::string& file)> on_open;
+  // "更新" (with the kept login, no QR code) and "忘记登录" on a card with a kept login;
+  // "每天自动更新" switched on at a time ("HH:MM") or off.
+  Q_INVOKABLE void update(int index);
+  Q_INVOKABLE void forgetLogin(int index);
+  Q_INVOKABLE void setDailyUpdate(int index, bool on, const QString& time);
+  std::function<void(const ArchiveRow& row)> on_update;
+  std::function<void(const ArchiveRow& row)> on_forget;
+  std::function<void(const ArchiveRow& row, bool on, const QString& time)> on_daily_update;
 
  signals:
   void loadingChanged();

@@ -71,6 +71,7 @@ ArchiveRow archive_row(const ArchiveListing& listing) {
   ArchiveRow row;
   row.file = text(listing.file.string());
   row.uin_text = QStringLiteral("QQ: %1").arg(text(listing.uin));
+  row.uin = text(listing.uin);
   if (!listing.statistics) {
     row.nickname = text(listing.uin);
     row.error = text(listing.error);

@@ -21,6 +21,11 @@ struct ArchiveRow {
   QString last_update;
   // Empty when the archive opened; the reason otherwise, and the other texts are empty.
   QString error;
+  QString uin;
+  // The account has a login kept in the keyring: it can be updated without a QR code.
+  bool kept_login = false;
+  // "HH:MM" of its daily update; empty when none is scheduled.
+  QString daily_update;
 };
 
 ArchiveRow archive_row(const ArchiveListing& listing);

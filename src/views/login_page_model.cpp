@@ -82,4 +82,26 @@ void LoginPageModel::clear() {
   emit clearedChanged();
 }
 
+void LoginPageModel::setRemember(bool remember) {
+  // Nothing can be kept without a keyring: the box stays off.
+  if (remember == remember_ || (remember && !remember_available_)) return;
+  remember_ = remember;
+  emit rememberChanged();
+  if (on_remember) on_remember(remember_);
+}
+
+void LoginPageModel::set_remember_available(bool available, const QString& reason) {
+  if (available == remember_available_ && reason == remember_reason_) return;
+  remember_available_ = available;
+  remember_reason_ = available ? QString{} : reason;
+  emit rememberAvailableChanged();
+  if (!available) setRemember(false);
+}
+
+void LoginPageModel::set_notice(const QString& notice) {
+  if (notice == notice_) return;
+  notice_ = notice;
+  emit noticeChanged();
+}
+
 }  // namespace loomhaven

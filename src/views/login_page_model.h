@@ -29,6 +29,12 @@ class LoginPageModel : public QObject {
   Q_PROPERTY(QString waitText READ waitText NOTIFY waitTextChanged)
   Q_PROPERTY(bool cancelling READ cancelling NOTIFY cancellingChanged)
   Q_PROPERTY(QUrl loadingAnimation READ loadingAnimation CONSTANT)
+  // "记住登录": off until the person ticks it; unavailable (with the reason) without a keyring.
+  Q_PROPERTY(bool remember READ remember WRITE setRemember NOTIFY rememberChanged)
+  Q_PROPERTY(bool rememberAvailable READ rememberAvailable NOTIFY rememberAvailableChanged)
+  Q_PROPERTY(QString rememberReason READ rememberReason NOTIFY rememberAvailableChanged)
+  // Why a QR login is asked for again ("登录已过期，请重新扫码登录"); empty otherwise.
+  Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
  public:
   static constexpr std::string_view progress_title = "获取空间消息中...";
@@ -49,6 +55,13 @@ class LoginPageModel : public QObject {
   // The cancel button was pressed: the harvest ends at its next wait or request.
   bool cancelling() const { return cancelling_; }
   QUrl loadingAnimation() const { return loading_animation_; }
+  bool remember() const { return remember_; }
+  void setRemember(bool remember);
+  bool rememberAvailable() const { return remember_available_; }
+  QString rememberReason() const { return remember_reason_; }
+  QString notice() const { return notice_; }
+  // Told every change of "记住登录", on the UI thread.
+  std::function<void(bool remember)> on_remember;
 
   // The buttons. What they do is the application's: it sets these before showing the page.
   Q_INVOKABLE void refreshQrCode();
@@ -71,6 +84,9 @@ class LoginPageModel : public QObject {
   void set_wait_text(const QString& text);
   // Empties the page before the summary takes its place.
   void clear();
+  // Whether a login can be kept; the reason is the check box's tooltip when it cannot.
+  void set_remember_available(bool available, const QString& reason);
+  void set_notice(const QString& notice);
 
  signals:
   void qrSourceChanged();
@@ -82,6 +98,9 @@ class LoginPageModel : public QObject {
   void modeTextChanged();
   void waitTextChanged();
   void cancellingChanged();
+  void rememberChanged();
+  void rememberAvailableChanged();
+  void noticeChanged();
 
  private:
   QString qr_source_;
@@ -94,6 +113,10 @@ class LoginPageModel : public QObject {
   QString wait_text_;
   bool cancelling_ = false;
   QUrl loading_animation_;
+  bool remember_ = false;
+  bool remember_available_ = false;
+  QString remember_reason_ = QStringLiteral("正在检查系统钥匙串...");
+  QString notice_;
 };
 
 }  // namespace loomhaven

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "model/export_format.h"
 #include "export/export_records.h"
+#include "model/export_format.h"
 #include "model/result_lists.h"
 #include "model/status.h"
 #include "views/image_actions.h"

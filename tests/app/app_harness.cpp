@@ -75,6 +75,9 @@ AppHarness::AppHarness(fakeqzone::Options options)
   };
   services.poll_period = std::chrono::milliseconds(2000);
   services.debug = false;
+  services.kept_logins = &keyring_;
+  services.notifier = &notifier_;
+  services.launcher = &launcher_;
   app_ = std::make_unique<AppController>(std::move(services));
 }
 

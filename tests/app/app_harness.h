@@ -19,6 +19,7 @@
 #include "fakeqzone/fake_qzone.h"
 #include "model/timing.h"
 #include "service/curl_http_client.h"
+#include "support/desktop_doubles.h"
 #include "support/recording_sinks.h"
 
 namespace loomhaven::testing {
@@ -56,6 +57,9 @@ class AppHarness {
   fakeqzone::FakeQzone& fake() { return fake_; }
   GateSleeper& sleeper() { return sleeper_; }
   SettingsClientStorage& storage() { return storage_; }
+  MemoryKeptLogins& keyring() { return keyring_; }
+  RecordingNotifier& notifier() { return notifier_; }
+  RecordingLauncher& launcher() { return launcher_; }
   SessionState& state() { return *app_->scope()->state; }
   const QString& folder() const { return folder_; }
   std::vector<QUrl> opened() const;
@@ -72,6 +76,9 @@ class AppHarness {
   QTemporaryDir dir_;
   QString folder_;
   SettingsClientStorage storage_;
+  MemoryKeptLogins keyring_;
+  RecordingNotifier notifier_;
+  RecordingLauncher launcher_;
   mutable std::mutex opened_mutex_;
   std::vector<QUrl> opened_;
   std::unique_ptr<AppController> app_;

@@ -42,8 +42,21 @@ class LoginPageTest : public QObject {
     QVERIFY(view.item() != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
 
-    QCOMPARE(shown_texts(view.item()), (QStringList{"请使用手机QQ扫码登录", "二维码状态：等待扫描",
-                                                    "刷新二维码", "更新状态"}));
+    QCOMPARE(shown_texts(view.item()),
+             (QStringList{"请使用手机QQ扫码登录", "二维码状态：等待扫描", "刷新二维码", "更新状态",
+                          "记住登录（保存在系统钥匙串中）"}));
+    // Off until ticked, and not even tickable until a keyring is known to be there.
+    QObject* remember = testing::find_named(view.item(), "remember_login");
+    QVERIFY(remember != nullptr);
+    QVERIFY(!remember->property("checked").toBool());
+    QVERIFY(!remember->property("enabled").toBool());
+    model.set_remember_available(true, {});
+    QVERIFY(remember->property("enabled").toBool());
+    click(qobject_cast<QQuickItem*>(remember));
+    QVERIFY(model.remember());
+    model.set_notice(QStringLiteral("登录已过期，请重新扫码登录"));
+    QCOMPARE(shown_texts(view.item()).first(), QStringLiteral("登录已过期，请重新扫码登录"));
+    model.set_notice({});
     auto* code = qobject_cast<QQuickItem*>(testing::find_named(view.item(), "qr_image"));
     QVERIFY(code != nullptr && code->isVisible());
     QCOMPARE(code->size(), QSizeF(200, 200));

@@ -14,40 +14,15 @@
 #include "cli/cli_run.h"
 #include "fakeqzone/fake_qzone.h"
 #include "service/curl_http_client.h"
+#include "support/desktop_doubles.h"
 #include "support/recording_sinks.h"
 
 namespace loomhaven::cli::testing {
 
 namespace fs = std::filesystem;
 
-// A keyring in memory, present or not, that counts what was asked of it.
-class MemoryKeptLogins final : public desktop::KeptLogins {
- public:
-  bool available = true;
-  std::map<std::string, CookieMap> kept;
-  desktop::KeyringState state() override {
-    return {available, available ? "" : "测试中没有钥匙串"};
-  }
-  bool store(const std::string& uin, const CookieMap& cookies) override {
-    if (!available) return false;
-    kept[uin] = cookies;
-    return true;
-  }
-  std::optional<CookieMap> load(const std::string& uin) override {
-    if (!available || !kept.contains(uin)) return std::nullopt;
-    return kept[uin];
-  }
-  void forget(const std::string& uin) override { kept.erase(uin); }
-};
-
-class RecordingNotifier final : public desktop::DesktopNotifier {
- public:
-  std::vector<std::string> shown;
-  bool notify(const std::string& body) override {
-    shown.push_back(body);
-    return true;
-  }
-};
+using loomhaven::testing::MemoryKeptLogins;
+using loomhaven::testing::RecordingNotifier;
 
 // Returns at once like the counting sleeper, and lets a test act between two waits.
 class HookSleeper final : public Sleeper {

@@ -48,8 +48,8 @@ TEST_F(CliRun, ARememberedLoginUpdatesWithoutAQrCodeInAFewRequests) {
   fakeqzone::FakeQzone fake({.items = 30, .seed = 5, .qr_success_after = 1});
   fake.start();
   ASSERT_EQ(run(fake, json_run(/*remember=*/true)), exit_code::success) << err_text();
-  ASSERT_TRUE(kept_logins_.kept.contains(uin));
-  EXPECT_EQ(kept_logins_.kept[uin], fake.login_cookies());
+  ASSERT_TRUE(kept_logins_.holds(uin));
+  EXPECT_EQ(kept_logins_.load(uin), fake.login_cookies());
   EXPECT_TRUE(desktop::has_kept_login_marker(account_folder()));
   EXPECT_NE(err_text().find("登录已保存在系统钥匙串中"), std::string::npos);
 
@@ -60,8 +60,8 @@ TEST_F(CliRun, ARememberedLoginUpdatesWithoutAQrCodeInAFewRequests) {
   EXPECT_LE(feed_requests(fake), 3U);
   EXPECT_NE(read_file(account_folder() / (uin + "_说说列表_data.json")).find("\"content\""),
             std::string::npos);
-  ASSERT_EQ(notifier_.shown.size(), 1U);
-  EXPECT_EQ(notifier_.shown[0], "备份完成：新增 3 条，共 33 条");
+  ASSERT_EQ(notifier_.shown().size(), 1U);
+  EXPECT_EQ(notifier_.shown()[0], "备份完成：新增 3 条，共 33 条");
 }
 
 TEST_F(CliRun, AKeptLoginThatExpiredEndsWithStatusFourBeforeAnyFeedRequest) {
@@ -76,13 +76,13 @@ TEST_F(CliRun, AKeptLoginThatExpiredEndsWithStatusFourBeforeAnyFeedRequest) {
     SCOPED_TRACE(no_qr);
     // Unattended: --no-qr, or no one at a terminal to scan a code.
     interactive_ = false;
-    kept_logins_.kept[uin] = fake.login_cookies();
+    kept_logins_.store(uin, fake.login_cookies());
     EXPECT_EQ(run(fake, kept_run(no_qr)), exit_code::login_needed);
     EXPECT_EQ(feed_requests(fake), 0U);
     EXPECT_TRUE(fake.requests_to("/ptqrshow").empty());
-    EXPECT_FALSE(kept_logins_.kept.contains(uin)) << "the expired login is forgotten";
+    EXPECT_FALSE(kept_logins_.holds(uin)) << "the expired login is forgotten";
     EXPECT_FALSE(desktop::has_kept_login_marker(account_folder()));
-    EXPECT_EQ(notifier_.shown.back(), "登录已过期，请打开 Loomhaven 扫码登录");
+    EXPECT_EQ(notifier_.shown().back(), "登录已过期，请打开 Loomhaven 扫码登录");
   }
   const std::string said = err_text();
   EXPECT_NE(said.find("登录已过期，请重新扫码登录"), std::string::npos);
@@ -96,13 +96,13 @@ TEST_F(CliRun, AKeptLoginThatExpiredEndsWithStatusFourBeforeAnyFeedRequest) {
 TEST_F(CliRun, AKeptLoginThatCannotBeCheckedStaysAndTheRunFails) {
   fakeqzone::FakeQzone fake({.items = 30, .seed = 5, .qr_success_after = 1});
   fake.start();
-  kept_logins_.kept[uin] = fake.login_cookies();
+  kept_logins_.store(uin, fake.login_cookies());
   fake.stop();
   EXPECT_EQ(run(fake, kept_run()), exit_code::failure);
-  EXPECT_TRUE(kept_logins_.kept.contains(uin));
+  EXPECT_TRUE(kept_logins_.holds(uin));
   EXPECT_NE(err_text().find("无法确认保存的登录"), std::string::npos);
-  ASSERT_EQ(notifier_.shown.size(), 1U);
-  EXPECT_TRUE(notifier_.shown[0].starts_with("备份失败："));
+  ASSERT_EQ(notifier_.shown().size(), 1U);
+  EXPECT_TRUE(notifier_.shown()[0].starts_with("备份失败："));
 }
 
 TEST_F(CliRun, WithoutAKeptLoginNoQrEndsAtOnceAndAnAttendedRunShowsTheCode) {
@@ -127,13 +127,14 @@ TEST_F(CliRun, AQrLoginByAnotherAccountThanTheOneNamedWritesNothing) {
             std::string::npos);
   EXPECT_EQ(feed_requests(fake), 0U);
   EXPECT_TRUE(fs::is_empty(root_) || !fs::exists(account_folder()));
-  EXPECT_TRUE(kept_logins_.kept.empty());
+  EXPECT_FALSE(kept_logins_.holds("987654321"));
+  EXPECT_FALSE(kept_logins_.holds(uin));
 }
 
 TEST_F(CliRun, WithoutAKeyringRememberSaysSoAndTheRunGoesOn) {
   fakeqzone::FakeQzone fake({.items = 20, .seed = 5, .qr_success_after = 1});
   fake.start();
-  kept_logins_.available = false;
+  kept_logins_.set_available(false);
   EXPECT_EQ(run(fake, json_run(/*remember=*/true)), exit_code::success);
   EXPECT_NE(err_text().find("系统钥匙串不可用，本次登录不会被记住"), std::string::npos);
   EXPECT_TRUE(fs::exists(account_folder() / (uin + "_说说列表_data.json")));
@@ -148,7 +149,7 @@ TEST_F(CliRun, ForgetRemovesTheKeptLoginAndItsMarker) {
   forget.command = Command::forget;
   forget.account = uin;
   EXPECT_EQ(run(fake, forget), exit_code::success);
-  EXPECT_FALSE(kept_logins_.kept.contains(uin));
+  EXPECT_FALSE(kept_logins_.holds(uin));
   EXPECT_FALSE(desktop::has_kept_login_marker(account_folder()));
   EXPECT_NE(out_text().find("已忘记 123456789 保存的登录"), std::string::npos);
 }
