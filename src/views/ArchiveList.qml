@@ -172,6 +172,7 @@ ColumnLayout {
 
                     ColumnLayout {
                         Layout.alignment: Qt.AlignVCenter
+                        Layout.minimumWidth: implicitWidth
                         spacing: 0
 
                         Button {
