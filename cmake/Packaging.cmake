@@ -116,4 +116,7 @@ list(JOIN _runtime ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # A Wayland session's own platform plugin, and colour emoji in feed texts.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-color-emoji")
+# Kept logins need a Secret Service on the session bus (libsecret itself is linked, so
+# dpkg-shlibdeps names it); daily updates need the user's systemd.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring | keepassxc, systemd")
 include(CPack)

@@ -150,6 +150,9 @@ check "Depends owns all ${#qmldirs[@]} imported QML modules${missing:+ (not:$mis
   test -z "$missing"
 check "Depends names the CJK font" depends_on fonts-noto-cjk
 check "Depends names the certificate store libcurl reads" depends_on ca-certificates
+check "Depends names the keyring's library" depends_on libsecret-1-0
+check "Suggests a Secret Service and the user's systemd" contains \
+  "$(dpkg-deb -f "$deb" Suggests)" "gnome-keyring | keepassxc, systemd"
 # Everything it needs is already here (scripts/install-deps brings it), so apt would install
 # this package alone.
 # would_install [APT OPTION...]: the packages apt's resolver would install with the package,
