@@ -23,7 +23,6 @@
 // in every field is another item (the same words posted twice the same day, say).
 #include <algorithm>
 #include <limits>
-#include <ranges>
 #include <set>
 
 #include "archive/archive.h"
@@ -481,8 +480,10 @@ class PageCommit {
     });
     if (!met) return false;
     if (!walk_.stop_time) return true;
-    for (const PageItem& item : std::views::reverse(items_)) {
-      if (item.feed->time) return to_micros(item.feed->time->value) <= to_micros(*walk_.stop_time);
+    // From the oldest item up. (Not std::views::reverse: clang 14 cannot build it over
+    // libstdc++ 12, and the fuzz targets are built with clang.)
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {  // NOLINT(modernize-loop-convert)
+      if (it->feed->time) return to_micros(it->feed->time->value) <= to_micros(*walk_.stop_time);
     }
     return true;
   }

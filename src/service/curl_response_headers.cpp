@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ranges>
 
 namespace loomhaven {
 
@@ -55,8 +54,10 @@ void ResponseHeaders::add_raw_line(std::string_view line) {
 }
 
 std::string ResponseHeaders::last(std::string_view name) const {
-  for (const auto& [field, value] : std::views::reverse(fields_)) {
-    if (iequals(field, name)) return value;
+  // The last field of that name wins. (Not std::views::reverse: clang 14 cannot build it
+  // over libstdc++ 12.)
+  for (auto it = fields_.rbegin(); it != fields_.rend(); ++it) {  // NOLINT(modernize-loop-convert)
+    if (iequals(it->first, name)) return it->second;
   }
   return {};
 }

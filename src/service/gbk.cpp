@@ -18,9 +18,8 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   // (iconv_t)-1 is how iconv_open says it failed.
-  bool ok() const {
-    return handle_ != reinterpret_cast<iconv_t>(-1);
-  }  // NOLINT(performance-no-int-to-ptr)
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
   iconv_t get() const { return handle_; }
 
  private:

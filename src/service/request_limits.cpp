@@ -26,7 +26,8 @@ std::size_t index_of(RequestKind kind) {
 // an endless body cannot exhaust memory.
 RequestLimits default_limits(RequestKind kind) {
   // One row per kind, even where two kinds have the same limits today: each is its own.
-  switch (kind) {                  // NOLINT(bugprone-branch-clone)
+  // NOLINTBEGIN(bugprone-branch-clone)
+  switch (kind) {
     case RequestKind::qr_picture:  // a PNG of about 1 KiB
       return {seconds(5), seconds(10), seconds(20), 1 * MiB};
     case RequestKind::qr_poll:  // one line of script; the poller asks again 2 s later
@@ -43,7 +44,8 @@ RequestLimits default_limits(RequestKind kind) {
       return {seconds(3), seconds(3), seconds(8), 1 * MiB};
     case RequestKind::picture:  // the feed's medium-size pictures, tens to hundreds of KiB
       return {seconds(10), seconds(20), seconds(60), 32 * MiB};
-  }
+  }  // NOLINTEND(bugprone-branch-clone)
+
   throw std::out_of_range("unknown request kind");
 }
 
