@@ -14,6 +14,7 @@
 #include "archive/archive_page_sink.h"
 #include "fakeqzone/fake_qzone.h"
 #include "harvest/harvest_driver.h"
+#include "no_waiting.h"
 #include "service/curl_http_client.h"
 
 namespace loomhaven {
@@ -26,13 +27,6 @@ constexpr int archive_items = 10000;
 class SilentStatus final : public StatusSink {
  protected:
   void report(std::string_view, std::string_view) override {}
-};
-
-class NoWaiting final : public Sleeper {
- public:
-  bool sleep_for(std::chrono::milliseconds, const Cancellation& cancel) override {
-    return !cancel.cancelled();
-  }
 };
 
 class Quiet final : public HarvestListener, public ClientStorage {

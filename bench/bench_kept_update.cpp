@@ -14,6 +14,7 @@
 #include "cli/cli_run.h"
 #include "desktop/kept_logins.h"
 #include "fakeqzone/fake_qzone.h"
+#include "no_waiting.h"
 #include "service/curl_http_client.h"
 
 namespace loomhaven {
@@ -22,13 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int account_items = 10000;
-
-class NoWaiting final : public Sleeper {
- public:
-  bool sleep_for(std::chrono::milliseconds, const Cancellation& cancel) override {
-    return !cancel.cancelled();
-  }
-};
 
 class KeyringInMemory final : public desktop::KeptLogins {
  public:
@@ -55,9 +49,16 @@ int run(fakeqzone::FakeQzone& fake, const cli::Options& options, Sleeper& sleepe
   Cancellation stop_downloads;
   std::FILE* sink = std::fopen("/dev/null", "w");
   cli::Terminal err(sink, false);
-  cli::Environment env{http,         endpoints,      system_clock(), sleeper,
-                       stop_harvest, stop_downloads, err,            sink,
-                       PlatformInfo{"Linux", base, base}, base / "qr.png"};
+  cli::Environment env{http,
+                       endpoints,
+                       system_clock(),
+                       sleeper,
+                       stop_harvest,
+                       stop_downloads,
+                       err,
+                       sink,
+                       PlatformInfo{"Linux", base, base},
+                       base / "qr.png"};
   env.kept_logins = &keyring;
   env.interactive = false;
   const int status = cli::run_command(options, env);

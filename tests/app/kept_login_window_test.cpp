@@ -38,6 +38,14 @@ int card_of_account(AppController& app) {
   return 0;
 }
 
+// An account harvested once, with its login kept as "记住登录" keeps it; its card's row, or -1.
+int harvested_with_kept_login(testing::AppHarness& h) {
+  if (!h.log_in_and_harvest()) return -1;
+  h.keyring().store(uin, h.fake().login_cookies());
+  desktop::set_kept_login_marker(account_folder(h), true);
+  return card_of_account(h.app());
+}
+
 }  // namespace
 
 class KeptLoginWindowTest : public QObject {
@@ -83,10 +91,7 @@ class KeptLoginWindowTest : public QObject {
 
   void a_card_with_a_kept_login_updates_without_a_qr_code() {
     testing::AppHarness h(testing::quick_account(30));
-    QVERIFY(h.log_in_and_harvest());
-    h.keyring().store(uin, h.fake().login_cookies());
-    desktop::set_kept_login_marker(account_folder(h), true);
-    const int card = card_of_account(h.app());
+    const int card = harvested_with_kept_login(h);
     QVERIFY(card >= 0);
     const QModelIndex index = h.app().archives()->index(card);
     QVERIFY(h.app().archives()->data(index, ArchiveListModel::KeptLoginRole).toBool());
@@ -104,10 +109,7 @@ class KeptLoginWindowTest : public QObject {
 
   void a_card_whose_login_expired_asks_for_a_qr_login_and_forgets_it() {
     testing::AppHarness h(testing::quick_account(10));
-    QVERIFY(h.log_in_and_harvest());
-    h.keyring().store(uin, h.fake().login_cookies());
-    desktop::set_kept_login_marker(account_folder(h), true);
-    const int card = card_of_account(h.app());
+    const int card = harvested_with_kept_login(h);
     QVERIFY(card >= 0);
 
     h.fake().set_logged_out_after(0);
