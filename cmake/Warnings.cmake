@@ -10,13 +10,14 @@ set(LOOMHAVEN_WARNING_FLAGS
 if(LOOMHAVEN_WARNINGS_AS_ERRORS)
   list(APPEND LOOMHAVEN_WARNING_FLAGS -Werror)
 endif()
-# GCC 12 reports -Wrestrict, -Warray-bounds and -Wstringop-overflow inside libstdc++'s own
-# string concatenation when optimising (GCC bugs 105329 and 105651): false alarms in code
-# that is not ours.
+# GCC 12 reports -Wrestrict, -Warray-bounds, -Wstringop-overflow and -Wstringop-overread
+# inside libstdc++'s own string concatenation and moves when optimising (GCC bugs 105329
+# and 105651): false alarms in code that is not ours.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND LOOMHAVEN_WARNING_FLAGS -Wno-restrict)
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-    list(APPEND LOOMHAVEN_WARNING_FLAGS -Wno-array-bounds -Wno-stringop-overflow)
+    list(APPEND LOOMHAVEN_WARNING_FLAGS -Wno-array-bounds -Wno-stringop-overflow
+      -Wno-stringop-overread)
   endif()
 endif()
 

@@ -11,7 +11,7 @@ ExportAllAction::ExportAllAction(StatusSink& status, BackgroundWork& work, ListE
                                  DesktopNotices& notices, QObject* parent)
     : QObject(parent), status_(status), work_(work), exports_(exports), notices_(notices) {}
 
-void ExportAllAction::start(std::shared_ptr<LoginScope> scope) {
+void ExportAllAction::start(const std::shared_ptr<LoginScope>& scope) {
   if (running_ || !scope) return;
   set_running(true);
   // What the press asked for: a logout before or while it runs empties the session.

@@ -29,7 +29,7 @@ class ExportAllAction : public QObject {
   bool running() const { return running_; }
 
   // Writes everything `scope` holds; ignored while a run is going on.
-  void start(std::shared_ptr<LoginScope> scope);
+  void start(const std::shared_ptr<LoginScope>& scope);
 
  signals:
   void runningChanged();

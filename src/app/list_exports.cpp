@@ -27,7 +27,7 @@ void ListExports::start(PaginatedContainer& page, ExportFormat format,
           const auto spent = std::chrono::duration_cast<std::chrono::seconds>(now - began);
           show_progress(picture_progress_text(title, p, spent));
         };
-        const ExportResult result = export_list(format, *records, target, services);
+        ExportResult result = export_list(format, *records, target, services);
         if (format == ExportFormat::html) show_progress({});
         report_export(result, status_);
         return result;

@@ -146,7 +146,7 @@ void LoginController::open_archive(std::shared_ptr<ArchiveSession> archive,
 std::shared_ptr<LoginScope> LoginController::end_current() {
   // The old login's threads may still be running; ending its scope first makes every
   // change they still send to the window, the box or the lists land nowhere.
-  const std::shared_ptr<LoginScope> ended = scope_;
+  std::shared_ptr<LoginScope> ended = scope_;
   ended->end();
   ended->session.clear();
   user_info_.reset();
@@ -194,8 +194,8 @@ void LoginController::run_for(std::shared_ptr<LoginScope> scope,
       login, WorkLength::lasting);
 }
 
-void LoginController::start_poller(std::shared_ptr<LoginScope> scope,
-                                   std::shared_ptr<LoginPageLink> link,
+void LoginController::start_poller(const std::shared_ptr<LoginScope>& scope,
+                                   const std::shared_ptr<LoginPageLink>& link,
                                    std::shared_ptr<Cancellation> stop) {
   run_for(scope, std::move(stop),
           [this, scope, link](ServiceContext& ctx) { poll_for_login(ctx, scope, link); });
@@ -209,16 +209,16 @@ void LoginController::poll_for_login(ServiceContext& ctx, const std::shared_ptr<
       PollerSettings{services_.poll_period});
 }
 
-void LoginController::refresh_qr_code(std::shared_ptr<LoginScope> scope,
-                                      std::shared_ptr<LoginPageLink> link) {
+void LoginController::refresh_qr_code(const std::shared_ptr<LoginScope>& scope,
+                                      const std::shared_ptr<LoginPageLink>& link) {
   run_for(scope, nullptr, [link](ServiceContext& ctx) {
     link->set_picture(QR(ctx));
     link->set_state(QrState::new_code);
   });
 }
 
-void LoginController::update_status(std::shared_ptr<LoginScope> scope,
-                                    std::shared_ptr<LoginPageLink> link) {
+void LoginController::update_status(const std::shared_ptr<LoginScope>& scope,
+                                    const std::shared_ptr<LoginPageLink>& link) {
   run_for(scope, nullptr, [this, scope, link](ServiceContext& ctx) {
     if (update_qr_code_status(ctx, *link).login_completed) start_harvest(scope, link);
   });

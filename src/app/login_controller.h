@@ -76,8 +76,8 @@ class LoginController {
   // Runs `work` off the UI thread with a context of `scope` that `cancel` ends.
   void run_for(std::shared_ptr<LoginScope> scope, std::shared_ptr<const Cancellation> cancel,
                std::function<void(ServiceContext&)> work);
-  void start_poller(std::shared_ptr<LoginScope> scope, std::shared_ptr<LoginPageLink> link,
-                    std::shared_ptr<Cancellation> stop);
+  void start_poller(const std::shared_ptr<LoginScope>& scope,
+                    const std::shared_ptr<LoginPageLink>& link, std::shared_ptr<Cancellation> stop);
   // A page of the current scope, its link, and the stop of its poller; nothing started.
   struct PageParts {
     LoginPageModel* model;
@@ -88,8 +88,10 @@ class LoginController {
   // The QR code and the poller, on the poller's thread.
   void poll_for_login(ServiceContext& ctx, const std::shared_ptr<LoginScope>& scope,
                       const std::shared_ptr<LoginPageLink>& link);
-  void refresh_qr_code(std::shared_ptr<LoginScope> scope, std::shared_ptr<LoginPageLink> link);
-  void update_status(std::shared_ptr<LoginScope> scope, std::shared_ptr<LoginPageLink> link);
+  void refresh_qr_code(const std::shared_ptr<LoginScope>& scope,
+                       const std::shared_ptr<LoginPageLink>& link);
+  void update_status(const std::shared_ptr<LoginScope>& scope,
+                     const std::shared_ptr<LoginPageLink>& link);
   // Called by the poll that completed the login, on its own thread.
   void start_harvest(const std::shared_ptr<LoginScope>& scope, std::shared_ptr<LoginPageLink> link);
   // Keeps the live login in the keyring when the page asked for it, and marks its account

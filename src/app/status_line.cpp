@@ -10,15 +10,15 @@ namespace loomhaven {
 QColor material_colour(StatusColour colour) {
   switch (colour) {
     case StatusColour::green:
-      return QColor(0x4C, 0xAF, 0x50);
+      return {0x4C, 0xAF, 0x50};
     case StatusColour::red:
-      return QColor(0xF4, 0x43, 0x36);
+      return {0xF4, 0x43, 0x36};
     case StatusColour::yellow:
-      return QColor(0xFF, 0xEB, 0x3B);
+      return {0xFF, 0xEB, 0x3B};
     case StatusColour::blue:
       break;
   }
-  return QColor(0x21, 0x96, 0xF3);
+  return {0x21, 0x96, 0xF3};
 }
 
 StatusLine::StatusLine(QObject* parent)

@@ -61,6 +61,7 @@ CommandResult run_systemctl_user(const std::vector<std::string>& arguments) {
   std::vector<std::string> argv{"systemctl", "--user", "--no-pager"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<char*> raw;
+  raw.reserve(argv.size() + 1);
   for (std::string& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
 

@@ -17,10 +17,10 @@ std::vector<PictureRow> picture_rows(const std::vector<MessagePtr>& messages) {
 
 }  // namespace
 
-PictureWallModel::PictureWallModel(const std::vector<MessagePtr>& all_messages,
-                                   PictureSources sources, QObject* parent)
+PictureWallModel::PictureWallModel(std::vector<MessagePtr> all_messages, PictureSources sources,
+                                   QObject* parent)
     : RowListModel(parent),
-      all_messages_(all_messages),
+      all_messages_(std::move(all_messages)),
       sources_(std::move(sources)),
       image_actions_(new ImageActions(this)) {
   set_rows(picture_rows(all_messages_));

@@ -29,8 +29,8 @@ class PictureWallModel : public RowListModel<PictureRow> {
  public:
   enum Role { PictureRole = Qt::UserRole + 1, PictureSourceRole, SaveNameRole };
 
-  explicit PictureWallModel(const std::vector<MessagePtr>& all_messages,
-                            PictureSources sources = {}, QObject* parent = nullptr);
+  explicit PictureWallModel(std::vector<MessagePtr> all_messages, PictureSources sources = {},
+                            QObject* parent = nullptr);
 
   ImageActions* imageActions() const { return image_actions_; }
   SearchFilterModel* search() const { return search_; }

@@ -33,7 +33,7 @@ void SearchFilterModel::apply(const QString& text, const QString& from, const QS
     status_.log(*reason, status::error);
     return;
   }
-  const MessageFilter& filter = std::get<MessageFilter>(read);
+  const auto& filter = std::get<MessageFilter>(read);
   if (filter.is_empty()) {
     clear();
     return;
