@@ -296,9 +296,14 @@ class ControllerTest : public QObject {
     page->search()->clear();
     QCOMPARE(page->records()->size(), says.size());
 
+    // Looked at elsewhere meanwhile: the desktop hears the same words as the status line.
+    app.setWindowActive(false);
     app.exportEverything();
     QTRY_VERIFY_WITH_TIMEOUT(!app.exportAll()->running(), 30000);
     QTRY_VERIFY(app.statusLine()->text().contains(QStringLiteral("全部导出完成：")));
+    QTRY_VERIFY(!h.notifier().shown().empty());
+    QVERIFY(QString::fromStdString(h.notifier().shown().back())
+                .startsWith(QStringLiteral("全部导出完成：")));
     const QString folder = h.folder() + QStringLiteral("/123456789/");
     QVERIFY(QFile::exists(folder + QStringLiteral("123456789_说说列表_data.html")));
     QVERIFY(QFile::exists(folder + QStringLiteral("123456789_好友列表_data.xlsx")));
