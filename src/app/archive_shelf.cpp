@@ -49,7 +49,7 @@ void ArchiveShelf::refresh() {
         // Scheduled updates are asked for once, not per card.
         std::map<std::string, std::string> daily;
         if (scheduling) {
-          for (const desktop::ScheduledUpdate& u : desktop::scheduled_updates()) {
+          for (const desktop::ScheduledUpdate& u : desktop::scheduled_times()) {
             daily[u.uin] = u.time;
           }
         }
@@ -78,8 +78,7 @@ void ArchiveShelf::forget_login(const ArchiveRow& row) {
   work_.run_then(
       model_,
       [keyring = services_.kept_logins, uin, folder] {
-        if (keyring != nullptr) keyring->forget(uin);
-        desktop::set_kept_login_marker(folder, false);
+        desktop::forget_login(keyring, uin, folder);
         return true;
       },
       [this, uin](ArchiveListModel&, bool) {

@@ -91,10 +91,8 @@ LoginController::LoginPage LoginController::make_update_page(const std::string& 
       status_.log("无法确认保存的登录：" + check.reason, status::error);
       link->set_notice("无法确认保存的登录，请扫码登录");
     } else {
-      services_.kept_logins->forget(uin);
-      const std::filesystem::path folder =
-          std::filesystem::path(base_folder_for(services_.platform())) / uin;
-      desktop::set_kept_login_marker(folder, false);
+      desktop::forget_login(services_.kept_logins, uin,
+                            std::filesystem::path(base_folder_for(services_.platform())) / uin);
       link->set_notice("登录已过期，请重新扫码登录");
     }
     poll_for_login(ctx, scope, link);
@@ -112,8 +110,7 @@ void LoginController::keep_login(const LoginScope& scope, const std::string& acc
   const std::optional<CookieMap> cookies = scope.session.user_cookies();
   if (!cookies) return;
   const std::string uin = login_keys_of(*cookies).uin;
-  if (services_.kept_logins->store(uin, *cookies)) {
-    desktop::set_kept_login_marker(account_folder, true);
+  if (desktop::keep_login(*services_.kept_logins, uin, *cookies, account_folder)) {
     status_.log("登录已保存在系统钥匙串中，下次可在首页直接更新", status::success);
   } else {
     status_.log(desktop::keyring_unavailable_text, status::error);
@@ -133,8 +130,7 @@ void LoginController::forget_kept_login(const LoginScope& scope) {
   const std::string folder = scope.state->output_folder();
   // The next login's work must not wait for the keyring: this runs on its own.
   work_.run([keyring = services_.kept_logins, uin, folder] {
-    keyring->forget(uin);
-    if (!folder.empty()) desktop::set_kept_login_marker(folder, false);
+    desktop::forget_login(keyring, uin, folder);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "app/login_page_link.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "views/qt_text.h"
 
@@ -79,7 +80,11 @@ void LoginPageLink::waiting(const Wait& wait) {
 
 void LoginPageLink::finished(const HarvestEnd& end) {
   if (host_.desktop != nullptr) {
-    const auto total = static_cast<long long>(scope_->state->snapshot().all_messages.size());
+    long long total = 0;
+    {
+      const std::lock_guard lock(scope_->state->mutex);
+      total = static_cast<long long>(scope_->state->all_messages.size());
+    }
     host_.desktop->harvest_ended(end, std::max(0LL, total - held_items_), total);
   }
   if (end.outcome == HarvestOutcome::login_expired) {

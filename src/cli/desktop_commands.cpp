@@ -9,13 +9,13 @@ namespace loomhaven::cli {
 
 int run_forget(const Options& options, Environment& env) {
   const std::string& uin = *options.account;
+  const std::filesystem::path folder = base_folder(options, env.platform) / uin;
   if (env.kept_logins == nullptr || !env.kept_logins->state().available) {
     env.err.line("系统钥匙串不可用，没有可忘记的登录");
-    desktop::set_kept_login_marker(base_folder(options, env.platform) / uin, false);
+    desktop::forget_login(nullptr, uin, folder);
     return exit_code::failure;
   }
-  env.kept_logins->forget(uin);
-  desktop::set_kept_login_marker(base_folder(options, env.platform) / uin, false);
+  desktop::forget_login(env.kept_logins, uin, folder);
   write_printable(env.out, "已忘记 " + uin + " 保存的登录\n");
   return exit_code::success;
 }

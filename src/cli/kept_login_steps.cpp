@@ -12,8 +12,7 @@ namespace {
 constexpr const char* expired_text = "登录已过期，请重新扫码登录";
 
 void forget(Environment& env, const std::string& uin, const std::filesystem::path& folder) {
-  if (env.kept_logins != nullptr) env.kept_logins->forget(uin);
-  desktop::set_kept_login_marker(folder, false);
+  desktop::forget_login(env.kept_logins, uin, folder);
 }
 
 }  // namespace
@@ -94,8 +93,7 @@ void settle_kept_login(Environment& env, const PageSession& session,
   }
   if (!keep) return;
   const std::optional<CookieMap> cookies = session.user_cookies();
-  if (cookies && env.kept_logins->store(uin, *cookies)) {
-    desktop::set_kept_login_marker(account_folder, true);
+  if (cookies && desktop::keep_login(*env.kept_logins, uin, *cookies, account_folder)) {
     env.err.line("登录已保存在系统钥匙串中，以后可用 --account " + uin + " 免扫码更新");
   } else {
     env.err.line(desktop::keyring_unavailable_text);

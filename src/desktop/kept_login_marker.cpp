@@ -21,4 +21,17 @@ void set_kept_login_marker(const std::filesystem::path& account_folder, bool kep
   const std::ofstream touch(marker, std::ios::app);
 }
 
+bool keep_login(KeptLogins& keyring, const std::string& uin, const CookieMap& cookies,
+                const std::filesystem::path& account_folder) {
+  if (!keyring.store(uin, cookies)) return false;
+  set_kept_login_marker(account_folder, true);
+  return true;
+}
+
+void forget_login(KeptLogins* keyring, const std::string& uin,
+                  const std::filesystem::path& account_folder) {
+  if (keyring != nullptr) keyring->forget(uin);
+  if (!account_folder.empty()) set_kept_login_marker(account_folder, false);
+}
+
 }  // namespace loomhaven::desktop

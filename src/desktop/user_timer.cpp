@@ -190,7 +190,7 @@ ScheduleOutcome unschedule_update(const std::string& uin, SystemctlUser systemct
   return {true, "已取消 " + uin + " 的自动更新"};
 }
 
-std::vector<ScheduledUpdate> scheduled_updates(SystemctlUser systemctl) {
+std::vector<ScheduledUpdate> scheduled_times() {
   std::vector<ScheduledUpdate> found;
   const std::filesystem::path folder = user_unit_folder();
   std::error_code ec;
@@ -207,16 +207,21 @@ std::vector<ScheduledUpdate> scheduled_updates(SystemctlUser systemctl) {
     for (std::string line; std::getline(in, line);) {
       if (std::smatch time; std::regex_match(line, time, calendar)) update.time = time[1].str();
     }
-    const CommandResult next =
-        systemctl({"show", "--property=NextElapseUSecRealtime", "--value", name});
-    if (next.status == 0) {
-      update.next_run = next.output.substr(0, next.output.find('\n'));
-    }
     found.push_back(std::move(update));
   }
   std::sort(found.begin(), found.end(),
             [](const ScheduledUpdate& a, const ScheduledUpdate& b) { return a.uin < b.uin; });
   return found;
+}
+
+std::vector<ScheduledUpdate> scheduled_updates(SystemctlUser systemctl) {
+  std::vector<ScheduledUpdate> updates = scheduled_times();
+  for (ScheduledUpdate& update : updates) {
+    const CommandResult next = systemctl(
+        {"show", "--property=NextElapseUSecRealtime", "--value", timer_unit_name(update.uin)});
+    if (next.status == 0) update.next_run = next.output.substr(0, next.output.find('\n'));
+  }
+  return updates;
 }
 
 }  // namespace loomhaven::desktop

@@ -65,7 +65,10 @@ ScheduleOutcome schedule_daily_update(const DailyUpdate& update,
 // Disables and removes the account's units; nothing scheduled is no failure.
 ScheduleOutcome unschedule_update(const std::string& uin,
                                   SystemctlUser systemctl = run_systemctl_user);
-// Every account with scheduled updates, by account number.
+// Every account with scheduled updates, by account number, read from the unit files alone
+// (no next run: nothing is asked of systemd).
+std::vector<ScheduledUpdate> scheduled_times();
+// The same with the next run of each, as systemd tells it.
 std::vector<ScheduledUpdate> scheduled_updates(SystemctlUser systemctl = run_systemctl_user);
 
 }  // namespace loomhaven::desktop
