@@ -277,7 +277,8 @@ void Archive::load_into(SessionState& state, const Endpoints& endpoints,
                         SearchableMessages* searchable) {
   auto row = db_->prepare(
       "SELECT author_uin, author_name, type, time_us, content, images, has_comment, "
-      "comment_time_us, comment_content, id FROM messages ORDER BY rank, id");
+      "comment_time_us, comment_content, id, time_low, time_high FROM messages "
+      "ORDER BY rank, id");
   std::vector<MessagePtr> messages;
   std::vector<UserPtr> friends;
   messages.reserve(static_cast<std::size_t>(message_count()));
@@ -289,6 +290,13 @@ void Archive::load_into(SessionState& state, const Endpoints& endpoints,
     }
     message->type = row.optional_text(2);
     message->time = optional_time(row, 3);
+    // The span is kept only for a time its text gave; without one the time is the moment
+    // the item was read.
+    const auto earliest = optional_time(row, 10);
+    const auto latest = optional_time(row, 11);
+    if (message->time && earliest && latest) {
+      message->time_grain = grain_of_span(*earliest, *latest);
+    }
     message->content = row.optional_text(4);
     message->images = row.optional_text(5);
     if (row.int64(6) != 0) {

@@ -140,6 +140,7 @@ void for_each_feed_item(std::string_view html, const Clock& clock, const Endpoin
       parsed.time = read_time_text(*parsed.time_text, now);
       if (parts.text != nullptr) {
         message.time = parsed.time ? parsed.time->value : now;
+        message.time_grain = parsed.time ? grain_of(*parsed.time) : TimeGrain::none;
         message.content = no_break_spaces_to_blanks(html::text_of(parts.text));
       }
     }

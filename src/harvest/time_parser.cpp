@@ -235,6 +235,11 @@ std::optional<ParsedTime> read_time_today(Cursor in, const DateTime& now) {
 
 }  // namespace
 
+TimeGrain grain_of(const ParsedTime& time) {
+  return grain_of_span(time.value.plus_seconds(-time.tolerance.before_seconds),
+                       time.value.plus_seconds(time.tolerance.after_seconds));
+}
+
 std::optional<ParsedTime> parse_chinese_time(std::string_view text, const DateTime& now) {
   Cursor in(text);
   in.skip_separators();

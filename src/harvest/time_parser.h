@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/date_time.h"
+#include "model/time_grain.h"
 #include "model/timing.h"
 
 namespace loomhaven {
@@ -23,6 +24,9 @@ struct ParsedTime {
   DateTime value;
   TimeTolerance tolerance;
 };
+
+// How much of the true time a reading pins down: its whole span of allowed times.
+TimeGrain grain_of(const ParsedTime& time);
 
 // Reads the feed's Chinese time texts relative to `now`; nothing when it cannot.
 std::optional<ParsedTime> parse_chinese_time(std::string_view text, const DateTime& now);

@@ -10,6 +10,7 @@
 
 #include "model/date_time.h"
 #include "model/endpoints.h"
+#include "model/time_grain.h"
 
 namespace loomhaven {
 
@@ -35,6 +36,8 @@ struct Message {
   std::shared_ptr<User> user;
   std::optional<std::string> type;
   std::optional<DateTime> time;
+  // How much of `time` the printed text told; a time set without one counts as unread.
+  TimeGrain time_grain = TimeGrain::none;
   std::optional<std::string> content;
   std::optional<std::string> images;
   std::shared_ptr<Comment> comment;

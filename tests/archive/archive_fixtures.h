@@ -45,6 +45,7 @@ inline FeedItem feed_item(const ItemSpec& spec, const DateTime& now = {2024, 5, 
     item.time = read_time_text(*spec.time_text, now);
     if (spec.content) {
       m.time = item.time ? item.time->value : now;
+      m.time_grain = item.time ? grain_of(*item.time) : TimeGrain::none;
       m.content = spec.content;
     }
   }

@@ -24,8 +24,9 @@ inline std::string described(const Message& m) {
   } else {
     text += "(no author)";
   }
-  text += "|" + m.type.value_or("-") + "|" + described(m.time) + "|" + m.content.value_or("-") +
-          "|" + m.images.value_or("-");
+  text += "|" + m.type.value_or("-") + "|" + described(m.time) + "/" +
+          std::to_string(static_cast<int>(m.time_grain)) + "|" + m.content.value_or("-") + "|" +
+          m.images.value_or("-");
   if (m.comment) {
     text += "|comment " + described(m.comment->time) + "|" + m.comment->content.value_or("-");
     text += m.comment->user == m.user ? "|same author" : "|other author";

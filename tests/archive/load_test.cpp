@@ -66,6 +66,39 @@ TEST(LoadArchive, GivesBackEveryRecordAsTheParserMadeIt) {
   }
 }
 
+// How much of each time is known comes back from the span the archive keeps: a date
+// alone names its day and no hour, a distance of days names neither, a text that does not
+// read names nothing (its time is the moment of reading).
+TEST(LoadArchive, KnowsHowMuchOfEachTimeThePrintedTextTold) {
+  const struct {
+    const char* time_text;
+    TimeGrain grain;
+  } cases[] = {
+      {"2024年5月1日 08:00", TimeGrain::hour},
+      {"2023年2月28日", TimeGrain::day},
+      {"昨天 23:59", TimeGrain::hour},
+      {"今天", TimeGrain::day},
+      {"2小时前", TimeGrain::day},
+      {"3天前", TimeGrain::rough},
+      {"很久以前", TimeGrain::none},
+  };
+  ArchiveAt a;
+  std::vector<FeedItem> page;
+  for (const auto& c : cases) {
+    ItemSpec spec;
+    spec.time_text = c.time_text;
+    spec.content = std::string{"时间是"} + c.time_text;
+    page.push_back(feed_item(spec));
+  }
+  a.commit(0, page);
+  const auto loaded = a.messages();
+  ASSERT_EQ(loaded.size(), std::size(cases));
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    EXPECT_EQ(loaded[i]->time_grain, cases[i].grain) << cases[i].time_text;
+    EXPECT_TRUE(loaded[i]->time.has_value()) << cases[i].time_text;
+  }
+}
+
 TEST(LoadArchive, PostProcessingGivesTheListsOfAHarvestOfTheSameFeed) {
   const auto owner = std::make_shared<User>("123456789", "小明", test_endpoints());
   const auto pages = feed_pages();

@@ -123,34 +123,38 @@ TEST(ParseTimeStrings, HugeInputsEndQuickly) {
 }
 
 // How precise each printed form is: the span of true times around the value read, which
-// tells a re-fetched item from another one with the same text.
+// tells a re-fetched item from another one with the same text, and whether that span
+// names the day and the hour (read at 09:30: "刚刚" stays within the hour, "2小时前"
+// within the day, "10天前" within neither).
 TEST(ReadTimeText, KnowsHowPreciseEachFormIs) {
   constexpr long long slack = 5 * 60;
   const struct {
     const char* text;
     TimeTolerance tolerance;
+    TimeGrain grain;
   } cases[] = {
-      {"2019年3月4日 12:34:56", {0, 0}},
-      {"2019年3月4日 12:34", {0, 59}},
-      {"2019年3月4日 8点", {0, 3599}},
-      {"2019年3月4日 12点34分", {0, 59}},
-      {"2019年3月4日", {0, 86399}},
-      {"3月4日 12:34", {0, 59}},
-      {"2019-03-04 12:34:56", {0, 0}},
-      {"2019/03/04", {0, 86399}},
-      {"今天 08:05", {0, 59}},
-      {"昨天", {0, 86399}},
-      {"12:34", {0, 59}},
-      {"刚刚", {60 + slack, slack}},
-      {"30秒前", {1 + slack, 1 + slack}},
-      {"5分钟前", {60 + slack, 60 + slack}},
-      {"2小时前", {3600 + slack, 3600 + slack}},
-      {"10天前", {86400 + slack, 86400 + slack}},
+      {"2019年3月4日 12:34:56", {0, 0}, TimeGrain::hour},
+      {"2019年3月4日 12:34", {0, 59}, TimeGrain::hour},
+      {"2019年3月4日 8点", {0, 3599}, TimeGrain::hour},
+      {"2019年3月4日 12点34分", {0, 59}, TimeGrain::hour},
+      {"2019年3月4日", {0, 86399}, TimeGrain::day},
+      {"3月4日 12:34", {0, 59}, TimeGrain::hour},
+      {"2019-03-04 12:34:56", {0, 0}, TimeGrain::hour},
+      {"2019/03/04", {0, 86399}, TimeGrain::day},
+      {"今天 08:05", {0, 59}, TimeGrain::hour},
+      {"昨天", {0, 86399}, TimeGrain::day},
+      {"12:34", {0, 59}, TimeGrain::hour},
+      {"刚刚", {60 + slack, slack}, TimeGrain::hour},
+      {"30秒前", {1 + slack, 1 + slack}, TimeGrain::hour},
+      {"5分钟前", {60 + slack, 60 + slack}, TimeGrain::hour},
+      {"2小时前", {3600 + slack, 3600 + slack}, TimeGrain::day},
+      {"10天前", {86400 + slack, 86400 + slack}, TimeGrain::rough},
   };
   for (const auto& c : cases) {
     const auto read = read_time_text(c.text, may_day);
     ASSERT_TRUE(read.has_value()) << c.text;
     EXPECT_EQ(read->tolerance, c.tolerance) << c.text;
+    EXPECT_EQ(grain_of(*read), c.grain) << c.text;
     // The value is the one parse_time_strings gives.
     EXPECT_EQ(read->value, parse_time_strings(c.text, FixedClock(may_day))) << c.text;
   }

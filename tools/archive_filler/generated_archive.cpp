@@ -51,8 +51,9 @@ std::filesystem::path write_generated_archive(const std::filesystem::path& base,
                                               const GeneratedAccount& account) {
   const std::filesystem::path folder = base / account.uin;
   const Endpoints endpoints = Endpoints::all_at(account.origin);
-  const fakeqzone::FeedGenerator generator(account.seed, account.uin, account.nickname,
-                                           account.origin);
+  fakeqzone::FeedGenerator generator(account.seed, account.uin, account.nickname,
+                                     account.origin);
+  generator.set_day_only_times(account.day_only_times);
   const FixedClock clock(account.now);
   Archive archive(Archive::file_in(folder));
   archive.set_account(account.uin, account.nickname);

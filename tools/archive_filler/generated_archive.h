@@ -22,6 +22,8 @@ struct GeneratedAccount {
   // Writes each post picture into the folder's picture folder, as a harvest that saved
   // them would, so that the archive shows its pictures without network.
   bool save_pictures = false;
+  // Some old items printed with their date alone (see FeedGenerator::set_day_only_times).
+  bool day_only_times = false;
   // The last run's outcome.
   loomhaven::HarvestOutcome outcome = loomhaven::HarvestOutcome::complete;
   loomhaven::DateTime now{2024, 6, 1, 9, 30, 0, 0};

@@ -223,7 +223,7 @@ FeedGenerator::Plan FeedGenerator::plan(int index) const {
   p.minutes = published_minute(index);
   item.time_text = time_text(p.minutes, " ", read_at_);
   p.time_html = time_text(p.minutes, "&nbsp;", read_at_);
-  if (repeats_ && item.time_text == time_text(p.minutes, " ", std::nullopt)) {
+  if ((repeats_ || day_only_times_) && item.time_text == time_text(p.minutes, " ", std::nullopt)) {
     // Some old items are printed to the day only.
     if (draw(seed_, index, 15) % 20 == 0) item.time_text = p.time_html = date_text(p.minutes);
   }

@@ -34,6 +34,8 @@ class FeedGenerator {
   void set_read_at(std::optional<long long> minute) { read_at_ = minute; }
   // The traps of a real account (see Options::repeats).
   void set_repeats(bool on) { repeats_ = on; }
+  // Some old items printed to the day only, as with repeats, without the other traps.
+  void set_day_only_times(bool on) { day_only_times_ = on; }
 
  private:
   struct Plan;
@@ -48,6 +50,7 @@ class FeedGenerator {
   std::string origin_;
   std::optional<long long> read_at_;
   bool repeats_ = false;
+  bool day_only_times_ = false;
 };
 
 // The feed's script-string escaping: markup characters as \xNN, "/" as "\/", the rest
