@@ -136,13 +136,20 @@ void append_month_index(std::string& out, const SitePlan& plan) {
 
 }  // namespace
 
-std::string index_page(const SiteInput& input, const SitePlan& plan, LocalFiles& files) {
+std::string index_page(const SiteInput& input, const SitePlan& plan, LocalFiles& files,
+                       const std::vector<int>& review_years) {
   std::string out;
   out.reserve(std::size_t{64} * 1024);
-  open_page(out, "首页", input.account, depth);
+  open_page(out, "首页", input.account, depth, "data/memories.js");
   append_profile(out, input, plan, files);
+  // Which day is today is known only where the page is read: the script fills this in.
+  out +=
+      "<section class=\"card memories\" id=\"on-this-day\"><h2>那年今日<span class=\"count\" "
+      "id=\"on-this-day-when\"></span></h2><div id=\"on-this-day-years\"><p "
+      "class=\"empty\">打开脚本后可以看到往年的今天。</p></div></section>\n";
   out += "<div class=\"grid\">\n<section class=\"card\"><h2>每年的内容</h2>\n";
-  append_year_bars(out, plan);
+  append_year_bars(out, plan, review_years);
+  if (!review_years.empty()) out += "<p class=\"note\">点一年的柱子，看这一年的回顾。</p>\n";
   out += "</section>\n<section class=\"card\"><h2>活动日历</h2>\n";
   append_activity_calendar(out, plan);
   out += "</section>\n</div>\n";

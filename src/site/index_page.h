@@ -1,8 +1,11 @@
-// The site's start page: the account with its counts, the items per year as bars, a
-// calendar of activity, and the year → month index of every list.
+// The site's start page: the account with its counts, 那年今日 (filled by the site's script
+// from data/memories.js for the day the page is opened on), the items per year as bars
+// that lead to each year's review, a calendar of activity, and the year → month index of
+// every list.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "site/local_files.h"
 #include "site/site_input.h"
@@ -10,6 +13,8 @@
 
 namespace loomhaven::site {
 
-std::string index_page(const SiteInput& input, const SitePlan& plan, LocalFiles& files);
+// `review_years`: the years whose review page exists, oldest first.
+std::string index_page(const SiteInput& input, const SitePlan& plan, LocalFiles& files,
+                       const std::vector<int>& review_years = {});
 
 }  // namespace loomhaven::site

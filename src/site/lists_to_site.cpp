@@ -14,6 +14,7 @@ SitePerson person_of(const User& user) {
 SiteMessage message_of(const Message& m) {
   SiteMessage out;
   out.time = m.time;
+  out.time_grain = m.time_grain;
   if (m.user) {
     out.author_uin = m.user->uin;
     out.author_name = m.user->username;

@@ -12,6 +12,7 @@
 
 #include "model/date_time.h"
 #include "model/result_lists.h"
+#include "model/time_grain.h"
 
 namespace loomhaven::site {
 
@@ -23,6 +24,7 @@ namespace loomhaven::site {
 // folder that holds the site folder; empty when there is no local file.
 struct SiteMessage {
   std::optional<DateTime> time;
+  TimeGrain time_grain = TimeGrain::none;
   std::string author_uin;  // empty when the item has no author
   std::string author_name;
   std::string content;

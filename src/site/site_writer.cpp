@@ -8,14 +8,18 @@
 
 #include "export/atomic_file.h"
 #include "export/private_files.h"
+#include "memories/year_review.h"
 #include "model/account_files.h"
 #include "site/index_page.h"
+#include "site/memory_data.h"
 #include "site/month_page.h"
 #include "site/people_page.h"
 #include "site/search_data.h"
 #include "site/search_page.h"
 #include "site/site_assets.h"
+#include "site/site_memories.h"
 #include "site/site_plan.h"
+#include "site/year_page.h"
 
 namespace loomhaven::site {
 
@@ -42,6 +46,12 @@ bool is_page_name(const std::string& name) {
   return std::regex_match(name, page);
 }
 
+// A name this writer gives a year's review: "2019.html".
+bool is_year_page_name(const std::string& name) {
+  static const std::regex page(R"(\d{4}\.html)");
+  return std::regex_match(name, page);
+}
+
 class Output {
  public:
   explicit Output(const std::filesystem::path& account_folder)
@@ -63,14 +73,14 @@ class Output {
 
   // Removes the pages of a list folder that this writing did not produce: only files named
   // as the writer names pages, in a folder that is no link.
-  void remove_stale_pages(std::string_view folder) {
+  void remove_stale_pages(std::string_view folder, bool (*is_ours)(const std::string&)) {
     ready(std::filesystem::path(account_files::site) / folder);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(site_ / folder, ec), end; !ec && it != end;
          it.increment(ec)) {
       const std::string name = it->path().filename().string();
       const std::string relative = std::string{folder} + "/" + name;
-      if (!is_page_name(name) || !is_plain_file(it->path()) || produced_.contains(relative)) {
+      if (!is_ours(name) || !is_plain_file(it->path()) || produced_.contains(relative)) {
         continue;
       }
       std::error_code remove_ec;
@@ -100,10 +110,12 @@ std::filesystem::path site_folder(const std::filesystem::path& account_folder) {
   return account_folder / account_files::site;
 }
 
-SiteWriteReport write_site(const SiteInput& input, const std::filesystem::path& account_folder) {
+SiteWriteReport write_site(const SiteInput& input, const std::filesystem::path& account_folder,
+                           const SiteOptions& options) {
   const SitePlan plan = plan_site(input);
   LocalFiles files(account_folder);
   const PeopleByUin people = people_by_uin(input);
+  const memories::MemoryItems memory_items = site_memory_items(input);
   Output output(account_folder);
 
   output.put("assets/site.css", site_css);
@@ -111,12 +123,28 @@ SiteWriteReport write_site(const SiteInput& input, const std::filesystem::path& 
   for (std::size_t page = 0; page < plan.pages.size(); ++page) {
     output.put(plan.pages[page].path, month_page(input, plan, page, people, files));
   }
-  for (const ResultList* list : message_lists()) output.remove_stale_pages(list->site_slug);
+  for (const ResultList* list : message_lists()) {
+    output.remove_stale_pages(list->site_slug, is_page_name);
+  }
+  std::vector<int> review_years;
+  if (options.year_pages) {
+    review_years = memories::review_years(memory_items);
+    const auto held = [&files](const memories::MemoryItem& item) {
+      return files.has(item.picture);
+    };
+    for (const int year : review_years) {
+      const auto review = memories::year_review(memory_items, year, input.account.uin, held);
+      output.put(year_page_path(year),
+                 year_page(input, plan, *review, review_years, people, files));
+    }
+  }
+  output.remove_stale_pages("years", is_year_page_name);
   output.put("people.html", people_page(input, files));
   output.put("search.html", search_page(input));
   output.put("data/search.js", search_data(input, plan));
+  output.put("data/memories.js", memory_data(memory_items, plan, files));
   // The index last: a site whose index exists is complete.
-  output.put("index.html", index_page(input, plan, files));
+  output.put("index.html", index_page(input, plan, files, review_years));
   return output.take();
 }
 

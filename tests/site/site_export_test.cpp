@@ -55,7 +55,7 @@ TEST(ExportSite, SavesEachPictureAndAvatarOnceThenWritesTheSite) {
   RecordingStatus second;
   export_site(small_lists(), dir.str(), ExportServices{&again, endpoints, second});
   EXPECT_EQ(again.count(), 0U);
-  EXPECT_TRUE(second.contains("网站已写入：更新 0 个文件，8 个未变", status::info));
+  EXPECT_TRUE(second.contains("网站已写入：更新 0 个文件，9 个未变", status::info));
 }
 
 TEST(ExportSite, OfflineItRequestsNothingAndTakesKeptAvatars) {

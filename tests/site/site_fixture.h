@@ -23,6 +23,7 @@ inline SiteMessage message(std::optional<DateTime> time, std::string author_uin,
                            std::string author_name, std::string content, std::string picture = {}) {
   SiteMessage m;
   m.time = time;
+  m.time_grain = time ? TimeGrain::hour : TimeGrain::none;
   m.author_uin = std::move(author_uin);
   m.author_name = std::move(author_name);
   m.content = std::move(content);

@@ -43,7 +43,8 @@ TEST_F(SitePages, EveryFileIsWrittenOnce) {
   EXPECT_EQ(written, (std::set<std::string>{
                          "assets/site.css", "assets/site.js", "says/2020-05.html",
                          "says/2019-03.html", "leaves/2020-05.html", "others/undated.html",
-                         "people.html", "search.html", "data/search.js", "index.html"}));
+                         "people.html", "search.html", "data/search.js", "data/memories.js",
+                         "years/2019.html", "years/2020.html", "index.html"}));
   EXPECT_EQ(report_.written.size(), written.size());
   EXPECT_EQ(report_.written.back(), "index.html");
 }
@@ -52,7 +53,7 @@ TEST_F(SitePages, EveryFileIsWrittenOnce) {
 // account's folder that exist, never an address elsewhere; no inline script or handler.
 TEST_F(SitePages, EveryPageLoadsOnlyLocalFilesThatExistUnderItsPolicy) {
   const auto pages = html_pages();
-  ASSERT_EQ(pages.size(), 7U);
+  ASSERT_EQ(pages.size(), 9U);
   for (const std::string& relative : pages) {
     SCOPED_TRACE(relative);
     const ParsedPage parsed = page(relative);

@@ -25,8 +25,9 @@ TEST(SiteWriter, WritingTheSameInputAgainChangesNoFile) {
 }
 
 // An update rewrites the pages whose text changed: the month that got a message, the
-// month pages whose neighbour links changed, the index, the search data and the people
-// page whose counts moved; a month that no longer exists loses its page.
+// month pages whose neighbour links changed, the index, the search and memories data, the
+// people page whose counts moved and the reviews of the year and the one after; a month
+// or a year that no longer exists loses its page.
 TEST(SiteWriter, AnUpdateRewritesOnlyWhatChanged) {
   struct Case {
     std::string name;
@@ -41,7 +42,8 @@ TEST(SiteWriter, AnUpdateRewritesOnlyWhatChanged) {
          says.insert(says.begin(), testing::message(DateTime{2020, 5, 20, 0, 0, 0, 0}, "12345",
                                                     "Ann", "新的一条"));
        },
-       {"says/2020-05.html", "index.html", "data/search.js", "people.html"},
+       {"says/2020-05.html", "index.html", "data/search.js", "people.html", "data/memories.js",
+        "years/2020.html"},
        {}},
       {"a message in a new month between two",
        [](SiteInput& in) {
@@ -50,7 +52,7 @@ TEST(SiteWriter, AnUpdateRewritesOnlyWhatChanged) {
                      testing::message(DateTime{2019, 8, 1, 0, 0, 0, 0}, "12345", "Ann", "八月"));
        },
        {"says/2019-08.html", "says/2020-05.html", "says/2019-03.html", "index.html",
-        "data/search.js", "people.html"},
+        "data/search.js", "people.html", "data/memories.js", "years/2019.html", "years/2020.html"},
        {}},
       {"a changed comment",
        [](SiteInput& in) { in.lists[0][1].comment = "改过的评论"; },
@@ -58,8 +60,9 @@ TEST(SiteWriter, AnUpdateRewritesOnlyWhatChanged) {
        {}},
       {"a month emptied",
        [](SiteInput& in) { in.lists[0].pop_back(); },
-       {"says/2020-05.html", "index.html", "data/search.js", "people.html"},
-       {"says/2019-03.html"}},
+       {"says/2020-05.html", "index.html", "data/search.js", "people.html", "data/memories.js",
+        "years/2020.html"},
+       {"says/2019-03.html", "years/2019.html"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

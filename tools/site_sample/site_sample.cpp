@@ -81,6 +81,15 @@ SiteInput make_sample(const std::filesystem::path& account_folder, const SampleO
   for (std::size_t i = 0; i < options.messages; ++i) {
     SiteMessage m;
     m.time = time;
+    // Most times to the minute, some to the day alone, a few only roughly (the feed's
+    // "3天前").
+    m.time_grain = loomhaven::TimeGrain::hour;
+    if (mix(i, 19) % 9 == 0) {
+      m.time = DateTime{time.year, time.month, time.day, 0, 0, 0, 0};
+      m.time_grain = loomhaven::TimeGrain::day;
+    } else if (mix(i, 19) % 13 == 0) {
+      m.time_grain = loomhaven::TimeGrain::rough;
+    }
     time = time.plus_seconds(-(mean_step / 2 + mean_step * (mix(i, 3) % 100) / 100));
     const std::uint32_t kind = mix(i, 5) % 10;
     const char* list = kind < 6 ? "User" : kind < 8 ? "Leave" : kind < 9 ? "Forward" : "Other";

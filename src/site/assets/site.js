@@ -1,7 +1,130 @@
-// The offline site's only script: the search box of every page, and the search page,
-// which scans the messages of data/search.js one by one. Message texts are only ever put
-// into the page as text nodes, never as markup.
+// The offline site's only script: the search box of every page, the index's 那年今日 from
+// data/memories.js, and the search page, which scans the messages of data/search.js one
+// by one. Message texts are only ever put into the page as text nodes, never as markup.
 'use strict';
+
+// 那年今日: the items of today's month and day in earlier years, newest year first; when
+// today has none, the nearest day within a week that has some, the coming day first at
+// the same distance; on 28 February of a common year, 29 February joins it. The day is
+// the reader's today, or the one the address names ("#today=2025-02-28").
+(function () {
+  var card = document.getElementById('on-this-day');
+  var data = window.LOOMHAVEN_MEMORIES;
+  if (!card || !data) return;
+  var REACH = 7;
+  var when = document.getElementById('on-this-day-when');
+  var box = document.getElementById('on-this-day-years');
+
+  function pad(n) { return (n < 10 ? '0' : '') + n; }
+
+  function today() {
+    var named = /(?:^#|&)today=(\d{4})-(\d{2})-(\d{2})(?:&|$)/.exec(location.hash);
+    if (named) return new Date(Date.UTC(+named[1], +named[2] - 1, +named[3]));
+    var now = new Date();
+    return new Date(Date.UTC(now.getFullYear(), now.getMonth(), now.getDate()));
+  }
+
+  function isLeap(year) { return (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0; }
+
+  function dayItems(day) {
+    var year = day.getUTCFullYear();
+    var month = day.getUTCMonth() + 1;
+    var keys = [pad(month) + '-' + pad(day.getUTCDate())];
+    if (month === 2 && day.getUTCDate() === 28 && !isLeap(year)) keys.push('02-29');
+    var found = [];
+    keys.forEach(function (key) {
+      (data.days[key] || []).forEach(function (item) { if (item[0] < year) found.push(item); });
+    });
+    if (keys.length > 1) {
+      // Newest first across both days of a joined end of February; a date alone stands
+      // at the start of its day.
+      var at = function (item) { return item[2].length === 10 ? item[2] + ' 00:00' : item[2]; };
+      found.sort(function (a, b) { return at(a) < at(b) ? 1 : at(a) > at(b) ? -1 : 0; });
+    }
+    return found;
+  }
+
+  function nearest(start) {
+    for (var step = 0; step <= 2 * REACH; step++) {
+      var offset = step % 2 === 1 ? (step + 1) / 2 : -(step / 2);
+      var day = new Date(start.getTime() + offset * 86400000);
+      var items = dayItems(day);
+      if (items.length) return { day: day, offset: offset, items: items };
+    }
+    return null;
+  }
+
+  function distance(offset) { return Math.abs(offset) + (offset > 0 ? ' 天后' : ' 天前'); }
+
+  function yearLabel(shown, year, items) {
+    if (shown.offset === 0) return (shown.day.getUTCFullYear() - year) + ' 年前的今天 · ' + year;
+    var days = {};
+    items.forEach(function (item) { days[+item[2].slice(8, 10)] = true; });
+    var month = +items[0][2].slice(5, 7);
+    var list = Object.keys(days).map(Number).sort(function (a, b) { return a - b; });
+    var date = year + '年' + month + '月' + list[0] + '日';
+    if (list.length > 1) date += '、' + list.slice(1).join('日、') + '日';
+    return distance(shown.offset) + ' · ' + date;
+  }
+
+  function element(tag, className, text) {
+    var e = document.createElement(tag);
+    if (className) e.className = className;
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  function itemCard(item) {
+    var kind = data.kinds[item[1]];
+    var card = element('a', 'memory');
+    card.href = item[5];
+    var meta = element('div', 'meta');
+    meta.appendChild(element('span', 'tag l' + kind[1], kind[0]));
+    meta.appendChild(element('span', 'time', item[2]));
+    card.appendChild(meta);
+    card.appendChild(element('p', 'text', item[3]));
+    if (item[4]) {
+      var img = element('img');
+      img.src = item[4];
+      img.alt = '图片';
+      img.loading = 'lazy';
+      card.appendChild(img);
+    }
+    return card;
+  }
+
+  function show() {
+    var start = today();
+    var shown = nearest(start);
+    box.textContent = '';
+    if (!shown) {
+      when.textContent = '';
+      box.appendChild(element('p', 'empty', '前后一周都没有往年的内容'));
+      return;
+    }
+    var date = (shown.day.getUTCMonth() + 1) + '月' + shown.day.getUTCDate() + '日';
+    when.textContent = shown.offset === 0 ? date : '今天没有往年的内容 · ' + distance(shown.offset) + '，' + date;
+    var years = [];
+    shown.items.forEach(function (item) {
+      if (!years.length || years[years.length - 1].year !== item[0]) years.push({ year: item[0], items: [] });
+      years[years.length - 1].items.push(item);
+    });
+    years.sort(function (a, b) { return b.year - a.year; });
+    years.forEach(function (year) {
+      var group = element('div', 'memory-year');
+      group.setAttribute('data-year', year.year);
+      group.appendChild(element('h3', '', yearLabel(shown, year.year, year.items)));
+      var row = element('div', 'memory-items');
+      year.items.forEach(function (item) { row.appendChild(itemCard(item)); });
+      group.appendChild(row);
+      box.appendChild(group);
+    });
+  }
+
+  window.addEventListener('hashchange', show);
+  show();
+})();
+
 (function () {
   document.querySelectorAll('form.quick-search').forEach(function (form) {
     form.addEventListener('submit', function (event) {
