@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """The offline site in headless Chromium: a sample account's site is written, then its
-index, a month page and the people page are loaded from disk with every picture (the
-lazy ones too), a search is made through the address and its result followed, and every
-request the browser made is looked at. A page made broken on purpose shows that the
-checks see what they look for. Then the same for the site of an account harvested from
-fakeqzone into an archive (written while the double runs, loaded after it has stopped).
+index, a month page, a year's review and the people page are loaded from disk with every
+picture (the lazy ones too), a search is made through the address and its result
+followed, and every request the browser made is looked at. The index's 那年今日, worked out
+by the page's script for days named in the address, and each year page's counts are held
+against what the memories' own code says of the same account. A page made broken on
+purpose shows that the checks see what they look for. Then the same for the site of an
+account harvested from fakeqzone into an archive (written while the double runs, loaded
+after it has stopped).
 
-usage: site_in_browser.py SITE_SAMPLE_PROGRAM SITE_FROM_FAKEQZONE_PROGRAM [CHROMIUM]
+usage: site_in_browser.py SITE_SAMPLE_PROGRAM SITE_FROM_FAKEQZONE_PROGRAM
+                          SITE_MEMORIES_EXPECTED_PROGRAM [CHROMIUM]
 """
 
+import datetime
 import json
 import os
 import pathlib
@@ -66,6 +71,25 @@ SEARCH_AGREES = """(() => {
   });
 })()"""
 
+# The index's 那年今日 as the script left it.
+ON_THIS_DAY = """(() => {
+  const card = document.getElementById('on-this-day');
+  return {
+    heading: document.getElementById('on-this-day-when').textContent,
+    empty: (card.querySelector('.empty') || {}).textContent || '',
+    years: [...card.querySelectorAll('.memory-year')].map((y) => ({
+      label: y.querySelector('h3').textContent,
+      links: [...y.querySelectorAll('a.memory')].map((a) => a.getAttribute('href')),
+    })),
+    elements: card.querySelectorAll('script, .text *').length,
+  };
+})()"""
+
+# Days around the leap day and New Year, an ordinary one, and one before the account's
+# first item (nothing in earlier years).
+MEMORY_DAYS = ["2025-02-28", "2024-02-29", "2024-02-28", "2023-03-01", "2024-12-30",
+               "2025-01-02", "2019-06-15", "2013-03-25"]
+
 SEARCH_CASES = [
     {"q": "天气很好"},
     {"q": "THE quick 海边"},
@@ -118,17 +142,89 @@ def check_page(checks, browser, url, name, folder):
     return images, errors, far
 
 
+def check_memories(checks, browser, site, account, expected, memories_expected):
+    # 那年今日 for each day named in the address: the same days, labels and items as the
+    # memories' own code gives, text only, from local files only.
+    shown_any = False
+    for day in MEMORY_DAYS:
+        load(browser, (site / "index.html").as_uri() + "#today=" + day)
+        card = browser.evaluate(ON_THIS_DAY)
+        want = expected["days"][day]
+        got = {"heading": card["heading"] or card["empty"],
+               "years": [{"label": y["label"], "links": y["links"]} for y in card["years"]]}
+        checks.check("那年今日 on %s" % day, got == want and card["elements"] == 0,
+                     "shown %s, expected %s" % (got, want))
+        shown_any |= bool(card["years"])
+        images = browser.evaluate(BROKEN_IMAGES)
+        far = outside(browser.requested_urls(), account)
+        checks.check("那年今日 on %s: no console error, no request outside, no broken picture" % day,
+                     not browser.console_errors() and not far and not images["broken"],
+                     "%s %s %s" % (browser.console_errors()[:3], far[:3], images["broken"][:3]))
+    checks.check("那年今日 found items on some of the days", shown_any)
+
+    # The page's reckoning for every day of a year, with a common and a leap February.
+    every_day = [(datetime.date(2024, 6, 1) + datetime.timedelta(days=n)).isoformat()
+                 for n in range(400)]
+    expected_days = json.loads(subprocess.run(
+        [memories_expected, str(site.parent.parent / "expected"), "1200"] + every_day,
+        check=True, stdout=subprocess.PIPE, text=True).stdout)["days"]
+    load(browser, (site / "index.html").as_uri())
+    shown = browser.evaluate("%s.reduce((out, day) => (out[day] = window.loomhavenMemories.on(day), "
+                             "out), {})" % json.dumps(every_day))
+    differ = [(d, shown.get(d), expected_days[d]) for d in every_day if shown.get(d) != expected_days[d]]
+    headings = [expected_days[d]["heading"] for d in every_day]
+    checks.check("那年今日 of every day of a year", not differ, str(differ[:2]))
+    checks.check("those days include nearest days before and after",
+                 any("天前" in h for h in headings) and any("天后" in h for h in headings),
+                 str(headings[:5]))
+    empty_day = expected["days"]["2013-03-25"]
+    checks.check("a day before the first item shows that nothing is there",
+                 empty_day["years"] == [] and empty_day["heading"] == "前后一周都没有往年的内容")
+
+    # A card's link opens its message.
+    load(browser, (site / "index.html").as_uri() + "#today=2024-02-29")
+    href = browser.evaluate("document.querySelector('#on-this-day a.memory').href")
+    load(browser, href)
+    anchor = urllib.parse.urlsplit(href).fragment
+    checks.check("a 那年今日 card opens its message",
+                 browser.evaluate("!!document.getElementById(%r)" % anchor), href)
+
+    # Each year of the index's chart leads to its review, whose counts are the core's.
+    load(browser, (site / "index.html").as_uri())
+    linked = browser.evaluate(
+        "[...document.querySelectorAll('a.year-link')].map((a) => a.getAttribute('href'))")
+    checks.check("the chart links every year with a review",
+                 linked == ["years/%s.html" % y for y in sorted(expected["reviews"])], str(linked))
+    browser.evaluate("document.querySelector('a.year-link[href=\"years/2019.html\"]')"
+                     ".dispatchEvent(new MouseEvent('click', {bubbles: true}))")
+    browser.wait_for("Page.loadEventFired")
+    checks.check("tapping a year of the chart opens its review",
+                 browser.evaluate("document.title").startswith("2019 年度回顾"),
+                 browser.evaluate("location.href"))
+    wrong = []
+    for year, counts in sorted(expected["reviews"].items()):
+        load(browser, (site / "years" / ("%s.html" % year)).as_uri())
+        shown = browser.evaluate(
+            "[...document.querySelectorAll('#totals li b')].map((b) => b.textContent)")
+        if shown[:3] != ["{:,}".format(n) for n in counts] or browser.console_errors():
+            wrong.append((year, shown, counts, browser.console_errors()[:2]))
+        if outside(browser.requested_urls(), account):
+            wrong.append((year, outside(browser.requested_urls(), account)[:2]))
+    checks.check("every year page shows the core's counts, without console error or outside "
+                 "request", not wrong, str(wrong[:3]))
+
+
 def search(browser, site, fragment):
     load(browser, (site / "search.html").as_uri() + "#" + fragment)
     return browser.evaluate(SEARCH_RESULTS)
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) not in (4, 5):
         print(__doc__)
         return 2
-    sample, from_fakeqzone = sys.argv[1], sys.argv[2]
-    chromium = sys.argv[3] if len(sys.argv) == 4 else shutil.which("chromium") or "/usr/bin/chromium"
+    sample, from_fakeqzone, memories_expected = sys.argv[1], sys.argv[2], sys.argv[3]
+    chromium = sys.argv[4] if len(sys.argv) == 5 else shutil.which("chromium") or "/usr/bin/chromium"
     work = pathlib.Path(tempfile.mkdtemp(prefix="loomhaven-site-browser-"))
     checks = Checks()
     try:
@@ -138,8 +234,14 @@ def main():
         newest_month = sorted((site / "says").glob("*.html"))[-1]
         with Chromium(chromium) as browser:
             for name, page in (("index", site / "index.html"), ("month page", newest_month),
-                               ("people page", site / "people.html")):
+                               ("people page", site / "people.html"),
+                               ("year page", site / "years" / "2023.html")):
                 check_page(checks, browser, page.as_uri(), name, account)
+
+            expected = json.loads(subprocess.run(
+                [memories_expected, str(work / "expected"), "1200"] + MEMORY_DAYS, check=True,
+                stdout=subprocess.PIPE, text=True).stdout)
+            check_memories(checks, browser, site, account, expected, memories_expected)
 
             # A search through the address finds the known message; its link leads to it.
             found = search(browser, site, "q=" + urllib.parse.quote(KNOWN_PHRASE))

@@ -93,33 +93,56 @@
     return card;
   }
 
-  function show() {
-    var start = today();
+  // The day's memories: the heading and each year's label and items, newest year first.
+  function memoriesOn(start) {
     var shown = nearest(start);
-    box.textContent = '';
-    if (!shown) {
-      when.textContent = '';
-      box.appendChild(element('p', 'empty', '前后一周都没有往年的内容'));
-      return;
-    }
+    if (!shown) return { heading: '前后一周都没有往年的内容', years: [] };
     var date = (shown.day.getUTCMonth() + 1) + '月' + shown.day.getUTCDate() + '日';
-    when.textContent = shown.offset === 0 ? date : '今天没有往年的内容 · ' + distance(shown.offset) + '，' + date;
     var years = [];
     shown.items.forEach(function (item) {
       if (!years.length || years[years.length - 1].year !== item[0]) years.push({ year: item[0], items: [] });
       years[years.length - 1].items.push(item);
     });
-    years.sort(function (a, b) { return b.year - a.year; });
-    years.forEach(function (year) {
+    years.forEach(function (year) { year.label = yearLabel(shown, year.year, year.items); });
+    return {
+      heading: shown.offset === 0 ? date : '今天没有往年的内容 · ' + distance(shown.offset) + '，' + date,
+      years: years,
+    };
+  }
+
+  function show() {
+    var memories = memoriesOn(today());
+    box.textContent = '';
+    if (!memories.years.length) {
+      when.textContent = '';
+      box.appendChild(element('p', 'empty', memories.heading));
+      return;
+    }
+    when.textContent = memories.heading;
+    memories.years.forEach(function (year) {
       var group = element('div', 'memory-year');
       group.setAttribute('data-year', year.year);
-      group.appendChild(element('h3', '', yearLabel(shown, year.year, year.items)));
+      group.appendChild(element('h3', '', year.label));
       var row = element('div', 'memory-items');
       year.items.forEach(function (item) { row.appendChild(itemCard(item)); });
       group.appendChild(row);
       box.appendChild(group);
     });
   }
+
+  // For the tests: the memories of any day ("2025-02-28"), as the card would show them.
+  window.loomhavenMemories = {
+    on: function (day) {
+      var parts = day.split('-').map(Number);
+      var memories = memoriesOn(new Date(Date.UTC(parts[0], parts[1] - 1, parts[2])));
+      return {
+        heading: memories.heading,
+        years: memories.years.map(function (year) {
+          return { label: year.label, links: year.items.map(function (item) { return item[5]; }) };
+        }),
+      };
+    },
+  };
 
   window.addEventListener('hashchange', show);
   show();
