@@ -1,6 +1,7 @@
 // The offline site of 100,000 messages whose pictures are already on disk: the first
-// writing into an empty folder, and an update in which nothing changed (every page built
-// and compared, none written). Also the size of the site and of its search data.
+// writing into an empty folder, with and without the year pages (argument 1 and 0), and
+// an update in which nothing changed (every page built and compared, none written). Also
+// the size of the site, of its search data and of the data of its 那年今日.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -49,16 +50,20 @@ double megabytes(const std::filesystem::path& path) {
 
 void BM_WriteSiteFresh(benchmark::State& state) {
   Fixture& f = fixture();
+  SiteOptions options;
+  options.year_pages = state.range(0) != 0;
+  state.SetLabel(options.year_pages ? "with year pages" : "without year pages");
   SiteWriteReport report;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(site_folder(f.folder));
     state.ResumeTiming();
-    report = write_site(f.input, f.folder);
+    report = write_site(f.input, f.folder, options);
   }
   state.counters["files"] = static_cast<double>(report.written.size());
   state.counters["site_MB"] = megabytes(site_folder(f.folder));
   state.counters["search_data_MB"] = megabytes(site_folder(f.folder) / "data" / "search.js");
+  state.counters["memories_data_MB"] = megabytes(site_folder(f.folder) / "data" / "memories.js");
 }
 
 void BM_WriteSiteUnchanged(benchmark::State& state) {
@@ -70,7 +75,7 @@ void BM_WriteSiteUnchanged(benchmark::State& state) {
   state.counters["unchanged"] = static_cast<double>(report.unchanged);
 }
 
-BENCHMARK(BM_WriteSiteFresh)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteSiteFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteSiteUnchanged)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
