@@ -1,17 +1,31 @@
 #include "app/page_factory.h"
 
+#include <QBuffer>
 #include <exception>
 
 #include "app/list_search.h"
 #include "archive/archive_statistics.h"
+#include "archive/local_pictures.h"
 #include "harvest/summary_values.h"
+#include "memories/on_this_day.h"
+#include "memories/review_image.h"
+#include "memories/year_review.h"
 #include "service/quote.h"
 #include "views/paginated_container.h"
 #include "views/picture_wall_model.h"
+#include "views/qt_text.h"
 #include "views/search_filter_model.h"
 #include "views/summary_model.h"
 
 namespace loomhaven {
+
+// What the summary's memories are made from: the lists as the summary saw them, the items
+// that point into them, and 那年今日 of the day the summary opened.
+struct Memories {
+  StateSnapshot lists;
+  memories::MemoryItems items;
+  memories::OnThisDay today;
+};
 
 namespace {
 
@@ -39,7 +53,66 @@ void show_kept_avatars(SummaryValues& values, const StateSnapshot& lists,
   }
 }
 
+std::shared_ptr<const Memories> gather_memories(StateSnapshot lists, const DateTime& now) {
+  auto gathered = std::make_shared<Memories>();
+  gathered->lists = std::move(lists);
+  gathered->items = memories::memory_items(gathered->lists);
+  gathered->today = memories::on_this_day(gathered->items, now);
+  return gathered;
+}
+
 }  // namespace
+
+void PageFactory::add_memories(SummaryModel& summary, const std::shared_ptr<const Memories>& m,
+                               const std::shared_ptr<LoginScope>& scope) {
+  auto* card = new OnThisDayModel(m->today, m->lists, services_.endpoints.placeholder_avatar,
+                                  scope->pictures);
+  const auto reason = memories::no_review_reason(m->items);
+  const std::string owner = m->lists.now_login_user ? m->lists.now_login_user->uin : "";
+  const std::string folder = m->lists.save_path;
+  auto make_review = [this, m, scope, owner, folder](int year) -> YearReviewModel* {
+    const auto held = [&folder](const memories::MemoryItem& item) {
+      return local_picture(folder, item.picture).has_value();
+    };
+    const auto review = memories::year_review(m->items, year, owner, held);
+    if (!review) return nullptr;
+    auto* page = new YearReviewModel(*review, m->lists, services_.endpoints, scope->pictures);
+    page->on_save_image = [this, scope, owner, folder](const QImage& image, int shown_year) {
+      save_review_image(image, owner, folder, shown_year, scope);
+    };
+    return page;
+  };
+  summary.set_memories(card, memories::review_years(m->items),
+                       reason ? to_qstring(*reason) : QString{}, std::move(make_review));
+}
+
+void PageFactory::save_review_image(const QImage& image, const std::string& owner,
+                                    const std::string& folder, int year,
+                                    const std::shared_ptr<LoginScope>& scope) {
+  if (folder.empty()) {
+    status_.log("没有账号文件夹，年度回顾的图片无处保存", status::error);
+    return;
+  }
+  work_.run(
+      [this, image, owner, folder, year] {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) {
+          status_.log("年度回顾的图片未能生成", status::error);
+          return;
+        }
+        try {
+          const auto file = memories::save_review_image(
+              folder, owner, year,
+              std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+          status_.log("年度回顾已保存为图片：" + file.string(), status::success);
+        } catch (const std::exception& error) {
+          status_.log(std::string("年度回顾的图片未能保存：") + error.what(), status::error);
+        }
+      },
+      &scope->cancel);
+}
 
 SummaryModel* PageFactory::make_summary(const std::shared_ptr<LoginScope>& scope) {
   const StateSnapshot lists = scope->state->snapshot();
@@ -47,6 +120,13 @@ SummaryModel* PageFactory::make_summary(const std::shared_ptr<LoginScope>& scope
   show_kept_avatars(values, lists, scope->pictures);
   auto* model = new SummaryModel(std::move(values));
   model->set_years(posts_per_year(count_months(lists)));
+  // The items memories count are gathered off the UI thread, for the card and the years.
+  work_.run_then(
+      model, [lists, now = system_clock().now_local()] { return gather_memories(lists, now); },
+      [this, scope](SummaryModel& summary, const std::shared_ptr<const Memories>& gathered) {
+        add_memories(summary, gathered, scope);
+      },
+      &scope->cancel);
   // Offline the quote request is refused at once, and the fallback quote shows quietly.
   work_.run_then(
       model,

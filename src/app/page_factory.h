@@ -1,10 +1,13 @@
 // Builds the pages the navigation shows, over the current login's lists as they are at the
-// press: the summary (its quote arrives later) with its chart of posts per year, a list
+// press: the summary (its quote and its memories arrive later) with its chart of posts per
+// year, whose years open their review, a list
 // page and the picture wall, each of the last two with its search bar. Searches run off the
 // UI thread; the exports and picture saves the pages offer go to ListExports.
 #pragma once
 
+#include <QImage>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app_services.h"
@@ -21,6 +24,7 @@ class ListSearch;
 class PaginatedContainer;
 class PictureWallModel;
 class SummaryModel;
+struct Memories;
 
 class PageFactory {
  public:
@@ -34,6 +38,12 @@ class PageFactory {
   PictureWallModel* make_pictures(const std::shared_ptr<LoginScope>& scope);
 
  private:
+  // 那年今日 and the year pages of the summary, once its items are gathered.
+  void add_memories(SummaryModel& summary, const std::shared_ptr<const Memories>& gathered,
+                    const std::shared_ptr<LoginScope>& scope);
+  // "保存为图片": the PNG written off the UI thread, and its file named on the status line.
+  void save_review_image(const QImage& image, const std::string& owner, const std::string& folder,
+                         int year, const std::shared_ptr<LoginScope>& scope);
   void connect_image_actions(ImageActions& actions, const std::shared_ptr<LoginScope>& scope);
   // Gives `page` its search bar: a search runs off the UI thread, and only the newest
   // one's results are shown, through `show(page, results)`; clearing shows everything.

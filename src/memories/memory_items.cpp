@@ -53,6 +53,10 @@ MemoryItems memory_items(const Lists& lists) {
   return builder.finish();
 }
 
+const MessagePtr& message_of(const Lists& lists, const MemoryItem& item) {
+  return (*memory_lists()[item.kind]->messages_in(lists))[item.index];
+}
+
 std::string chinese_date(int year, int month, int day) {
   return std::to_string(year) + "年" + std::to_string(month) + "月" + std::to_string(day) + "日";
 }

@@ -66,6 +66,9 @@ class MemoryItemsBuilder {
 // The items of the post-processed lists; a message's picture is its address.
 MemoryItems memory_items(const Lists& lists);
 
+// The record an item of memory_items(lists) was made from.
+const MessagePtr& message_of(const Lists& lists, const MemoryItem& item);
+
 // "2019年12月21日".
 std::string chinese_date(int year, int month, int day);
 

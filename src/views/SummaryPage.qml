@@ -5,8 +5,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
-// The summary dashboard: greeting, interaction counts, the first post with a quote, and
-// the interaction ranking. Everything is read from the model; nothing here acts.
+// The summary dashboard: greeting, interaction counts, 那年今日, the first post with a quote,
+// the posts per year, and the interaction ranking; a year of the chart opens that year's
+// review over the dashboard. Everything is read from the model; nothing here acts.
 Item {
     id: page
 
@@ -20,249 +21,298 @@ Item {
                    .replace(/ /g, "&nbsp;")
     }
 
-    ColumnLayout {
+    Flickable {
+        id: dashboard
+        objectName: "summary_flickable"
         anchors.fill: parent
-        spacing: 20
+        visible: page.model.review === null
+        clip: true
+        contentHeight: Math.max(height, 1260)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-        Item {
-            id: firstRow
-            Layout.fillWidth: true
-            Layout.preferredHeight: 300
-            readonly property real column: (width - 20) / 12
+        ColumnLayout {
+            width: dashboard.width
+            height: dashboard.contentHeight
+            spacing: 20
 
-            Pane {
-                id: greetingCard
-                objectName: "greeting_card"
-                anchors.left: parent.left
-                anchors.top: parent.top
-                anchors.bottom: parent.bottom
-                width: firstRow.column * 4
-                Material.elevation: 2
-                Material.background: page.cardColour
-                padding: 20
+            Item {
+                id: firstRow
+                Layout.fillWidth: true
+                Layout.preferredHeight: 300
+                readonly property real column: (width - 20) / 12
 
-                RowLayout {
-                    anchors.centerIn: parent
-                    spacing: 16
+                Pane {
+                    id: greetingCard
+                    objectName: "greeting_card"
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    width: firstRow.column * 4
+                    Material.elevation: 2
+                    Material.background: page.cardColour
+                    padding: 20
 
-                    CircleImage {
-                        Layout.preferredWidth: 80
-                        Layout.preferredHeight: 80
-                        source: page.model.avatarUrl
-                        fallbackText: page.model.username
-                        backdrop: page.cardColour
+                    RowLayout {
+                        anchors.centerIn: parent
+                        spacing: 16
+
+                        CircleImage {
+                            Layout.preferredWidth: 80
+                            Layout.preferredHeight: 80
+                            source: page.model.avatarUrl
+                            fallbackText: page.model.username
+                            backdrop: page.cardColour
+                        }
+
+                        ColumnLayout {
+                            Layout.alignment: Qt.AlignVCenter
+                            Label {
+                                text: "你好！"
+                                font.pixelSize: 16
+                            }
+                            Label {
+                                objectName: "greeting_name"
+                                // A long name is cut short inside the card, not spilled over it.
+                                Layout.maximumWidth: greetingCard.availableWidth - 80 - 16
+                                elide: Text.ElideRight
+                                text: page.model.username
+                                textFormat: Text.PlainText
+                                font.pixelSize: 20
+                                font.bold: true
+                            }
+                        }
                     }
+                }
+
+                Pane {
+                    objectName: "interaction_card"
+                    anchors.left: greetingCard.right
+                    anchors.leftMargin: 20
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    Material.elevation: 2
+                    Material.background: page.cardColour
+                    padding: 20
 
                     ColumnLayout {
-                        Layout.alignment: Qt.AlignVCenter
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width
+                        spacing: 10
+
                         Label {
-                            text: "你好！"
-                            font.pixelSize: 16
-                        }
-                        Label {
-                            objectName: "greeting_name"
-                            // A long name is cut short inside the card, not spilled over it.
-                            Layout.maximumWidth: greetingCard.availableWidth - 80 - 16
-                            elide: Text.ElideRight
-                            text: page.model.username
-                            textFormat: Text.PlainText
-                            font.pixelSize: 20
+                            text: "自空间交互以来："
+                            font.pixelSize: 24
                             font.bold: true
+                        }
+
+                        Repeater {
+                            model: page.model.lines
+
+                            // The one styled text of the page: the values in it are escaped,
+                            // so a name from the service still shows as written.
+                            Label {
+                                required property var modelData
+
+                                objectName: "interaction_line"
+                                Layout.fillWidth: true
+                                wrapMode: Text.Wrap
+                                font.pixelSize: 20
+                                textFormat: Text.StyledText
+                                text: page.escaped(modelData.text)
+                                      + "<b><font color=\"" + page.valueColour + "\">"
+                                      + page.escaped(modelData.value) + "</font></b>"
+                                      + page.escaped(modelData.tail)
+                            }
                         }
                     }
                 }
             }
 
-            Pane {
-                objectName: "interaction_card"
-                anchors.left: greetingCard.right
-                anchors.leftMargin: 20
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.bottom: parent.bottom
-                Material.elevation: 2
-                Material.background: page.cardColour
-                padding: 20
+            OnThisDayCard {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 420
+                model: page.model.onThisDay
+            }
+
+            Item {
+                id: secondRow
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                readonly property real column: (width - 20) / 12
 
                 ColumnLayout {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width
+                    id: firstPost
+                    objectName: "first_post"
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    width: secondRow.column * 8
                     spacing: 10
 
                     Label {
-                        text: "自空间交互以来："
-                        font.pixelSize: 24
+                        text: "你发布的第一条说说是："
+                        font.pixelSize: 16
                         font.bold: true
                     }
 
-                    Repeater {
-                        model: page.model.lines
+                    Rectangle {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        radius: 5
+                        color: Material.color(Material.Grey, Material.Shade100)
 
-                        // The one styled text of the page: the values in it are escaped,
-                        // so a name from the service still shows as written.
-                        Label {
-                            required property var modelData
+                        Flickable {
+                            anchors.fill: parent
+                            anchors.margins: 10
+                            clip: true
+                            contentHeight: postColumn.implicitHeight
+                            boundsBehavior: Flickable.StopAtBounds
 
-                            objectName: "interaction_line"
-                            Layout.fillWidth: true
-                            wrapMode: Text.Wrap
-                            font.pixelSize: 20
-                            textFormat: Text.StyledText
-                            text: page.escaped(modelData.text)
-                                  + "<b><font color=\"" + page.valueColour + "\">"
-                                  + page.escaped(modelData.value) + "</font></b>"
-                                  + page.escaped(modelData.tail)
+                            ColumnLayout {
+                                id: postColumn
+                                width: parent.width
+                                spacing: 6
+
+                                Label {
+                                    objectName: "earliest_time"
+                                    Layout.fillWidth: true
+                                    text: page.model.earliestTime
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 14
+                                }
+                                Label {
+                                    objectName: "earliest_content"
+                                    Layout.fillWidth: true
+                                    text: page.model.earliestContent
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 20
+                                    wrapMode: Text.Wrap
+                                }
+                            }
+                        }
+                    }
+
+                    Label {
+                        objectName: "quote"
+                        Layout.fillWidth: true
+                        text: page.model.quoteText
+                        textFormat: Text.PlainText
+                        font.pixelSize: 14
+                        wrapMode: Text.Wrap
+                    }
+
+                    // Its own height, so that the first post keeps the rest of the column.
+                    YearsChart {
+                        objectName: "years_chart"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: false
+                        Layout.preferredHeight: 200
+                        model: page.model.years
+                    }
+                    Label {
+                        objectName: "review_note"
+                        visible: text !== ""
+                        text: page.model.reviewNote
+                        font.pixelSize: 12
+                        color: "#757575"
+                    }
+                }
+
+                Pane {
+                    objectName: "ranking_card"
+                    anchors.left: firstPost.right
+                    anchors.leftMargin: 20
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    Material.elevation: 2
+                    Material.background: page.cardColour
+                    padding: 10
+
+                    Flickable {
+                        anchors.fill: parent
+                        clip: true
+                        contentHeight: rankingColumn.implicitHeight
+                        boundsBehavior: Flickable.StopAtBounds
+                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                        ColumnLayout {
+                            id: rankingColumn
+                            width: parent.width
+                            spacing: 8
+
+                            Label {
+                                Layout.alignment: Qt.AlignHCenter
+                                text: "好友交互排行榜"
+                                font.pixelSize: 18
+                                font.bold: true
+                            }
+
+                            Repeater {
+                                model: page.model.ranking
+
+                                RowLayout {
+                                    id: rankingRow
+                                    required property string position
+                                    required property string avatarUrl
+                                    required property string label
+
+                                    Layout.alignment: Qt.AlignHCenter
+                                    spacing: 8
+
+                                    Label {
+                                        id: positionLabel
+                                        text: rankingRow.position
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 14
+                                    }
+                                    CircleImage {
+                                        Layout.preferredWidth: 40
+                                        Layout.preferredHeight: 40
+                                        source: rankingRow.avatarUrl
+                                        backdrop: page.cardColour
+                                    }
+                                    Label {
+                                        objectName: "ranking_label"
+                                        Layout.maximumWidth: rankingColumn.width - 40
+                                                             - positionLabel.implicitWidth - 16
+                                        elide: Text.ElideRight
+                                        text: rankingRow.label
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 14
+                                    }
+                                }
+                            }
                         }
                     }
                 }
             }
         }
+    }
 
-        Item {
-            id: secondRow
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            readonly property real column: (width - 20) / 12
+    // The year page over the dashboard, made when a year is opened and dropped on "返回".
+    property Item reviewPage: null
 
-            ColumnLayout {
-                id: firstPost
-                objectName: "first_post"
-                anchors.left: parent.left
-                anchors.top: parent.top
-                anchors.bottom: parent.bottom
-                width: secondRow.column * 8
-                spacing: 10
+    function showReview() {
+        if (reviewPage)
+            reviewPage.destroy()
+        reviewPage = page.model.review
+            ? reviewComponent.createObject(page, { model: page.model.review })
+            : null
+    }
 
-                Label {
-                    text: "你发布的第一条说说是："
-                    font.pixelSize: 16
-                    font.bold: true
-                }
+    Connections {
+        target: page.model
+        function onReviewChanged() { page.showReview() }
+    }
 
-                Rectangle {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    radius: 5
-                    color: Material.color(Material.Grey, Material.Shade100)
-
-                    Flickable {
-                        anchors.fill: parent
-                        anchors.margins: 10
-                        clip: true
-                        contentHeight: postColumn.implicitHeight
-                        boundsBehavior: Flickable.StopAtBounds
-
-                        ColumnLayout {
-                            id: postColumn
-                            width: parent.width
-                            spacing: 6
-
-                            Label {
-                                objectName: "earliest_time"
-                                Layout.fillWidth: true
-                                text: page.model.earliestTime
-                                textFormat: Text.PlainText
-                                font.pixelSize: 14
-                            }
-                            Label {
-                                objectName: "earliest_content"
-                                Layout.fillWidth: true
-                                text: page.model.earliestContent
-                                textFormat: Text.PlainText
-                                font.pixelSize: 20
-                                wrapMode: Text.Wrap
-                            }
-                        }
-                    }
-                }
-
-                Label {
-                    objectName: "quote"
-                    Layout.fillWidth: true
-                    text: page.model.quoteText
-                    textFormat: Text.PlainText
-                    font.pixelSize: 14
-                    wrapMode: Text.Wrap
-                }
-
-                // Its own height, so that the first post keeps the rest of the column.
-                YearsChart {
-                    objectName: "years_chart"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: false
-                    Layout.preferredHeight: 200
-                    model: page.model.years
-                }
-            }
-
-            Pane {
-                objectName: "ranking_card"
-                anchors.left: firstPost.right
-                anchors.leftMargin: 20
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.bottom: parent.bottom
-                Material.elevation: 2
-                Material.background: page.cardColour
-                padding: 10
-
-                Flickable {
-                    anchors.fill: parent
-                    clip: true
-                    contentHeight: rankingColumn.implicitHeight
-                    boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-
-                    ColumnLayout {
-                        id: rankingColumn
-                        width: parent.width
-                        spacing: 8
-
-                        Label {
-                            Layout.alignment: Qt.AlignHCenter
-                            text: "好友交互排行榜"
-                            font.pixelSize: 18
-                            font.bold: true
-                        }
-
-                        Repeater {
-                            model: page.model.ranking
-
-                            RowLayout {
-                                id: rankingRow
-                                required property string position
-                                required property string avatarUrl
-                                required property string label
-
-                                Layout.alignment: Qt.AlignHCenter
-                                spacing: 8
-
-                                Label {
-                                    id: positionLabel
-                                    text: rankingRow.position
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 14
-                                }
-                                CircleImage {
-                                    Layout.preferredWidth: 40
-                                    Layout.preferredHeight: 40
-                                    source: rankingRow.avatarUrl
-                                    backdrop: page.cardColour
-                                }
-                                Label {
-                                    objectName: "ranking_label"
-                                    Layout.maximumWidth: rankingColumn.width - 40
-                                                         - positionLabel.implicitWidth - 16
-                                    elide: Text.ElideRight
-                                    text: rankingRow.label
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 14
-                                }
-                            }
-                        }
-                    }
-                }
-            }
+    Component {
+        id: reviewComponent
+        YearReviewPage {
+            anchors.fill: parent
+            onBack: page.model.closeReview()
         }
     }
 }

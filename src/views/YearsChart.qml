@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Loomhaven.Views
 
 // Posts per year as bars, the count above each bar and the year under it; a tap on a
-// year's bar shows that year's months, and "返回" the years again.
+// year's bar opens that year's review (a year without one shows its months, and "返回" the
+// years again).
 ColumnLayout {
     id: chart
 
@@ -28,7 +29,7 @@ ColumnLayout {
         }
         Label {
             visible: chart.model.selectedYear === 0 && !chart.model.empty
-            text: "点击柱子查看每月"
+            text: "点击柱子查看这一年"
             font.pixelSize: 12
             color: chart.labelColour
         }

@@ -1,6 +1,7 @@
 #include "views/summary_model.h"
 
 #include <QVariantMap>
+#include <algorithm>
 
 namespace loomhaven {
 
@@ -8,7 +9,9 @@ SummaryModel::SummaryModel(SummaryValues values, QObject* parent)
     : QObject(parent),
       values_(std::move(values)),
       ranking_(new RankingModel(values_.ranking, this)),
-      years_(new YearsChartModel({}, this)) {}
+      years_(new YearsChartModel({}, this)) {
+  connect_chart();
+}
 
 QString SummaryModel::avatarUrl() const { return QString::fromStdString(values_.avatar_url); }
 QString SummaryModel::username() const { return QString::fromStdString(values_.username); }
@@ -38,7 +41,47 @@ void SummaryModel::set_quote(const Quote& quote) {
 void SummaryModel::set_years(std::vector<YearPosts> years) {
   YearsChartModel* old = years_;
   years_ = new YearsChartModel(std::move(years), this);
+  connect_chart();
   emit yearsChanged();
+  old->deleteLater();
+}
+
+void SummaryModel::connect_chart() {
+  years_->set_review_years(review_years_);
+  connect(years_, &YearsChartModel::yearTapped, this, &SummaryModel::openYear);
+}
+
+void SummaryModel::set_memories(OnThisDayModel* on_this_day, std::vector<int> review_years,
+                                const QString& review_note, ReviewMaker make_review) {
+  OnThisDayModel* old = on_this_day_;
+  on_this_day_ = on_this_day;
+  if (on_this_day_ != nullptr) on_this_day_->setParent(this);
+  review_years_ = std::move(review_years);
+  review_note_ = review_note;
+  make_review_ = std::move(make_review);
+  years_->set_review_years(review_years_);
+  emit memoriesChanged();
+  if (old != nullptr) old->deleteLater();
+}
+
+void SummaryModel::openYear(int year) {
+  if (!make_review_ || !std::binary_search(review_years_.begin(), review_years_.end(), year)) {
+    return;
+  }
+  YearReviewModel* page = make_review_(year);
+  if (page == nullptr) return;
+  page->setParent(this);
+  YearReviewModel* old = review_;
+  review_ = page;
+  emit reviewChanged();
+  if (old != nullptr) old->deleteLater();
+}
+
+void SummaryModel::closeReview() {
+  if (review_ == nullptr) return;
+  YearReviewModel* old = review_;
+  review_ = nullptr;
+  emit reviewChanged();
   old->deleteLater();
 }
 

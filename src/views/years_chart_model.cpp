@@ -56,8 +56,18 @@ QString YearsChartModel::title() const {
 
 void YearsChartModel::tapBar(int index) {
   if (selected_year_ != 0 || index < 0 || static_cast<std::size_t>(index) >= years_.size()) return;
-  selected_year_ = years_[static_cast<std::size_t>(index)].year;
+  const int year = years_[static_cast<std::size_t>(index)].year;
+  if (std::binary_search(review_years_.begin(), review_years_.end(), year)) {
+    emit yearTapped(year);
+    return;
+  }
+  selected_year_ = year;
   emit barsChanged();
+}
+
+void YearsChartModel::set_review_years(std::vector<int> years) {
+  review_years_ = std::move(years);
+  std::sort(review_years_.begin(), review_years_.end());
 }
 
 void YearsChartModel::showYears() {

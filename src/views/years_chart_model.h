@@ -1,5 +1,6 @@
-// The summary's chart of posts (说说) per year: one bar per year with its count, and after
-// a tap on a bar that year's twelve months. Values only; the chart draws them.
+// The summary's chart of posts (说说) per year: one bar per year with its count. A tap on a
+// year that has a review asks for that year's page; on any other year it shows the
+// year's twelve months. Values only; the chart draws them.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
@@ -38,8 +39,12 @@ class YearsChartModel : public QObject {
   Q_INVOKABLE void tapBar(int index);
   Q_INVOKABLE void showYears();
 
+  // The years whose review a tap opens, oldest first.
+  void set_review_years(std::vector<int> years);
+
  signals:
   void barsChanged();
+  void yearTapped(int year);
 
  private:
   struct Bar {
@@ -49,6 +54,7 @@ class YearsChartModel : public QObject {
   std::vector<Bar> current_bars() const;
 
   std::vector<YearPosts> years_;
+  std::vector<int> review_years_;
   int selected_year_ = 0;
 };
 
