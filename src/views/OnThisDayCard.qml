@@ -15,11 +15,13 @@ Pane {
 
     objectName: "on_this_day_card"
     Material.elevation: 2
-    Material.background: card.cardColour
+    // Grey, so that the white cards stand out as they do on a list page.
+    Material.background: Material.color(Material.Grey, Material.Shade100)
     padding: 16
 
     ColumnLayout {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
         spacing: 8
 
         RowLayout {
@@ -36,9 +38,10 @@ Pane {
             }
         }
 
+        // As tall as the tallest card; sideways when the years do not fit.
         Flickable {
             Layout.fillWidth: true
-            Layout.fillHeight: true
+            Layout.preferredHeight: years.implicitHeight + 14
             visible: card.model !== null && !card.model.empty
             clip: true
             contentWidth: years.implicitWidth
@@ -49,8 +52,7 @@ Pane {
 
             Row {
                 id: years
-                height: parent.height
-                spacing: 24
+                spacing: 28
                 Repeater {
                     model: card.model ? card.model.years : []
                     Column {
@@ -69,6 +71,8 @@ Pane {
                             Repeater {
                                 model: year.modelData.cards
                                 delegate: MessageCard {
+                                    width: implicitWidth
+                                    height: implicitHeight
                                     actions: card.model.imageActions
                                 }
                             }

@@ -27,7 +27,8 @@ Item {
         anchors.fill: parent
         visible: page.model.review === null
         clip: true
-        contentHeight: Math.max(height, 1260)
+        // The first row, 那年今日 as tall as its cards, and the rest at a height of its own.
+        contentHeight: Math.max(height, 300 + memories.implicitHeight + 560 + 40)
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
@@ -131,8 +132,9 @@ Item {
             }
 
             OnThisDayCard {
+                id: memories
                 Layout.fillWidth: true
-                Layout.preferredHeight: 420
+                Layout.preferredHeight: implicitHeight
                 model: page.model.onThisDay
             }
 

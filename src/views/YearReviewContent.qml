@@ -181,26 +181,34 @@ ColumnLayout {
             columns: 25
             spacing: 3
             readonly property real cell: Math.max(6, (width - 40 - 24 * spacing) / 24)
+            // A row of hours above the seven days; a column of weekdays before the hours.
             Repeater {
-                model: 7 * 25
+                model: 8 * 25
                 Item {
                     id: slot
                     required property int index
-                    readonly property int day: Math.floor(index / 25)
+                    readonly property int day: Math.floor(index / 25) - 1
                     readonly property int hour: index % 25 - 1
-                    readonly property int count: hour < 0 ? 0
-                        : review.model.weekHours[day * 24 + hour]
+                    readonly property bool cell: day >= 0 && hour >= 0
+                    readonly property int count: cell ? review.model.weekHours[day * 24 + hour] : 0
                     width: hour < 0 ? 40 : week.cell
-                    height: week.cell
+                    height: day < 0 ? 16 : week.cell
                     Label {
-                        visible: slot.hour < 0
+                        visible: slot.hour < 0 && slot.day >= 0
                         anchors.verticalCenter: parent.verticalCenter
-                        text: review.weekdays[slot.day]
+                        text: slot.day >= 0 ? review.weekdays[slot.day] : ""
                         font.pixelSize: 12
                         color: review.labelColour
                     }
+                    Label {
+                        visible: slot.day < 0 && slot.hour >= 0 && slot.hour % 3 === 0
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: slot.hour
+                        font.pixelSize: 11
+                        color: review.labelColour
+                    }
                     Rectangle {
-                        visible: slot.hour >= 0
+                        visible: slot.cell
                         anchors.fill: parent
                         radius: 3
                         // Four shades above none, in quarters of the busiest hour.

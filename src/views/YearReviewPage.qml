@@ -68,10 +68,10 @@ Item {
     }
 
     // The picture's copy: laid out at the picture's width and drawn only when grabbed. It
-    // lies outside the page, where nothing shows it.
+    // lies far outside the window, where nothing shows it.
     Rectangle {
         id: shareCopy
-        x: -width - 100
+        x: -100000
         width: page.model.imageWidth
         height: shareContent.implicitHeight + 48
         color: "#F5F5F5"
