@@ -96,6 +96,38 @@ int run_offline_export(const Options& options, Environment& env) {
   return exit_code::success;
 }
 
+std::string reparse_text(const ReparseReport& report) {
+  std::string text = "已重新读取 " + std::to_string(report.answers) + " 份原始内容中的 " +
+                     std::to_string(report.messages) + " 条消息，其中 " +
+                     std::to_string(report.changed) + " 条有变化\n";
+  if (report.answers_missing > 0) {
+    text += std::to_string(report.answers_missing) +
+            " 份原始内容找不到或已损坏，其中的消息保持不变\n";
+  }
+  if (report.untraced > 0) {
+    text += std::to_string(report.untraced) + " 条消息来自开始保存原始内容之前的获取，保持不变\n";
+  }
+  return text;
+}
+
+int run_reparse(const Options& options, Environment& env) {
+  const std::filesystem::path base = base_folder(options, env.platform);
+  std::string error;
+  const auto chosen = chosen_archive(base, options.account, error);
+  if (!chosen) {
+    env.err.line(error);
+    return exit_code::failure;
+  }
+  try {
+    Archive archive(chosen->file);
+    write_printable(env.out, reparse_text(reparse_archive(archive, env.endpoints)));
+  } catch (const ArchiveError& e) {
+    env.err.line(e.what());
+    return exit_code::failure;
+  }
+  return exit_code::success;
+}
+
 int run_status(const Options& options, Environment& env) {
   const std::filesystem::path base = base_folder(options, env.platform);
   const std::vector<AccountArchive> archives = archives_under(base);

@@ -59,6 +59,7 @@ enum class HarvestOutcome {
   pages_lost,     // some pages brought nothing; the others were kept
   stopped,        // the service refused too often; what came is kept
   login_expired,  // the service answered as to a logged-out caller; what came is kept
+  format_changed,  // a page's items were not recognised: the service changed its markup
   cancelled,      // logout or close: nothing after the cancellation
   interrupted,    // the person stopped it: what came is kept, the lists show all that is held
   failed,         // an error ended the harvest before its end
@@ -67,7 +68,7 @@ enum class HarvestOutcome {
 struct HarvestEnd {
   HarvestOutcome outcome = HarvestOutcome::complete;
   long long pages_lost = 0;
-  // What went wrong, for a failed harvest.
+  // What went wrong, for a failed harvest and one that met a page it could not read.
   std::string error;
 };
 

@@ -273,7 +273,8 @@ std::string FeedGenerator::markup(const Plan& p) const {
       item.has_author ? origin_ + "/g?b=qq&nk=" + item.author_uin + "&s=100" : origin_ + "/50";
   std::string html;
   html.reserve(1200);
-  html += "<li class=\"f-single f-s-s\"><div class=\"f-single-head f-aside\">";
+  html += changed_markup_ ? "<li class=\"f-single f-s-s f-v2\">" : "<li class=\"f-single f-s-s\">";
+  html += "<div class=\"f-single-head f-aside\">";
   html += "<div class=\"user-pto\"><a class=\"f-head\"><img src=" + attribute(avatar) +
           " alt=\"\"></a></div><div class=\"user-info\"><div class=\"f-nick\">";
   if (item.has_author) {

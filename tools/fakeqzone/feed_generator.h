@@ -34,6 +34,8 @@ class FeedGenerator {
   void set_read_at(std::optional<long long> minute) { read_at_ = minute; }
   // The traps of a real account (see Options::repeats).
   void set_repeats(bool on) { repeats_ = on; }
+  // Items marked up with a class string the client does not know (Options::changed_markup).
+  void set_changed_markup(bool on) { changed_markup_ = on; }
 
  private:
   struct Plan;
@@ -48,6 +50,7 @@ class FeedGenerator {
   std::string origin_;
   std::optional<long long> read_at_;
   bool repeats_ = false;
+  bool changed_markup_ = false;
 };
 
 // The feed's script-string escaping: markup characters as \xNN, "/" as "\/", the rest
