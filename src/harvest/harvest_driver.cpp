@@ -25,11 +25,12 @@ void report_end(ServiceContext& ctx, const HarvestEnd& end) {
   if (const auto report = end_report(end)) ctx.status.log(report->text, report->type);
 }
 
-// The context keeps the feed's answers in the sink's log for as long as the harvest runs.
+// The context keeps the feed's answers in the sink's log, when it has one, for as long as
+// the harvest runs.
 class AnswersKeptBy {
  public:
   AnswersKeptBy(ServiceContext& ctx, AnswerLog* log) : ctx_(ctx), before_(ctx.answers) {
-    ctx_.answers = log;
+    if (log != nullptr) ctx_.answers = log;
   }
   ~AnswersKeptBy() { ctx_.answers = before_; }
   AnswersKeptBy(const AnswersKeptBy&) = delete;

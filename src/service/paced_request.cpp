@@ -100,6 +100,9 @@ long long get_message_count(ServiceContext& ctx, WaitListener* waits) {
       ctx.status.log("获取消息列表数量中... 当前 - Total: " + std::to_string(mid), status::info);
     } catch (const LoginExpired&) {
       throw;
+    } catch (const AnswerNotKept&) {
+      // Going on would take answers that cannot be kept.
+      throw;
     } catch (const std::exception& e) {
       if (ctx.cancel.cancelled()) return mid;
       if (ctx.debug) ctx.status.log(e.what(), status::error);

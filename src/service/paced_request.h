@@ -26,7 +26,7 @@ std::optional<FeedAnswer> get_message(ServiceContext& ctx, long long start, long
 // The largest offset whose answer still held "img" (-1 for an empty feed, at most
 // ctx.deepest_offset); 0 when is_stop was found raised; the failed step's midpoint after a failure
 // or a cancellation. LoginExpired passes through: the answers after it say nothing of the
-// feed's size.
+// feed's size; so does AnswerNotKept.
 long long get_message_count(ServiceContext& ctx, WaitListener* waits = nullptr);
 
 }  // namespace loomhaven
