@@ -15,9 +15,10 @@ namespace {
 // ".warc.gz" files asks for; inflate takes that wrapper alone.
 constexpr int gzip_window_bits = 15 + 16;
 
-// Level 6 (zlib's default) keeps a feed page of 150 KB at about a fifth of its size in
-// a few milliseconds; the answers come seconds apart, so the higher levels' extra time
-// would buy a few per cent at most.
+// Level 6, zlib's default: a generated feed page of 150 KB shrinks to 6% in 0.6 ms, and
+// text that never repeats (random Chinese characters, the worst case) to half in 5 ms.
+// Level 1 saves half of that time for a third more bytes, level 9 costs two or three
+// times as long for a few per cent less; with answers seconds apart, neither is worth it.
 constexpr int compression_level = 6;
 
 constexpr std::size_t read_piece = std::size_t{64} << 10;

@@ -62,6 +62,36 @@ bool write_all_at(int fd, std::string_view bytes, std::int64_t offset) {
   return true;
 }
 
+// The run's file, created in `dir` under the first free name; its name is set in `name`.
+raw::Descriptor claim_file(int dir, const std::filesystem::path& folder, const std::string& stamp,
+                           std::string& name) {
+  for (int run = 1; run <= max_same_second_runs; ++run) {
+    name = file_name_for(stamp, run);
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            private_file_mode);
+    if (fd >= 0) return raw::Descriptor(fd);
+    if (errno != EEXIST) throw failure(errno, folder / name);
+  }
+  throw failure(EEXIST, folder / file_name_for(stamp, 1));
+}
+
+// Writes the warcinfo record at the file's start and returns its length.
+std::int64_t write_warcinfo(int fd, const std::filesystem::path& path, double run_start_unix,
+                            const std::string& record_id) {
+  // The umask may have taken bits from the mode asked for; set it whole.
+  if (::fchmod(fd, private_file_mode) != 0) throw failure(errno, path);
+  const raw::WarcFields fields = {
+      {"WARC-Type", "warcinfo"},
+      {"WARC-Date", raw::warc_date(run_start_unix)},
+      {"WARC-Record-ID", record_id},
+      {"WARC-Filename", path.filename().string()},
+      {"Content-Type", "application/warc-fields"},
+  };
+  const std::string member = raw::gzip_member(raw::warc_record(fields, warcinfo_block()));
+  if (!write_all_at(fd, member, 0) || ::fdatasync(fd) != 0) throw failure(errno, path);
+  return static_cast<std::int64_t>(member.size());
+}
+
 }  // namespace
 
 std::unique_ptr<WarcAnswerLog> WarcAnswerLog::open(const std::filesystem::path& account_folder,
@@ -74,53 +104,28 @@ std::unique_ptr<WarcAnswerLog> WarcAnswerLog::open(const std::filesystem::path& 
       ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (dir.get() < 0) throw failure(errno, folder);
 
-  const std::string stamp = raw::file_stamp(run_start_unix);
   std::string name;
-  int fd = -1;
-  for (int run = 1; fd < 0; ++run) {
-    if (run > max_same_second_runs) throw failure(EEXIST, folder / file_name_for(stamp, 1));
-    name = file_name_for(stamp, run);
-    fd = ::openat(dir.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  private_file_mode);
-    if (fd < 0 && errno != EEXIST) throw failure(errno, folder / name);
-  }
-  raw::Descriptor file(fd);
-  // The umask may have taken bits from the mode asked for; set it whole.
-  if (::fchmod(file.get(), private_file_mode) != 0) {
-    const int error = errno;
-    ::unlinkat(dir.get(), name.c_str(), 0);
-    throw failure(error, folder / name);
-  }
-
+  raw::Descriptor file = claim_file(dir.get(), folder, raw::file_stamp(run_start_unix), name);
   std::string warcinfo_id;
+  std::int64_t end = 0;
   try {
     warcinfo_id = raw::new_record_id();
-    const raw::WarcFields fields = {
-        {"WARC-Type", "warcinfo"},
-        {"WARC-Date", raw::warc_date(run_start_unix)},
-        {"WARC-Record-ID", warcinfo_id},
-        {"WARC-Filename", name},
-        {"Content-Type", "application/warc-fields"},
-    };
-    const std::string member = raw::gzip_member(raw::warc_record(fields, warcinfo_block()));
-    if (!write_all_at(file.get(), member, 0) || ::fdatasync(file.get()) != 0) {
-      throw failure(errno, folder / name);
-    }
+    end = write_warcinfo(file.get(), folder / name, run_start_unix, warcinfo_id);
     // The archive will name this file in its next commit: its entry in the folder must be
     // on the disk by then too.
     if (::fsync(dir.get()) != 0) throw failure(errno, folder);
-  } catch (const std::exception& e) {
+  } catch (const AnswerNotKept&) {
     // Nothing refers to the file yet: a run that cannot write leaves no empty one behind.
     ::unlinkat(dir.get(), name.c_str(), 0);
-    if (dynamic_cast<const AnswerNotKept*>(&e) != nullptr) throw;
+    throw;
+  } catch (const std::runtime_error& e) {
+    ::unlinkat(dir.get(), name.c_str(), 0);
     throw failure(e.what());
   }
 
   std::unique_ptr<WarcAnswerLog> log(
       new WarcAnswerLog(file.release(), folder / name, std::move(warcinfo_id)));
-  struct stat info {};
-  if (::fstat(log->fd_, &info) != 0) throw failure(errno, log->path_);
-  log->end_ = info.st_size;
+  log->end_ = end;
   return log;
 }
 

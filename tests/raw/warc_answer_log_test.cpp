@@ -176,6 +176,18 @@ TEST(WarcAnswerLog, AFailedWriteLeavesTheFileAsItWasAndTheNextAnswerFollowsIt) {
   EXPECT_EQ(kept_records(log->file_path()).size(), 3u);
 }
 
+TEST(WarcAnswerLog, ARunWhoseFileCannotBeStartedLeavesNoFileBehind) {
+  testing::TempDir account;
+  {
+    const testing::FileSizeLimit full_disk(100);
+    EXPECT_THROW(WarcAnswerLog::open(account.path(), testing::run_start), AnswerNotKept);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(account.path() / "raw"));
+  // The name is free again for the next try.
+  EXPECT_EQ(WarcAnswerLog::open(account.path(), testing::run_start)->file_name(),
+            "20261217T180000Z.warc.gz");
+}
+
 TEST(WarcAnswerLog, AnAnswerNoRecordCanHoldIsRefusedAndNothingWritten) {
   struct Case {
     std::string name;
