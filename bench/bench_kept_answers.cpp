@@ -139,8 +139,8 @@ void page_work(benchmark::State& bench, bool keep) {
       Archive archive(Archive::file_in(folder));
       ArchivePageSink sink(archive, endpoints);
       const HarvestPlan plan =
-          sink.begin(HarvestStart{false, fetched.now_local(), fetched.unix_seconds(), "123456789",
-                                  std::string{"小明"}});
+          sink.begin(HarvestStart{false, fetched.now_local(), "123456789", std::string{"小明"},
+                                  fetched.unix_seconds()});
       AnswerLog* log = sink.answer_log();
       HttpResponse response;
       response.status = 200;

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "raw/kept_answers.h"
+#include "raw/torn_tail.h"
+
 namespace loomhaven {
 
 namespace {

@@ -126,7 +126,7 @@ CREATE TABLE answers (
   record_length INTEGER NOT NULL,
   fetched_at INTEGER NOT NULL
 );
-ALTER TABLE messages ADD COLUMN answer INTEGER REFERENCES answers (id);
+ALTER TABLE messages ADD COLUMN answer INTEGER;
 ALTER TABLE messages ADD COLUMN answer_item INTEGER;
 CREATE INDEX messages_by_answer ON messages (answer);
 )sql";

@@ -94,8 +94,8 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
     const UserPtr user = ctx.state.login_user();
     if (!user) throw std::runtime_error("没有登录用户");
     const HarvestPlan plan = sink.begin(HarvestStart{options.full, ctx.clock.now_local(),
-                                                      ctx.clock.unix_seconds(), user->uin,
-                                                      user->username});
+                                                      user->uin, user->username,
+                                                      ctx.clock.unix_seconds()});
     begun = true;
     const AnswersKeptBy answers_kept(ctx, sink.answer_log());
     listener.begun(HarvestBegin{harvest_mode(plan), plan.held_items});

@@ -46,10 +46,10 @@ struct HarvestStart {
   // A new walk over the whole feed, whatever is held.
   bool full = false;
   DateTime now;
-  // The same moment on the Unix clock: the run's kept answers are named by it.
-  double unix_now = 0;
   std::string uin;
   std::optional<std::string> nickname;
+  // The same moment as `now` on the Unix clock: the run's kept answers are named by it.
+  double unix_now = 0;
 };
 
 // Where a page was read and where its walk goes on from.

@@ -51,6 +51,12 @@ std::optional<StoredAnswer> stored_answer_of(const raw::WarcRecordView& record) 
 
 }  // namespace
 
+std::optional<std::filesystem::path> kept_answers_file(const std::filesystem::path& account_folder,
+                                                       std::string_view name) {
+  if (!is_warc_file_name(name)) return std::nullopt;
+  return account_folder / account_files::raw_answers / name;
+}
+
 std::optional<StoredAnswer> read_kept_answer(const std::filesystem::path& account_folder,
                                              const KeptAnswer& where) {
   if (!is_warc_file_name(where.file) || where.offset < 0 || where.length <= 0 ||

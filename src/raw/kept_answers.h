@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "service/answer_log.h"
@@ -44,6 +45,12 @@ struct KeptRecord {
 // Every complete record of one WARC file in order, damaged stretches stepped over (for
 // tests and tools). Throws FileError when the file cannot be opened (a link is refused).
 std::vector<KeptRecord> kept_records(const std::filesystem::path& warc_file);
+
+// raw/`name` in the account's folder when `name` is one the writer could have given (one
+// plain name ending ".warc.gz"), nothing otherwise: a name read from an archive must not
+// lead anywhere else.
+std::optional<std::filesystem::path> kept_answers_file(const std::filesystem::path& account_folder,
+                                                       std::string_view name);
 
 struct KeptAnswersSize {
   int files = 0;

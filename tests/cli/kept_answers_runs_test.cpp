@@ -46,7 +46,7 @@ class KeptAnswersRun : public ArchiveRun {
   }
 
   void sql(const std::string& statement) {
-    sqlite::Database db(Archive::file_in(folder()));
+    sqlite::Database db(Archive::file_in(folder()).string(), SQLITE_OPEN_READWRITE);
     db.execute(statement);
   }
 };
