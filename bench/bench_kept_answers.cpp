@@ -138,9 +138,8 @@ void page_work(benchmark::State& bench, bool keep) {
     {
       Archive archive(Archive::file_in(folder));
       ArchivePageSink sink(archive, endpoints);
-      const HarvestPlan plan =
-          sink.begin(HarvestStart{false, fetched.now_local(), "123456789", std::string{"小明"},
-                                  fetched.unix_seconds()});
+      const HarvestPlan plan = sink.begin(HarvestStart{
+          false, fetched.now_local(), "123456789", std::string{"小明"}, fetched.unix_seconds()});
       AnswerLog* log = sink.answer_log();
       HttpResponse response;
       response.status = 200;
@@ -187,9 +186,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   using loomhaven::figures;
-  std::printf("\nKept answers of a first harvest of %d items: %.0f bytes per message on disk "
-              "(the double sends %.0f bytes per item)\n",
-              loomhaven::account_items, figures.bytes_per_message, figures.served_bytes_per_item);
+  std::printf(
+      "\nKept answers of a first harvest of %d items: %.0f bytes per message on disk "
+      "(the double sends %.0f bytes per item)\n",
+      loomhaven::account_items, figures.bytes_per_message, figures.served_bytes_per_item);
   if (figures.cpu_ms_page > 0) {
     std::printf("CPU per page: %.2f ms read and committed, %.2f ms kept too: +%.1f %%\n",
                 figures.cpu_ms_page, figures.cpu_ms_page_kept,

@@ -31,9 +31,9 @@ std::vector<NotedAnswer> noted_answers(sqlite::Database& db) {
       "WHERE EXISTS (SELECT 1 FROM messages WHERE answer = a.id) ORDER BY id");
   std::vector<NotedAnswer> answers;
   while (statement.step()) {
-    answers.push_back(NotedAnswer{statement.int64(0),
-                                  KeptAnswer{statement.text(1), statement.int64(2),
-                                             statement.int64(3), from_micros(statement.int64(4))}});
+    answers.push_back(NotedAnswer{
+        statement.int64(0), KeptAnswer{statement.text(1), statement.int64(2), statement.int64(3),
+                                       from_micros(statement.int64(4))}});
   }
   return answers;
 }
@@ -120,8 +120,8 @@ ReparseReport reparse_archive(Archive& archive, const Endpoints& endpoints,
           continue;
         }
         ++report.messages;
-        const MessageFields now =
-            refreshed(record.fields, message_fields(page.items[static_cast<std::size_t>(record.item)]));
+        const MessageFields now = refreshed(
+            record.fields, message_fields(page.items[static_cast<std::size_t>(record.item)]));
         if (now.author_uin) person.bind(1, *now.author_uin).bind(2, now.author_name).run();
         if (now == record.fields) continue;
         ++report.changed;

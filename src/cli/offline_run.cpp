@@ -1,5 +1,8 @@
 #include "cli/offline_run.h"
 
+#include <array>
+#include <cstdio>
+
 #include "archive/archive_listing.h"
 #include "archive/archive_page_sink.h"
 #include "cli/archive_folders.h"
@@ -16,6 +19,14 @@ namespace {
 
 std::string time_or_none(const std::optional<DateTime>& time) {
   return time ? time->to_text_seconds() : std::string{"无"};
+}
+
+std::string kept_answers_text(const KeptAnswersSize& kept) {
+  if (kept.files == 0) return "无";
+  std::array<char, 32> megabytes{};
+  std::snprintf(megabytes.data(), megabytes.size(), "%.1f",
+                static_cast<double>(kept.bytes) / (1024.0 * 1024.0));
+  return std::to_string(kept.files) + " 个文件，共 " + megabytes.data() + " MB";
 }
 
 std::string range_text(const OpenRange& range) {
@@ -58,6 +69,7 @@ std::string status_text(const ArchiveStatistics& stats) {
     text += "尚未获取的范围:\n";
     for (const OpenRange& range : stats.open_ranges) text += "  " + range_text(range) + "\n";
   }
+  text += "保存的原始内容: " + kept_answers_text(stats.kept_answers) + "\n";
   return text;
 }
 
@@ -101,8 +113,8 @@ std::string reparse_text(const ReparseReport& report) {
                      std::to_string(report.messages) + " 条消息，其中 " +
                      std::to_string(report.changed) + " 条有变化\n";
   if (report.answers_missing > 0) {
-    text += std::to_string(report.answers_missing) +
-            " 份原始内容找不到或已损坏，其中的消息保持不变\n";
+    text +=
+        std::to_string(report.answers_missing) + " 份原始内容找不到或已损坏，其中的消息保持不变\n";
   }
   if (report.untraced > 0) {
     text += std::to_string(report.untraced) + " 条消息来自开始保存原始内容之前的获取，保持不变\n";

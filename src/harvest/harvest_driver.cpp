@@ -93,9 +93,8 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
   try {
     const UserPtr user = ctx.state.login_user();
     if (!user) throw std::runtime_error("没有登录用户");
-    const HarvestPlan plan = sink.begin(HarvestStart{options.full, ctx.clock.now_local(),
-                                                      user->uin, user->username,
-                                                      ctx.clock.unix_seconds()});
+    const HarvestPlan plan = sink.begin(HarvestStart{options.full, ctx.clock.now_local(), user->uin,
+                                                     user->username, ctx.clock.unix_seconds()});
     begun = true;
     const AnswersKeptBy answers_kept(ctx, sink.answer_log());
     listener.begun(HarvestBegin{harvest_mode(plan), plan.held_items});
@@ -125,8 +124,8 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
       return after_cancel(ctx, sink, options);
     }
 
-    HarvestEnd end = format_changed ? ended(HarvestOutcome::format_changed, 0, *format_changed)
-                     : login_expired            ? ended(HarvestOutcome::login_expired)
+    HarvestEnd end = format_changed  ? ended(HarvestOutcome::format_changed, 0, *format_changed)
+                     : login_expired ? ended(HarvestOutcome::login_expired)
                      : ctx.state.is_stop.load() ? ended(HarvestOutcome::stopped)
                      : walker.pages_lost() > 0
                          ? ended(HarvestOutcome::pages_lost, walker.pages_lost())

@@ -5,7 +5,8 @@ namespace loomhaven {
 bool shows_results(const HarvestEnd& end) {
   return end.outcome == HarvestOutcome::complete || end.outcome == HarvestOutcome::pages_lost ||
          end.outcome == HarvestOutcome::stopped || end.outcome == HarvestOutcome::login_expired ||
-         end.outcome == HarvestOutcome::format_changed || end.outcome == HarvestOutcome::interrupted;
+         end.outcome == HarvestOutcome::format_changed ||
+         end.outcome == HarvestOutcome::interrupted;
 }
 
 std::string harvest_begin_text(const HarvestBegin& begin) {

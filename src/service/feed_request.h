@@ -23,7 +23,6 @@ struct FeedAnswer : HttpResponse {
 
 // The response as it came, whatever its status; nothing when the request itself failed
 // (silently). Throws LoginMissing before sending anything when the login is unusable.
-std::optional<FeedAnswer> get_message_unsafe(ServiceContext& ctx, long long start,
-                                             long long count);
+std::optional<FeedAnswer> get_message_unsafe(ServiceContext& ctx, long long start, long long count);
 
 }  // namespace loomhaven

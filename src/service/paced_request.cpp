@@ -32,7 +32,7 @@ long long halve_down(long long x) { return x >= 0 ? x / 2 : -((-x + 1) / 2); }
 // Five attempts; the stop flag goes up before the fifth of the last round, whatever that
 // attempt brings.
 std::optional<FeedAnswer> one_round(ServiceContext& ctx, long long start, long long count,
-                                      bool last_round, WaitListener* waits) {
+                                    bool last_round, WaitListener* waits) {
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (ctx.cancel.cancelled()) return std::nullopt;
     if (attempt == attempts && last_round) {
@@ -59,7 +59,7 @@ std::optional<FeedAnswer> one_round(ServiceContext& ctx, long long start, long l
 }  // namespace
 
 std::optional<FeedAnswer> get_message(ServiceContext& ctx, long long start, long long count,
-                                        WaitListener* waits) {
+                                      WaitListener* waits) {
   using std::chrono::milliseconds;
   const milliseconds patience = ctx.patience;
   milliseconds waited{0};

@@ -21,7 +21,7 @@ namespace loomhaven {
 // begins. Every answer it sees, refused ones too, goes to the context's answer log first
 // (AnswerNotKept passes through); the one returned says where it was kept.
 std::optional<FeedAnswer> get_message(ServiceContext& ctx, long long start, long long count,
-                                        WaitListener* waits = nullptr);
+                                      WaitListener* waits = nullptr);
 
 // The largest offset whose answer still held "img" (-1 for an empty feed, at most
 // ctx.deepest_offset); 0 when is_stop was found raised; the failed step's midpoint after a failure

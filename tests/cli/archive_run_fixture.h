@@ -40,7 +40,7 @@ inline Options status_of(const fs::path& base) {
 
 // Names alike, and each file byte for byte (the name of a differing one, not its bytes).
 inline void expect_same_files(const std::map<std::string, std::string>& actual,
-                       const std::map<std::string, std::string>& expected) {
+                              const std::map<std::string, std::string>& expected) {
   std::vector<std::string> names, expected_names;
   for (const auto& [name, bytes] : actual) names.push_back(name);
   for (const auto& [name, bytes] : expected) expected_names.push_back(name);
@@ -70,7 +70,9 @@ inline std::size_t requests_with(const fakeqzone::FakeQzone& fake, std::string_v
   return n;
 }
 
-inline std::size_t page_requests(const fakeqzone::FakeQzone& fake) { return requests_with(fake, "100"); }
+inline std::size_t page_requests(const fakeqzone::FakeQzone& fake) {
+  return requests_with(fake, "100");
+}
 
 // The pages after the first one (the account has three): where a run is ended.
 inline constexpr int later_pages[] = {1, 2};

@@ -21,11 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::account;
 using testing::account_options;
-using testing::later_pages;
 using testing::ArchiveRun;
+using testing::expect_same_files;
 using testing::export_files;
 using testing::export_into;
-using testing::expect_same_files;
+using testing::later_pages;
 using testing::page_requests;
 using testing::read_file;
 using testing::requests_with;

@@ -456,8 +456,7 @@ TEST(HarvestDriver, APageWhoseEntriesYieldNoItemEndsTheHarvestAsFormatChanged) {
     bool answers_kept;
     const char* report;
   } cases[] = {
-      {"answers kept",
-       true,
+      {"answers kept", true,
        "页面格式可能已改变：第 1 页的内容没有被识别，原始内容已保存，请更新 Loomhaven"},
       {"answers not kept", false, "页面格式可能已改变：第 1 页的内容没有被识别，请更新 Loomhaven"},
   };

@@ -11,26 +11,15 @@
 #include "raw_fixtures.h"
 #include "service/base64.h"
 #include "support/temp_files.h"
+#include "warc_checker.h"
 
 namespace loomhaven {
 namespace {
 
 using testing::answer_with;
+using testing::check_warc;
+using testing::CheckRun;
 using testing::seen;
-
-struct CheckRun {
-  int status = -1;
-  std::string errors;
-};
-
-CheckRun check_warc(const std::filesystem::path& warc, const std::filesystem::path& expected,
-                    const std::filesystem::path& errors) {
-  const std::string command = std::string("'") + LOOMHAVEN_NODE + "' '" + LOOMHAVEN_WARC_CHECKER +
-                              "' '" + warc.string() + "' '" + expected.string() +
-                              "' >/dev/null 2>'" + errors.string() + "'";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::file_bytes(errors)};
-}
 
 std::string json_of(const std::vector<std::pair<std::string, HttpResponse>>& answers) {
   nlohmann::json list = nlohmann::json::array();

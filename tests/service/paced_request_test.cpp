@@ -138,8 +138,7 @@ TEST(PacedRequest, EveryAnswerSeenIsKeptUnderAnAddressWithoutTokens) {
     EXPECT_EQ(kept.address.find("g_tk"), std::string::npos) << kept.address;
     EXPECT_EQ(kept.address.find(g_tk), std::string::npos) << kept.address;
     EXPECT_EQ(kept.address.find("secret-key"), std::string::npos) << kept.address;
-    EXPECT_NE(kept.address.find("offset=300&set=0&count=100"), std::string::npos)
-        << kept.address;
+    EXPECT_NE(kept.address.find("offset=300&set=0&count=100"), std::string::npos) << kept.address;
   }
 }
 

@@ -20,8 +20,8 @@ class RecordingAnswerLog final : public AnswerLog {
 
   KeptAnswer keep(const SeenAnswer& answer) override {
     if (fail) throw AnswerNotKept("原始内容无法保存：磁盘已满");
-    kept.push_back({answer.address, answer.response->status, answer.response->body,
-                    answer.fetched_local});
+    kept.push_back(
+        {answer.address, answer.response->status, answer.response->body, answer.fetched_local});
     const auto index = static_cast<std::int64_t>(kept.size() - 1);
     return KeptAnswer{"run.warc.gz", index * 1000, 1000, answer.fetched_local};
   }
