@@ -12,10 +12,10 @@
 #include <random>
 
 #include "archive/archive_page_sink.h"
+#include "bench_doubles.h"
 #include "fakeqzone/fake_qzone.h"
 #include "harvest/feed_page.h"
 #include "harvest/harvest_driver.h"
-#include "no_waiting.h"
 #include "raw/kept_answers.h"
 #include "raw/warc_answer_log.h"
 #include "service/curl_http_client.h"
@@ -27,22 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr int account_items = 10000;
 constexpr int pages = account_items / 100;
-
-class SilentStatus final : public StatusSink {
- protected:
-  void report(std::string_view, std::string_view) override {}
-};
-
-class Quiet final : public HarvestListener, public ClientStorage {
- public:
-  void set_number(const std::string&, long long) override {}
-};
-
-double thread_cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 fs::path scratch_folder(const char* what) {
   std::random_device device;
@@ -73,7 +57,7 @@ void BM_KeptAnswersOfAFirstHarvest(benchmark::State& bench) {
     PageSession session;
     SessionState state;
     SilentStatus status;
-    Quiet quiet;
+    QuietHarvest quiet;
     NoWaiting fast;
     Cancellation never;
     session.store_user_cookies_once(fake.login_cookies());

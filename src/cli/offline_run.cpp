@@ -29,6 +29,15 @@ std::string kept_answers_text(const KeptAnswersSize& kept) {
   return std::to_string(kept.files) + " 个文件，共 " + megabytes.data() + " MB";
 }
 
+// The archive under the base folder that --account names (or the only one), or nothing
+// after saying why.
+std::optional<AccountArchive> archive_asked_for(const Options& options, Environment& env) {
+  std::string error;
+  auto chosen = chosen_archive(base_folder(options, env.platform), options.account, error);
+  if (!chosen) env.err.line(error);
+  return chosen;
+}
+
 std::string range_text(const OpenRange& range) {
   const std::string from = "第 " + std::to_string(range.from_offset / 100) + " 页（偏移 " +
                            std::to_string(range.from_offset) + "）";
@@ -74,13 +83,8 @@ std::string status_text(const ArchiveStatistics& stats) {
 }
 
 int run_offline_export(const Options& options, Environment& env) {
-  const std::filesystem::path base = base_folder(options, env.platform);
-  std::string error;
-  const auto chosen = chosen_archive(base, options.account, error);
-  if (!chosen) {
-    env.err.line(error);
-    return exit_code::failure;
-  }
+  const auto chosen = archive_asked_for(options, env);
+  if (!chosen) return exit_code::failure;
   TerminalStatus status(env.err, env.clock);
   try {
     Archive archive(chosen->file);
@@ -123,13 +127,8 @@ std::string reparse_text(const ReparseReport& report) {
 }
 
 int run_reparse(const Options& options, Environment& env) {
-  const std::filesystem::path base = base_folder(options, env.platform);
-  std::string error;
-  const auto chosen = chosen_archive(base, options.account, error);
-  if (!chosen) {
-    env.err.line(error);
-    return exit_code::failure;
-  }
+  const auto chosen = archive_asked_for(options, env);
+  if (!chosen) return exit_code::failure;
   try {
     Archive archive(chosen->file);
     write_printable(env.out, reparse_text(reparse_archive(archive, env.endpoints)));
