@@ -19,6 +19,7 @@
 #include "raw/kept_answers.h"
 #include "raw/warc_answer_log.h"
 #include "service/curl_http_client.h"
+#include "service/feed_request.h"
 
 namespace loomhaven {
 namespace {
