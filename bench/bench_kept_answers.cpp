@@ -39,7 +39,7 @@ struct Figures {
   double bytes_per_message = 0;
   double served_bytes_per_item = 0;
   double cpu_ms_page = 0;
-  double cpu_ms_page_kept = 0;
+  double cpu_ms_keep = 0;
 } figures;
 
 // One first harvest of the whole account through the archive, the answers kept; then what
@@ -110,15 +110,17 @@ const std::vector<std::string>& page_bodies() {
   return bodies;
 }
 
-// A page's work in a harvest, every page of the account into a new archive: read into
-// items, kept (when asked), committed. The CPU time per page, of this thread.
-void page_work(benchmark::State& bench, bool keep) {
+// A page's work in a harvest, every page of the account into a new archive: kept, read
+// into items, committed, as the walk does it. The thread's CPU time of the keeping and of
+// the rest are taken apart within the same pages, so that the load of the machine weighs
+// on both alike.
+void BM_PageKeptReadAndCommitted(benchmark::State& bench) {
   const std::vector<std::string>& bodies = page_bodies();
   const Endpoints endpoints = Endpoints::all_at("http://127.0.0.1:1");
   const StoppedClock fetched(DateTime{2024, 5, 21, 9, 0, 0}, 1716282000.0);
-  double cpu = 0;
+  double keeping = 0;
+  double rest = 0;
   for (auto _ : bench) {
-    bench.PauseTiming();
     const fs::path folder = scratch_folder("page");
     {
       Archive archive(Archive::file_in(folder));
@@ -130,38 +132,33 @@ void page_work(benchmark::State& bench, bool keep) {
       response.status = 200;
       response.charset = "utf-8";
       response.content_type = "application/javascript; charset=utf-8";
-      bench.ResumeTiming();
-      const double c0 = thread_cpu_ms();
       for (int i = 0; i < pages; ++i) {
-        const auto& body = bodies[static_cast<std::size_t>(i)];
-        std::optional<KeptAnswer> kept;
-        if (keep) {
-          response.body = body;
-          kept = log->keep(SeenAnswer{"http://127.0.0.1/feeds?offset=" + std::to_string(i * 100),
-                                      &response, fetched.unix_seconds(), fetched.now_local()});
-        }
-        const FeedPageRead page = read_feed_answer(body, fetched, endpoints);
+        response.body = bodies[static_cast<std::size_t>(i)];
+        const double c0 = thread_cpu_ms();
+        const KeptAnswer kept =
+            log->keep(SeenAnswer{"http://127.0.0.1/feeds?offset=" + std::to_string(i * 100),
+                                 &response, fetched.unix_seconds(), fetched.now_local()});
+        const double c1 = thread_cpu_ms();
+        const FeedPageRead page = read_feed_answer(response.body, fetched, endpoints);
         sink.put_page(PagePlace{plan.walks.front().id, i * 100LL, (i + 1) * 100LL, i > 0, kept},
                       page.items);
+        const double c2 = thread_cpu_ms();
+        keeping += c1 - c0;
+        rest += c2 - c1;
       }
-      cpu += thread_cpu_ms() - c0;
-      bench.PauseTiming();
     }
     std::error_code ec;
     fs::remove_all(folder, ec);
-    bench.ResumeTiming();
   }
-  const double per_page = cpu / (static_cast<double>(bench.iterations()) * pages);
-  (keep ? figures.cpu_ms_page_kept : figures.cpu_ms_page) = per_page;
-  bench.counters["cpu_ms_per_page"] = per_page;
+  const auto n = static_cast<double>(bench.iterations()) * pages;
+  figures.cpu_ms_page = rest / n;
+  figures.cpu_ms_keep = keeping / n;
+  bench.counters["read_and_commit_cpu_ms"] = figures.cpu_ms_page;
+  bench.counters["keep_cpu_ms"] = figures.cpu_ms_keep;
 }
 
-void BM_PageReadAndCommitted(benchmark::State& bench) { page_work(bench, false); }
-void BM_PageReadKeptAndCommitted(benchmark::State& bench) { page_work(bench, true); }
-
 BENCHMARK(BM_KeptAnswersOfAFirstHarvest)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_PageReadAndCommitted)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageReadKeptAndCommitted)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageKeptReadAndCommitted)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace loomhaven
@@ -176,9 +173,9 @@ int main(int argc, char** argv) {
       "(the double sends %.0f bytes per item)\n",
       loomhaven::account_items, figures.bytes_per_message, figures.served_bytes_per_item);
   if (figures.cpu_ms_page > 0) {
-    std::printf("CPU per page: %.2f ms read and committed, %.2f ms kept too: +%.1f %%\n",
-                figures.cpu_ms_page, figures.cpu_ms_page_kept,
-                100.0 * (figures.cpu_ms_page_kept - figures.cpu_ms_page) / figures.cpu_ms_page);
+    std::printf("CPU per page: %.2f ms to read and commit, %.2f ms to keep: +%.1f %%\n",
+                figures.cpu_ms_page, figures.cpu_ms_keep,
+                100.0 * figures.cpu_ms_keep / figures.cpu_ms_page);
   }
   return 0;
 }

@@ -15,11 +15,12 @@ namespace {
 // ".warc.gz" files asks for; inflate takes that wrapper alone.
 constexpr int gzip_window_bits = 15 + 16;
 
-// Level 6, zlib's default: a generated feed page of 150 KB shrinks to 6% in 0.6 ms, and
-// text that never repeats (random Chinese characters, the worst case) to half in 5 ms.
-// Level 1 saves half of that time for a third more bytes, level 9 costs two or three
-// times as long for a few per cent less; with answers seconds apart, neither is worth it.
-constexpr int compression_level = 6;
+// Level 1: a generated feed page of 150 KB shrinks to 8% in 0.2 ms, and text that never
+// repeats (random Chinese characters, the worst case) to half in 2.5 ms. zlib's default,
+// level 6, takes three times as long for a quarter fewer bytes; keeping a page is to add
+// little to what reading and committing it costs (about 11 ms), and the disk a message
+// takes stays far below a kilobyte either way.
+constexpr int compression_level = 1;
 
 constexpr std::size_t read_piece = std::size_t{64} << 10;
 
@@ -73,7 +74,7 @@ MemberInflater::State MemberInflater::feed(std::string_view bytes) {
 void MemberInflater::feed_piece(std::string_view bytes) {
   stream_.next_in = zlib_input(bytes);
   stream_.avail_in = static_cast<uInt>(bytes.size());
-  std::array<unsigned char, 64 * 1024> out{};
+  std::array<unsigned char, std::size_t{64} * 1024> out{};
   while (true) {
     stream_.next_out = out.data();
     stream_.avail_out = static_cast<uInt>(out.size());

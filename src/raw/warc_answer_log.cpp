@@ -25,11 +25,11 @@ namespace {
 constexpr std::string_view not_kept = "原始内容无法保存：";
 
 AnswerNotKept failure(int error_number, const std::filesystem::path& path) {
-  return AnswerNotKept(std::string(not_kept) + file_error_text(error_number, path));
+  return AnswerNotKept{std::string(not_kept) + file_error_text(error_number, path)};
 }
 
 AnswerNotKept failure(std::string_view reason) {
-  return AnswerNotKept(std::string(not_kept) + std::string(reason));
+  return AnswerNotKept{std::string(not_kept) + std::string(reason)};
 }
 
 // Two runs of one second (a scheduled update meeting a manual one) get distinct files.

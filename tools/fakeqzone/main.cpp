@@ -1,6 +1,6 @@
 // fakeqzone: the service double as a program, for the offline demo and manual runs.
 #include <pthread.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigwait is POSIX, not <csignal>
 
 #include <cstdlib>
 #include <iostream>
