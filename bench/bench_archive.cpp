@@ -14,6 +14,7 @@
 #include "archive/archive_session.h"
 #include "archive/message_search.h"
 #include "archive/sqlite_db.h"
+#include "bench_doubles.h"
 #include "fakeqzone/feed_generator.h"
 #include "harvest/feed_parser.h"
 #include "harvest/feed_text.h"
@@ -28,11 +29,6 @@ class StillClock final : public Clock {
  public:
   DateTime now_local() const override { return {2024, 6, 1, 9, 30, 0, 0}; }
   double unix_seconds() const override { return 1717205400.0; }
-};
-
-class SilentStatus final : public StatusSink {
- protected:
-  void report(std::string_view, std::string_view) override {}
 };
 
 const Endpoints& bench_endpoints() {

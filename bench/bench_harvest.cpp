@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_doubles.h"
 #include "fakeqzone/feed_generator.h"
 #include "harvest/feed_parser.h"
 #include "harvest/feed_text.h"
@@ -110,11 +111,6 @@ std::vector<MessagePtr> harvested_messages(int count) {
   }
   return messages;
 }
-
-class SilentStatus final : public StatusSink {
- protected:
-  void report(std::string_view, std::string_view) override {}
-};
 
 void BM_CleanContent(benchmark::State& run) {
   const int count = static_cast<int>(run.range(0));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_doubles.h"
 #include "fakeqzone/fake_qzone.h"
 #include "harvest/feed_parser.h"
 #include "harvest/feed_text.h"
@@ -23,29 +24,6 @@ namespace {
 constexpr int account_items = 10000;
 constexpr int pages = account_items / 100;
 
-class NoWait final : public Sleeper {
- public:
-  bool sleep_for(std::chrono::milliseconds, const Cancellation& cancel) override {
-    return !cancel.cancelled();
-  }
-};
-
-class Quiet final : public StatusSink {
- protected:
-  void report(std::string_view, std::string_view) override {}
-};
-
-class NoView final : public HarvestListener, public ClientStorage {
- public:
-  void set_number(const std::string&, long long) override {}
-};
-
-double thread_cpu_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 double wall_ms() {
   return std::chrono::duration<double, std::milli>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -58,8 +36,8 @@ struct Setup {
   Endpoints endpoints;
   CurlHttpClient http;
   PageSession session;
-  Quiet status;
-  NoWait sleeper;
+  SilentStatus status;
+  NoWaiting sleeper;
   Cancellation cancel;
 
   Setup() {
@@ -90,7 +68,7 @@ void BM_WholeHarvest(benchmark::State& bench) {
     s.fresh_state(state);
     ServiceContext ctx{s.http,         s.session, state,    s.status, s.endpoints,
                        system_clock(), s.sleeper, s.cancel, false};
-    NoView view;
+    QuietHarvest view;
     const double w0 = wall_ms(), c0 = thread_cpu_ms();
     create_card_list_view(ctx, view, view);
     wall += wall_ms() - w0;

@@ -12,9 +12,9 @@
 #include <random>
 
 #include "archive/archive_page_sink.h"
+#include "bench_doubles.h"
 #include "fakeqzone/fake_qzone.h"
 #include "harvest/harvest_driver.h"
-#include "no_waiting.h"
 #include "service/curl_http_client.h"
 
 namespace loomhaven {
@@ -23,16 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int archive_items = 10000;
-
-class SilentStatus final : public StatusSink {
- protected:
-  void report(std::string_view, std::string_view) override {}
-};
-
-class Quiet final : public HarvestListener, public ClientStorage {
- public:
-  void set_number(const std::string&, long long) override {}
-};
 
 // Cancels the harvest as its n-th page of 100 is asked for.
 class CancelAtPage final : public HttpClient {
@@ -74,7 +64,7 @@ struct Account {
     PageSession session;
     SessionState state;
     SilentStatus status;
-    Quiet quiet;
+    QuietHarvest quiet;
     session.store_user_cookies_once(fake->login_cookies());
     state.set_login_user(std::make_shared<User>("123456789", "小明", endpoints));
     ServiceContext ctx{client,         session, state,  status, endpoints,

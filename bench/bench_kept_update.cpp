@@ -11,10 +11,10 @@
 #include <map>
 #include <mutex>
 
+#include "bench_doubles.h"
 #include "cli/cli_run.h"
 #include "desktop/kept_logins.h"
 #include "fakeqzone/fake_qzone.h"
-#include "no_waiting.h"
 #include "service/curl_http_client.h"
 
 namespace loomhaven {

@@ -196,6 +196,22 @@ void Archive::end_run(std::int64_t run, HarvestOutcome outcome, const DateTime& 
   });
 }
 
+void Archive::set_run_raw_file(std::int64_t run, const std::string& file) {
+  write(*db_, [&] {
+    db_->prepare("UPDATE runs SET raw_file = ?2 WHERE id = ?1").bind(1, run).bind(2, file).run();
+  });
+}
+
+std::vector<std::string> Archive::raw_files_of_broken_runs(std::int64_t before_run) {
+  auto statement = db_->prepare(
+      "SELECT raw_file FROM runs WHERE id < ?1 AND raw_file IS NOT NULL "
+      "AND (outcome IS NULL OR outcome = ?2) ORDER BY id");
+  statement.bind(1, before_run).bind(2, stored_name(HarvestOutcome::failed));
+  std::vector<std::string> files;
+  while (statement.step()) files.push_back(statement.text(0));
+  return files;
+}
+
 std::vector<RunInfo> Archive::runs() {
   auto statement = db_->prepare(std::string(run_columns) + "ORDER BY id");
   std::vector<RunInfo> runs;

@@ -97,6 +97,9 @@ struct PageToCommit {
   // The page continues the walk's last kept page in this run, also when its offset is
   // not the checkpoint (a lost page in between holds the checkpoint back).
   bool follows_last = false;
+  // The record that holds the page's answer; each item notes it as the last that carried
+  // it. None: the page's answer was not kept, and its items note none.
+  const KeptAnswer* answer = nullptr;
 };
 
 class Archive {
@@ -130,6 +133,11 @@ class Archive {
   void end_run(std::int64_t run, HarvestOutcome outcome, const DateTime& now);
   std::vector<RunInfo> runs();
   std::optional<RunInfo> last_run();
+  // The file in the raw folder that a run keeps the service's answers in.
+  void set_run_raw_file(std::int64_t run, const std::string& file);
+  // The raw files of earlier runs that may end in a torn record: those of runs that never
+  // ended or failed (a crash, a full disk).
+  std::vector<std::string> raw_files_of_broken_runs(std::int64_t before_run);
 
   // Walks down the feed.
   WalkInfo start_walk(WalkKind kind, std::int64_t run);

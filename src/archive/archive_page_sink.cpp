@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "raw/kept_answers.h"
+#include "raw/torn_tail.h"
+
 namespace loomhaven {
 
 namespace {
@@ -19,6 +22,28 @@ std::unique_ptr<ArchivePageSink> ArchivePageSink::open_in(
 }
 
 HarvestPlan ArchivePageSink::begin(const HarvestStart& start) {
+  HarvestPlan plan = plan_walks(start);
+  try {
+    keep_answers(start);
+  } catch (const std::exception&) {
+    archive_.end_run(run_, HarvestOutcome::failed, start.now);
+    throw;
+  }
+  return plan;
+}
+
+void ArchivePageSink::keep_answers(const HarvestStart& start) {
+  const std::filesystem::path folder = archive_.path().parent_path();
+  // A run killed while writing may have left a torn last record: the next writer cuts it,
+  // never a reader.
+  for (const std::string& file : archive_.raw_files_of_broken_runs(run_)) {
+    if (const auto path = kept_answers_file(folder, file)) cut_torn_tail(*path);
+  }
+  answers_ = WarcAnswerLog::open(folder, start.unix_now);
+  archive_.set_run_raw_file(run_, answers_->file_name());
+}
+
+HarvestPlan ArchivePageSink::plan_walks(const HarvestStart& start) {
   archive_.set_account(start.uin, start.nickname);
   HarvestPlan plan;
   plan.held_items = archive_.message_count();
@@ -57,8 +82,9 @@ HarvestPlan ArchivePageSink::begin(const HarvestStart& start) {
 
 PageReceipt ArchivePageSink::put_page(const PagePlace& place, const std::vector<FeedItem>& items) {
   if (run_ == 0) throw std::logic_error("put_page before begin");
-  return archive_.commit_page(
-      PageToCommit{place.walk, run_, place.offset, place.next_offset, &items, place.follows_last});
+  return archive_.commit_page(PageToCommit{place.walk, run_, place.offset, place.next_offset,
+                                           &items, place.follows_last,
+                                           place.answer ? &*place.answer : nullptr});
 }
 
 void ArchivePageSink::note_feed_size(std::int64_t walk, std::int64_t count) {
@@ -70,6 +96,8 @@ void ArchivePageSink::complete_walk(std::int64_t walk) {
 }
 
 void ArchivePageSink::end(HarvestOutcome outcome, const DateTime& now) {
+  // Every answer is in its file before the run says it ended.
+  answers_.reset();
   if (run_ != 0) archive_.end_run(run_, outcome, now);
 }
 

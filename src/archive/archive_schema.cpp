@@ -109,8 +109,30 @@ INSERT INTO message_search (rowid, content, comment)
 SELECT id, loomhaven_fold(content), loomhaven_fold(comment_content) FROM messages;
 )sql";
 
+// The service's own answers, kept in the account's raw folder: the file each run wrote,
+// and for every page the record that holds its answer (the gzip member's place in the
+// file) with the moment it came, which its relative times were read against. A message
+// notes the last answer that carried it and its item's place in that answer, so that it
+// can be read again from there; messages of runs before answers were kept note none.
+constexpr std::string_view version_4 = R"sql(
+ALTER TABLE runs ADD COLUMN raw_file TEXT;
+CREATE TABLE answers (
+  id INTEGER PRIMARY KEY,
+  run INTEGER NOT NULL REFERENCES runs (id),
+  walk INTEGER NOT NULL REFERENCES walks (id),
+  page_offset INTEGER NOT NULL,
+  file TEXT NOT NULL,
+  record_offset INTEGER NOT NULL,
+  record_length INTEGER NOT NULL,
+  fetched_at INTEGER NOT NULL
+);
+ALTER TABLE messages ADD COLUMN answer INTEGER;
+ALTER TABLE messages ADD COLUMN answer_item INTEGER;
+CREATE INDEX messages_by_answer ON messages (answer);
+)sql";
+
 // Adding a step is adding one line here.
-constexpr std::array<std::string_view, 3> steps = {version_1, version_2, version_3};
+constexpr std::array<std::string_view, 4> steps = {version_1, version_2, version_3, version_4};
 
 }  // namespace
 

@@ -57,6 +57,7 @@ ArchiveStatistics archive_statistics(Archive& archive, const Endpoints& endpoint
   stats.last_run = archive.last_run();
   stats.has_complete_walk = archive.has_complete_walk();
   stats.open_ranges = open_ranges(archive);
+  stats.kept_answers = kept_answers_size(archive.path().parent_path());
 
   SessionState state;
   if (stats.account) {

@@ -13,6 +13,7 @@
 #include "model/endpoints.h"
 #include "model/result_lists.h"
 #include "model/session_state.h"
+#include "raw/kept_answers.h"
 
 namespace loomhaven {
 
@@ -36,6 +37,8 @@ struct ArchiveStatistics {
   bool has_complete_walk = false;
   std::vector<OpenRange> open_ranges;
   std::vector<MonthCounts> months;  // oldest first; messages without a time are left out
+  // The service's answers kept in the raw folder beside the archive.
+  KeptAnswersSize kept_answers;
 };
 
 // The user's posts (说说) of one year, in all and month by month (January first).

@@ -21,6 +21,7 @@ struct TimeSpan {
   std::int64_t high = 0;
   std::int64_t width() const { return high - low; }
   bool overlaps(const TimeSpan& other) const { return low <= other.high && other.low <= high; }
+  bool operator==(const TimeSpan&) const = default;
 };
 
 std::optional<TimeSpan> time_span_of(const FeedItem& item);

@@ -27,6 +27,7 @@
 
 #include "archive/archive.h"
 #include "archive/archive_time.h"
+#include "archive/message_fields.h"
 #include "archive/message_identity.h"
 #include "archive/sqlite_db.h"
 
@@ -492,13 +493,14 @@ class PageCommit {
     auto insert = db_.prepare(
         "INSERT INTO messages (rank, identity, author_uin, author_name, type, time_text, time_us, "
         "time_low, time_high, content, images, has_comment, comment_time_us, comment_content, "
-        "first_run, last_run) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-        "?14, ?15, ?15)");
+        "first_run, last_run, answer, answer_item) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+        "?10, ?11, ?12, ?13, ?14, ?15, ?15, ?16, ?17)");
     // The newest fetch's fields win, except a time that says less than the one held
     // (an absolute time never turns relative again, so this keeps the better one).
     auto refresh = db_.prepare(
         "UPDATE messages SET author_name = ?2, type = ?3, has_comment = ?4, "
-        "comment_time_us = ?5, comment_content = ?6, last_run = ?7, "
+        "comment_time_us = ?5, comment_content = ?6, last_run = ?7, answer = ?13, "
+        "answer_item = ?14, "
         "time_text = CASE WHEN ?11 THEN ?8 ELSE time_text END, "
         "time_us = CASE WHEN ?11 THEN ?9 ELSE time_us END, "
         "time_low = CASE WHEN ?11 THEN ?10 ELSE time_low END, "
@@ -507,56 +509,56 @@ class PageCommit {
         "INSERT INTO people (uin, username) VALUES (?1, ?2) "
         "ON CONFLICT (uin) DO UPDATE SET username = excluded.username");
 
+    const std::optional<std::int64_t> answer = note_answer();
     std::optional<std::int64_t> last_id;
+    std::int64_t place = 0;
     for (PageItem& item : items_) {
-      const Message& m = *item.feed->message;
-      const auto time_us =
-          m.time ? std::optional<std::int64_t>(to_micros(*m.time)) : std::optional<std::int64_t>();
-      const bool has_comment = m.comment != nullptr;
-      const auto comment_time = has_comment && m.comment->time
-                                    ? std::optional<std::int64_t>(to_micros(*m.comment->time))
-                                    : std::optional<std::int64_t>();
-      const auto comment_content = has_comment ? m.comment->content : std::optional<std::string>();
-      const auto low = item.span ? std::optional<std::int64_t>(item.span->low) : std::nullopt;
-      const auto high = item.span ? std::optional<std::int64_t>(item.span->high) : std::nullopt;
+      // The item's place in the answer, for reading it again from there.
+      const auto answer_item = answer ? std::optional<std::int64_t>(place) : std::nullopt;
+      ++place;
+      const MessageFields f = message_fields(*item.feed);
+      const auto low = f.span ? std::optional<std::int64_t>(f.span->low) : std::nullopt;
+      const auto high = f.span ? std::optional<std::int64_t>(f.span->high) : std::nullopt;
       if (item.match) {
-        const bool better_or_equal_time =
-            !item.match->span || (item.span && item.span->width() <= item.match->span->width());
         refresh.bind(1, item.match->id)
-            .bind(2, m.user ? std::optional<std::string>(m.user->username) : std::nullopt)
-            .bind(3, m.type)
-            .bind(4, has_comment ? 1 : 0)
-            .bind(5, comment_time)
-            .bind(6, comment_content)
+            .bind(2, f.author_name)
+            .bind(3, f.type)
+            .bind(4, f.has_comment ? 1 : 0)
+            .bind(5, f.comment_time_us)
+            .bind(6, f.comment_content)
             .bind(7, page_.run)
-            .bind(8, item.feed->time_text)
-            .bind(9, time_us)
+            .bind(8, f.time_text)
+            .bind(9, f.time_us)
             .bind(10, low)
-            .bind(11, better_or_equal_time ? 1 : 0)
+            .bind(11, replaces_held_time(f.span, item.match->span) ? 1 : 0)
             .bind(12, high)
+            .bind(13, answer)
+            .bind(14, answer_item)
             .run();
         // A held item out of the page's order is not where the walk stands.
         if (item.anchor) last_id = item.match->id;
       } else {
         insert.bind(1, item.rank)
-            .bind(2, item.key)
-            .bind(3, m.user ? std::optional<std::string>(m.user->uin) : std::nullopt)
-            .bind(4, m.user ? std::optional<std::string>(m.user->username) : std::nullopt)
-            .bind(5, m.type)
-            .bind(6, item.feed->time_text)
-            .bind(7, time_us)
+            .bind(2, f.identity)
+            .bind(3, f.author_uin)
+            .bind(4, f.author_name)
+            .bind(5, f.type)
+            .bind(6, f.time_text)
+            .bind(7, f.time_us)
             .bind(8, low)
             .bind(9, high)
-            .bind(10, m.content)
-            .bind(11, m.images)
-            .bind(12, has_comment ? 1 : 0)
-            .bind(13, comment_time)
-            .bind(14, comment_content)
+            .bind(10, f.content)
+            .bind(11, f.images)
+            .bind(12, f.has_comment ? 1 : 0)
+            .bind(13, f.comment_time_us)
+            .bind(14, f.comment_content)
             .bind(15, page_.run)
+            .bind(16, answer)
+            .bind(17, answer_item)
             .run();
         last_id = db_.last_insert_id();
       }
-      if (m.user) person.bind(1, m.user->uin).bind(2, m.user->username).run();
+      if (f.author_uin) person.bind(1, *f.author_uin).bind(2, f.author_name).run();
     }
 
     db_.prepare(
@@ -571,6 +573,23 @@ class PageCommit {
         .bind(1, page_.run)
         .bind(2, result.new_items)
         .run();
+  }
+
+  // The record of the page's answer, noted with the page; none when it was not kept.
+  std::optional<std::int64_t> note_answer() {
+    if (page_.answer == nullptr) return std::nullopt;
+    db_.prepare(
+           "INSERT INTO answers (run, walk, page_offset, file, record_offset, record_length, "
+           "fetched_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+        .bind(1, page_.run)
+        .bind(2, page_.walk)
+        .bind(3, page_.offset)
+        .bind(4, page_.answer->file)
+        .bind(5, page_.answer->offset)
+        .bind(6, page_.answer->length)
+        .bind(7, to_micros(page_.answer->fetched_local))
+        .run();
+    return db_.last_insert_id();
   }
 
   sqlite::Database& db_;

@@ -57,6 +57,7 @@ enum CommandSet : unsigned {
   for_status = 1U << 1U,
   for_forget = 1U << 2U,
   for_schedule = 1U << 3U,
+  for_reparse = 1U << 4U,
 };
 
 unsigned bit_of(Command command) {
@@ -69,6 +70,8 @@ unsigned bit_of(Command command) {
       return for_forget;
     case Command::schedule:
       return for_schedule;
+    case Command::reparse:
+      return for_reparse;
   }
   return 0;
 }
@@ -80,12 +83,12 @@ struct OptionSpec {
 };
 
 constexpr std::array<OptionSpec, 12> option_specs{{
-    {"--output", true, for_export | for_status | for_forget | for_schedule},
+    {"--output", true, for_export | for_status | for_forget | for_schedule | for_reparse},
     {"--formats", true, for_export | for_schedule},
     {"--full", false, for_export},
     {"--patience", true, for_export},
     {"--offline", false, for_export},
-    {"--account", true, for_export | for_forget | for_schedule},
+    {"--account", true, for_export | for_forget | for_schedule | for_reparse},
     {"--remember", false, for_export},
     {"--no-qr", false, for_export},
     {"--notify", false, for_export},
@@ -185,13 +188,17 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
     options.version = true;
     return {options, {}};
   }
-  if (args.empty()) return {std::nullopt, "缺少命令：export、status、forget 或 schedule"};
+  if (args.empty()) {
+    return {std::nullopt, "缺少命令：export、status、forget、schedule 或 reparse"};
+  }
   if (args.front() == "status") {
     options.command = Command::status;
   } else if (args.front() == "forget") {
     options.command = Command::forget;
   } else if (args.front() == "schedule") {
     options.command = Command::schedule;
+  } else if (args.front() == "reparse") {
+    options.command = Command::reparse;
   } else if (args.front() != "export") {
     return {std::nullopt, "未知的命令: \"" + args.front() + "\""};
   }
@@ -234,6 +241,7 @@ std::string usage_text() {
        loomhaven-cli schedule --account QQ号 --daily HH:MM [--output 目录] [--formats 列表]
        loomhaven-cli schedule --account QQ号 --off
        loomhaven-cli schedule --list
+       loomhaven-cli reparse [--output 目录] [--account QQ号]
        loomhaven-cli --help | --version
 
 无需桌面，在终端里导出你自己的空间历史：
@@ -249,6 +257,8 @@ std::string usage_text() {
      账号目录只有你自己能读写（目录 0700，文件 0600）；属于其他用户的目录会被拒绝。
 
 存档：
+  每一页服务器返回的原始内容都按原样保存在账号目录的 raw 中（WARC 格式，不含登录信息），
+  以便新版本用 reparse 重新读取。
   再次运行 export 时，上次中途停止（拒绝、Ctrl-C、断电……）的获取会从检查点继续，
   不再探测消息数量；存档已完整时只获取新消息。服务繁忙时等待后重试
   （先等 1 分钟，每次加倍，最多 16 分钟），超过耐心时长才停止。
@@ -260,6 +270,9 @@ std::string usage_text() {
   forget                忘记系统钥匙串中为该账号保存的登录
   schedule              用 systemd 用户定时器每天自动更新该账号（--daily HH:MM），
                         取消（--off），或列出已安排的自动更新及下次运行时间（--list）
+  reparse               不联网，用存档保存的原始内容（账号目录的 raw 中）重新解析消息：
+                        新版本能读出更多内容时补上；获取的进度与检查点不变
+                        （基础目录下只有一个存档时用它，否则用 --account 选择）
 
 选项:
   --output 目录         用这个目录代替默认的基础目录（账号目录仍建在其中）；

@@ -17,6 +17,7 @@ enum class Command {
   status,        // what each archive under the base folder holds
   forget,        // forget the login kept for an account
   schedule,      // daily updates of an account: set, remove, list
+  reparse,       // an archive's messages read again from its kept answers, offline
 };
 
 struct Options {

@@ -102,6 +102,7 @@ int run_command(const Options& options, Environment& env) {
   if (options.command == Command::status) return run_status(options, env);
   if (options.command == Command::forget) return run_forget(options, env);
   if (options.command == Command::schedule) return run_schedule(options, env);
+  if (options.command == Command::reparse) return run_reparse(options, env);
   return run_export(options, env);
 }
 

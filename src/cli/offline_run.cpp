@@ -1,5 +1,8 @@
 #include "cli/offline_run.h"
 
+#include <array>
+#include <cstdio>
+
 #include "archive/archive_listing.h"
 #include "archive/archive_page_sink.h"
 #include "cli/archive_folders.h"
@@ -16,6 +19,23 @@ namespace {
 
 std::string time_or_none(const std::optional<DateTime>& time) {
   return time ? time->to_text_seconds() : std::string{"无"};
+}
+
+std::string kept_answers_text(const KeptAnswersSize& kept) {
+  if (kept.files == 0) return "无";
+  std::array<char, 32> megabytes{};
+  std::snprintf(megabytes.data(), megabytes.size(), "%.1f",
+                static_cast<double>(kept.bytes) / (1024.0 * 1024.0));
+  return std::to_string(kept.files) + " 个文件，共 " + megabytes.data() + " MB";
+}
+
+// The archive under the base folder that --account names (or the only one), or nothing
+// after saying why.
+std::optional<AccountArchive> archive_asked_for(const Options& options, Environment& env) {
+  std::string error;
+  auto chosen = chosen_archive(base_folder(options, env.platform), options.account, error);
+  if (!chosen) env.err.line(error);
+  return chosen;
 }
 
 std::string range_text(const OpenRange& range) {
@@ -58,17 +78,13 @@ std::string status_text(const ArchiveStatistics& stats) {
     text += "尚未获取的范围:\n";
     for (const OpenRange& range : stats.open_ranges) text += "  " + range_text(range) + "\n";
   }
+  text += "保存的原始内容: " + kept_answers_text(stats.kept_answers) + "\n";
   return text;
 }
 
 int run_offline_export(const Options& options, Environment& env) {
-  const std::filesystem::path base = base_folder(options, env.platform);
-  std::string error;
-  const auto chosen = chosen_archive(base, options.account, error);
-  if (!chosen) {
-    env.err.line(error);
-    return exit_code::failure;
-  }
+  const auto chosen = archive_asked_for(options, env);
+  if (!chosen) return exit_code::failure;
   TerminalStatus status(env.err, env.clock);
   try {
     Archive archive(chosen->file);
@@ -89,6 +105,33 @@ int run_offline_export(const Options& options, Environment& env) {
     export_lists(state, options.formats, offline);
     if (options.site) export_account_site(state, &archive, offline);
     write_printable(env.out, summary_text(state.snapshot(), env.endpoints));
+  } catch (const ArchiveError& e) {
+    env.err.line(e.what());
+    return exit_code::failure;
+  }
+  return exit_code::success;
+}
+
+std::string reparse_text(const ReparseReport& report) {
+  std::string text = "已重新读取 " + std::to_string(report.answers) + " 份原始内容中的 " +
+                     std::to_string(report.messages) + " 条消息，其中 " +
+                     std::to_string(report.changed) + " 条有变化\n";
+  if (report.answers_missing > 0) {
+    text +=
+        std::to_string(report.answers_missing) + " 份原始内容找不到或已损坏，其中的消息保持不变\n";
+  }
+  if (report.untraced > 0) {
+    text += std::to_string(report.untraced) + " 条消息来自开始保存原始内容之前的获取，保持不变\n";
+  }
+  return text;
+}
+
+int run_reparse(const Options& options, Environment& env) {
+  const auto chosen = archive_asked_for(options, env);
+  if (!chosen) return exit_code::failure;
+  try {
+    Archive archive(chosen->file);
+    write_printable(env.out, reparse_text(reparse_archive(archive, env.endpoints)));
   } catch (const ArchiveError& e) {
     env.err.line(e.what());
     return exit_code::failure;

@@ -20,6 +20,7 @@ std::optional<std::string> backup_notice(const HarvestEnd& end, std::int64_t new
     case HarvestOutcome::login_expired:
       return login_expired_notice;
     case HarvestOutcome::failed:
+    case HarvestOutcome::format_changed:
       return backup_failed_notice(end.error);
     case HarvestOutcome::cancelled:
     case HarvestOutcome::interrupted:

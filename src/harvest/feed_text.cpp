@@ -126,4 +126,8 @@ std::string replace_multiple_spaces(std::string_view string) {
   return collapse_white_space(string, false);
 }
 
+bool holds_feed_entries(std::string_view message) {
+  return message.find("html:'") != std::string_view::npos;
+}
+
 }  // namespace loomhaven

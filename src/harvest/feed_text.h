@@ -12,6 +12,10 @@ namespace loomhaven {
 // collapsed and every backslash removed. Works on any text, including an error page.
 std::string process_old_html(std::string_view message);
 
+// The answer holds at least one item's HTML (an "html:'" part), whether or not anything
+// in it can be read as an item: an answer past the end of the feed holds none.
+bool holds_feed_entries(std::string_view message);
+
 // The code points from just after the first `start_string` (or from the length of
 // `start_string` minus one when it does not occur) up to 37 code points before the end
 // of `source_string`. `end_string` is located but does not bound the result: the body

@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 
+#include "harvest/feed_page.h"
 #include "harvest/feed_text.h"
 #include "model/utf8.h"
 #include "service/feed_answer.h"
@@ -59,34 +60,34 @@ void FeedWalker::begin_walk() {
 
 FeedWalker::Page FeedWalker::fetch(long long offset, bool no_items_is_lost) {
   if (!paced_wait(ctx_, &listener_, WaitReason::before_page, pause_before_page)) {
-    return {Fetch::cancelled, {}, {}};
+    return {Fetch::cancelled, {}, {}, {}};
   }
   const auto answer = get_message(ctx_, offset, page_size, &listener_);
-  if (ctx_.cancel.cancelled()) return {Fetch::cancelled, {}, {}};
+  if (ctx_.cancel.cancelled()) return {Fetch::cancelled, {}, {}, {}};
   if (!answer) throw std::runtime_error(page_name(offset) + "请求失败");
   const std::string text = utf8::sanitize(answer->body);
   if (text.empty()) throw PageLost(page_name(offset) + "获取失败：内容为空");
 
   const std::string html = process_old_html(text);
   if (ctx_.debug) ctx_.status.log(html, status::debug);
-  if (html.find("li") == std::string::npos) {
+  const StoppedClock fetched(answer->fetched_local, answer->fetched_unix);
+  FeedPageRead read = read_feed_page(text, html, fetched, ctx_.endpoints);
+  if (read.unrecognised()) {
+    throw PageFormatChanged("页面格式可能已改变：" + page_name(offset) + "的内容没有被识别，" +
+                            (answer->kept ? "原始内容已保存，" : "") + "请更新 Loomhaven");
+  }
+  if (!read.parsed) {
     if (no_items_is_lost) throw PageLost(page_name(offset) + "获取失败：没有找到消息");
-    return {Fetch::no_items, {}, {}};
+    return {Fetch::no_items, {}, {}, {}};
   }
-  Page page;
-  try {
-    for_each_feed_item(html, ctx_.clock, ctx_.endpoints,
-                       [&page](FeedItem item) { page.items.push_back(std::move(item)); });
-  } catch (...) {
-    page.failure = std::current_exception();
-  }
-  return page;
+  return {Fetch::items, std::move(read.items), read.failure, answer->kept};
 }
 
 PageReceipt FeedWalker::keep(const PlannedWalk& walk, long long offset, const Page& page) {
   // A page that failed halfway holds the checkpoint at itself, so that it is read again.
   if (page.failure && !held_checkpoint_) held_checkpoint_ = offset;
-  const PagePlace place{walk.id, offset, held_checkpoint_.value_or(offset + page_size), follows_};
+  const PagePlace place{walk.id, offset, held_checkpoint_.value_or(offset + page_size), follows_,
+                        page.answer};
   PageReceipt receipt;
   try {
     receipt = sink_.put_page(place, page.items);
@@ -122,6 +123,11 @@ bool FeedWalker::page_lost(long long offset) {
     // Not a lost page: nothing after it can come either, and the checkpoint stays where
     // the last kept page left it.
     throw;
+  } catch (const PageFormatChanged&) {
+    throw;
+  } catch (const AnswerNotKept& e) {
+    // The answer could not be kept, so neither can the page: like a full disk.
+    throw PageNotKept(e.what());
   } catch (const PageLost& e) {
     lose(offset, e.what());
   } catch (const std::exception& e) {

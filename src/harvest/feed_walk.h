@@ -3,7 +3,8 @@
 // counted; any other walk goes on until the feed ends, an update also until it meets what
 // was held when it began, and a resumed walk first steps back from its checkpoint until
 // it meets items it holds, so that items that moved meanwhile fall into no hole. A
-// logged-out answer ends the walk with LoginExpired, its checkpoint where it was.
+// logged-out answer ends the walk with LoginExpired, and a page whose items the parser no
+// longer recognises with PageFormatChanged, each with its checkpoint where it was.
 #pragma once
 
 #include <exception>
@@ -32,6 +33,14 @@ class PageNotKept : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A served answer holds item entries and the parser takes no item from them: the service
+// has changed its markup, and going on would take a full feed for its end. The walk stops
+// with its checkpoint before the page. what() is the text shown to the user.
+class PageFormatChanged : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class FeedWalker {
  public:
   FeedWalker(ServiceContext& ctx, HarvestListener& listener, PageSink& sink)
@@ -52,10 +61,13 @@ class FeedWalker {
     std::vector<FeedItem> items;
     // The parser failed after these items: they are kept, and the page is lost.
     std::exception_ptr failure;
+    // Where the answer the items came from was kept.
+    std::optional<KeptAnswer> answer;
   };
 
   void begin_walk();
-  // The pause, the paced request and the items; throws for a page that is lost.
+  // The pause, the paced request and the items, read against the moment the answer came;
+  // throws for a page that is lost and for one whose entries yield no item.
   Page fetch(long long offset, bool no_items_is_lost);
   // Keeps the items (those before a parser failure too), then throws that failure.
   PageReceipt keep(const PlannedWalk& walk, long long offset, const Page& page);

@@ -25,6 +25,22 @@ void report_end(ServiceContext& ctx, const HarvestEnd& end) {
   if (const auto report = end_report(end)) ctx.status.log(report->text, report->type);
 }
 
+// The context keeps the feed's answers in the sink's log, when it has one, for as long as
+// the harvest runs.
+class AnswersKeptBy {
+ public:
+  AnswersKeptBy(ServiceContext& ctx, AnswerLog* log) : ctx_(ctx), before_(ctx.answers) {
+    if (log != nullptr) ctx_.answers = log;
+  }
+  ~AnswersKeptBy() { ctx_.answers = before_; }
+  AnswersKeptBy(const AnswersKeptBy&) = delete;
+  AnswersKeptBy& operator=(const AnswersKeptBy&) = delete;
+
+ private:
+  ServiceContext& ctx_;
+  AnswerLog* before_;
+};
+
 // What the archive expects of a walk that runs without the probe: the size the probe found
 // when the walk began, else what is held; an update is expected to take one page.
 HarvestTotal expected_total(const PlannedWalk& walk, const HarvestPlan& plan) {
@@ -77,14 +93,16 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
   try {
     const UserPtr user = ctx.state.login_user();
     if (!user) throw std::runtime_error("没有登录用户");
-    const HarvestPlan plan =
-        sink.begin(HarvestStart{options.full, ctx.clock.now_local(), user->uin, user->username});
+    const HarvestPlan plan = sink.begin(HarvestStart{options.full, ctx.clock.now_local(), user->uin,
+                                                     user->username, ctx.clock.unix_seconds()});
     begun = true;
+    const AnswersKeptBy answers_kept(ctx, sink.answer_log());
     listener.begun(HarvestBegin{harvest_mode(plan), plan.held_items});
 
     FeedWalker walker(ctx, listener, sink);
     WalkEnd last = WalkEnd::complete;
     bool login_expired = false;
+    std::optional<std::string> format_changed;
     try {
       for (std::size_t i = 0; i < plan.walks.size(); ++i) {
         const PlannedWalk& walk = plan.walks[i];
@@ -97,13 +115,17 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
       // As after the service's refusals: what came is kept, the walk stays open at its
       // checkpoint, and the next harvest (after a new login) goes on from there.
       login_expired = true;
+    } catch (const PageFormatChanged& e) {
+      // Going on would read every later page the same way; what came before is kept.
+      format_changed = e.what();
     }
     if (last == WalkEnd::cancelled || ctx.cancel.cancelled()) {
       sink.end(HarvestOutcome::cancelled, ctx.clock.now_local());
       return after_cancel(ctx, sink, options);
     }
 
-    HarvestEnd end = login_expired              ? ended(HarvestOutcome::login_expired)
+    HarvestEnd end = format_changed  ? ended(HarvestOutcome::format_changed, 0, *format_changed)
+                     : login_expired ? ended(HarvestOutcome::login_expired)
                      : ctx.state.is_stop.load() ? ended(HarvestOutcome::stopped)
                      : walker.pages_lost() > 0
                          ? ended(HarvestOutcome::pages_lost, walker.pages_lost())

@@ -5,6 +5,7 @@ namespace loomhaven {
 bool shows_results(const HarvestEnd& end) {
   return end.outcome == HarvestOutcome::complete || end.outcome == HarvestOutcome::pages_lost ||
          end.outcome == HarvestOutcome::stopped || end.outcome == HarvestOutcome::login_expired ||
+         end.outcome == HarvestOutcome::format_changed ||
          end.outcome == HarvestOutcome::interrupted;
 }
 

@@ -55,19 +55,20 @@ struct HarvestPage {
 };
 
 enum class HarvestOutcome {
-  complete,       // every page came
-  pages_lost,     // some pages brought nothing; the others were kept
-  stopped,        // the service refused too often; what came is kept
-  login_expired,  // the service answered as to a logged-out caller; what came is kept
-  cancelled,      // logout or close: nothing after the cancellation
-  interrupted,    // the person stopped it: what came is kept, the lists show all that is held
-  failed,         // an error ended the harvest before its end
+  complete,        // every page came
+  pages_lost,      // some pages brought nothing; the others were kept
+  stopped,         // the service refused too often; what came is kept
+  login_expired,   // the service answered as to a logged-out caller; what came is kept
+  format_changed,  // a page's items were not recognised: the service changed its markup
+  cancelled,       // logout or close: nothing after the cancellation
+  interrupted,     // the person stopped it: what came is kept, the lists show all that is held
+  failed,          // an error ended the harvest before its end
 };
 
 struct HarvestEnd {
   HarvestOutcome outcome = HarvestOutcome::complete;
   long long pages_lost = 0;
-  // What went wrong, for a failed harvest.
+  // What went wrong, for a failed harvest and one that met a page it could not read.
   std::string error;
 };
 

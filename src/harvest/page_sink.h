@@ -12,6 +12,7 @@
 #include "harvest/harvest_events.h"
 #include "model/date_time.h"
 #include "model/session_state.h"
+#include "service/answer_log.h"
 
 namespace loomhaven {
 
@@ -47,6 +48,8 @@ struct HarvestStart {
   DateTime now;
   std::string uin;
   std::optional<std::string> nickname;
+  // The same moment as `now` on the Unix clock: the run's kept answers are named by it.
+  double unix_now = 0;
 };
 
 // Where a page was read and where its walk goes on from.
@@ -59,6 +62,8 @@ struct PagePlace {
   // The page comes straight after the last page this walk kept in this run (perhaps past
   // a lost page): its first items follow the walk's last item.
   bool follows_last = false;
+  // Where the answer the page came from was kept; none when answers are not kept.
+  std::optional<KeptAnswer> answer{};
 };
 
 // What one page did to what is held.
@@ -78,6 +83,9 @@ class PageSink {
  public:
   virtual ~PageSink() = default;
   virtual HarvestPlan begin(const HarvestStart& start) = 0;
+  // Where this harvest keeps the feed's answers as they came, once begun; none: they are
+  // not kept.
+  virtual AnswerLog* answer_log() { return nullptr; }
   // Keeps one page and the walk's checkpoint (the next offset) together, or neither.
   virtual PageReceipt put_page(const PagePlace& place, const std::vector<FeedItem>& items) = 0;
   // The probe's result for a walk, kept for the progress of a later resume.

@@ -30,15 +30,15 @@ struct OutcomeRow {
   std::string_view stored;
   // How a stored run reads on the start page and in the status.
   std::string_view run_text;
-  // The status line at the harvest's end ({} stands for the pages lost); empty when the
-  // outcome's own handling reports it.
+  // The status line at the harvest's end ({} stands for the pages lost, {error} for the
+  // whole text being the end's error); empty when the outcome's own handling reports it.
   std::string_view end_text;
   std::string_view end_type;
 };
 
-// Seven outcomes, six stored words (a run that never ended has none). The first row with a
+// Eight outcomes, seven stored words (a run that never ended has none). The first row with a
 // word is the one it reads back as.
-constexpr std::array<OutcomeRow, 7> outcomes{{
+constexpr std::array<OutcomeRow, 8> outcomes{{
     {HarvestOutcome::complete, "complete", "成功", "获取成功！", status::success},
     {HarvestOutcome::pages_lost, "pages_lost", "完成，但有页面获取失败，下次补上",
      "获取完成，但有 {} 页获取失败", status::error},
@@ -46,6 +46,9 @@ constexpr std::array<OutcomeRow, 7> outcomes{{
      "获取失败，换个时间再来吧", status::error},
     {HarvestOutcome::login_expired, "expired", "登录已过期，下次从检查点继续",
      "登录已过期，请重新扫码登录", status::error},
+    // The end's own error text names the page.
+    {HarvestOutcome::format_changed, "format_changed", "页面格式可能已改变，请更新 Loomhaven",
+     "{error}", status::error},
     {HarvestOutcome::cancelled, "cancelled", "已中断，下次从检查点继续", "", status::info},
     {HarvestOutcome::interrupted, "cancelled", "已中断，下次从检查点继续", "", status::info},
     {HarvestOutcome::failed, "failed", "失败", "", status::info},
@@ -100,6 +103,7 @@ std::string run_outcome_text(const std::optional<HarvestOutcome>& outcome) {
 std::optional<EndReport> end_report(const HarvestEnd& end) {
   const OutcomeRow& row = row_of(end.outcome);
   if (row.end_text.empty()) return std::nullopt;
+  if (row.end_text == "{error}") return EndReport{end.error, row.end_type};
   std::string text{row.end_text};
   if (const auto slot = text.find("{}"); slot != std::string::npos) {
     text.replace(slot, 2, std::to_string(end.pages_lost));

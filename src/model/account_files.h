@@ -14,6 +14,8 @@ inline constexpr std::string_view pictures = "images";
 inline constexpr std::string_view avatars = "avatars";
 // The offline site.
 inline constexpr std::string_view site = "site";
+// The service's own answers as they came: one compressed WARC file per harvest run.
+inline constexpr std::string_view raw_answers = "raw";
 
 // Only an account number made of decimal digits is taken as a folder name: it comes from
 // a service cookie, and "../x" or "/" must not choose where files go.

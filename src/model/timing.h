@@ -47,6 +47,19 @@ class SystemClock final : public Clock {
   double unix_seconds() const override;
 };
 
+// A clock stopped at one moment: when a feed answer came, which its relative times
+// ("3分钟前", "今天 12:30") are read against, however much later they are read.
+class StoppedClock final : public Clock {
+ public:
+  StoppedClock(DateTime local, double unix) : local_(local), unix_(unix) {}
+  DateTime now_local() const override { return local_; }
+  double unix_seconds() const override { return unix_; }
+
+ private:
+  DateTime local_;
+  double unix_;
+};
+
 class RealSleeper final : public Sleeper {
  public:
   bool sleep_for(std::chrono::milliseconds duration, const Cancellation& cancel) override;

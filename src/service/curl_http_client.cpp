@@ -308,7 +308,8 @@ HttpResponse CurlHttpClient::get(const HttpRequest& request) {
 
   HttpResponse response;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
-  response.charset = charset_of(transfer.headers.last("content-type"));
+  response.content_type = transfer.headers.last("content-type");
+  response.charset = charset_of(response.content_type);
   response.cookies = transfer.headers.cookies();
   response.body = std::move(transfer.body);
   return response;

@@ -4,8 +4,8 @@
 
 namespace loomhaven {
 
-std::optional<HttpResponse> get_message_unsafe(ServiceContext& ctx, long long start,
-                                               long long count) {
+std::optional<FeedAnswer> get_message_unsafe(ServiceContext& ctx, long long start,
+                                             long long count) {
   LoginKeys keys = stored_login_keys(ctx.session);
   if (ctx.cancel.cancelled()) return std::nullopt;
 
@@ -31,7 +31,9 @@ std::optional<HttpResponse> get_message_unsafe(ServiceContext& ctx, long long st
   request.headers = browser_headers(ctx.endpoints);
   request.cookies = std::move(keys.cookies);
   try {
-    return ctx.http.get(request);
+    FeedAnswer answer{ctx.http.get(request), stored_address(request), ctx.clock.now_local(),
+                      ctx.clock.unix_seconds(), std::nullopt};
+    return answer;
   } catch (const std::exception&) {
     // A failed request is "no response"; the paced request decides what that means.
     return std::nullopt;

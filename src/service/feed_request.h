@@ -2,15 +2,27 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
+#include "model/date_time.h"
+#include "service/answer_log.h"
 #include "service/login_keys.h"
 #include "service/service_context.h"
 
 namespace loomhaven {
 
+// A feed answer with what the harvest needs beside the response: the address it may be
+// kept under, when it came (its relative times are read against that moment), and where
+// the context's answer log kept it.
+struct FeedAnswer : HttpResponse {
+  std::string address;
+  DateTime fetched_local;
+  double fetched_unix = 0;
+  std::optional<KeptAnswer> kept;
+};
+
 // The response as it came, whatever its status; nothing when the request itself failed
 // (silently). Throws LoginMissing before sending anything when the login is unusable.
-std::optional<HttpResponse> get_message_unsafe(ServiceContext& ctx, long long start,
-                                               long long count);
+std::optional<FeedAnswer> get_message_unsafe(ServiceContext& ctx, long long start, long long count);
 
 }  // namespace loomhaven

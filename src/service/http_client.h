@@ -45,6 +45,8 @@ struct HttpResponse {
   long status = 0;
   // The charset parameter of Content-Type as declared ("" when none is declared).
   std::string charset;
+  // The Content-Type value as received, "" when none.
+  std::string content_type;
   std::string body;
   // The cookies this response set: one value per name, the last one set.
   CookieMap cookies;

@@ -31,8 +31,8 @@ long long halve_down(long long x) { return x >= 0 ? x / 2 : -((-x + 1) / 2); }
 
 // Five attempts; the stop flag goes up before the fifth of the last round, whatever that
 // attempt brings.
-std::optional<HttpResponse> one_round(ServiceContext& ctx, long long start, long long count,
-                                      bool last_round, WaitListener* waits) {
+std::optional<FeedAnswer> one_round(ServiceContext& ctx, long long start, long long count,
+                                    bool last_round, WaitListener* waits) {
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (ctx.cancel.cancelled()) return std::nullopt;
     if (attempt == attempts && last_round) {
@@ -42,6 +42,10 @@ std::optional<HttpResponse> one_round(ServiceContext& ctx, long long start, long
     const auto pause = attempt == 1 ? ctx.pacing.pause() : pause_before_attempt;
     if (!paced_wait(ctx, waits, WaitReason::before_attempt, pause, attempt)) return std::nullopt;
     auto answer = get_message_unsafe(ctx, start, count);
+    if (answer && ctx.answers != nullptr) {
+      answer->kept = ctx.answers->keep(
+          SeenAnswer{answer->address, &*answer, answer->fetched_unix, answer->fetched_local});
+    }
     if (answer && accepted(*answer)) {
       ctx.pacing.accepted();
       if (is_logged_out_answer(answer->body)) throw LoginExpired("登录已过期");
@@ -54,8 +58,8 @@ std::optional<HttpResponse> one_round(ServiceContext& ctx, long long start, long
 
 }  // namespace
 
-std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, long long count,
-                                        WaitListener* waits) {
+std::optional<FeedAnswer> get_message(ServiceContext& ctx, long long start, long long count,
+                                      WaitListener* waits) {
   using std::chrono::milliseconds;
   const milliseconds patience = ctx.patience;
   milliseconds waited{0};
@@ -95,6 +99,9 @@ long long get_message_count(ServiceContext& ctx, WaitListener* waits) {
       mid = halve_down(lower + upper);
       ctx.status.log("获取消息列表数量中... 当前 - Total: " + std::to_string(mid), status::info);
     } catch (const LoginExpired&) {
+      throw;
+    } catch (const AnswerNotKept&) {
+      // Going on would take answers that cannot be kept.
       throw;
     } catch (const std::exception& e) {
       if (ctx.cancel.cancelled()) return mid;

@@ -18,14 +18,15 @@ namespace loomhaven {
 // reports "请求频繁，换个时间再试吧" and raises the state's is_stop. LoginMissing passes
 // through; an accepted answer that is the logged-out one throws LoginExpired, since it
 // holds no page and retrying cannot bring one. Each wait is told to `waits` before it
-// begins.
-std::optional<HttpResponse> get_message(ServiceContext& ctx, long long start, long long count,
-                                        WaitListener* waits = nullptr);
+// begins. Every answer it sees, refused ones too, goes to the context's answer log first
+// (AnswerNotKept passes through); the one returned says where it was kept.
+std::optional<FeedAnswer> get_message(ServiceContext& ctx, long long start, long long count,
+                                      WaitListener* waits = nullptr);
 
 // The largest offset whose answer still held "img" (-1 for an empty feed, at most
 // ctx.deepest_offset); 0 when is_stop was found raised; the failed step's midpoint after a failure
 // or a cancellation. LoginExpired passes through: the answers after it say nothing of the
-// feed's size.
+// feed's size; so does AnswerNotKept.
 long long get_message_count(ServiceContext& ctx, WaitListener* waits = nullptr);
 
 }  // namespace loomhaven

@@ -13,6 +13,7 @@
 #include "model/session_state.h"
 #include "model/status.h"
 #include "model/timing.h"
+#include "service/answer_log.h"
 #include "service/http_client.h"
 #include "service/pacing.h"
 #include "service/request_limits.h"
@@ -41,6 +42,9 @@ struct ServiceContext {
   // As deep into the feed as the probe looks and a walk goes: a feed that never ends is
   // not followed further. Tests make it shallow.
   long long deepest_offset = 10000000;
+  // Where every feed answer is kept as it came, before anything is made of it; none: the
+  // answers are not kept (a harvest in memory only, the tests of the requests).
+  AnswerLog* answers = nullptr;
 };
 
 // A request of this login: `kind`'s limits, ended by the login's cancellation.

@@ -238,10 +238,15 @@ TEST(ArchiveSearch, FollowsACommentChangedByALaterFetch) {
 }
 
 TEST(ArchiveSearch, AnArchiveWrittenBeforeTheIndexIsIndexedWhenOpened) {
-  // As earlier builds left it: the second version had no index, the first neither the index
-  // nor the walks' feed size. Either is brought up through every later step.
-  const std::pair<int, const char*> older[] = {{2, ""},
-                                               {1, "ALTER TABLE walks DROP COLUMN feed_size; "}};
+  // As earlier builds left it: the second version had no index (nor the kept answers of the
+  // fourth), the first not the walks' feed size either. Either is brought up through every
+  // later step.
+  const std::string no_kept_answers =
+      "DROP INDEX messages_by_answer; ALTER TABLE messages DROP COLUMN answer_item; "
+      "ALTER TABLE messages DROP COLUMN answer; DROP TABLE answers; "
+      "ALTER TABLE runs DROP COLUMN raw_file; ";
+  const std::pair<int, std::string> older[] = {
+      {2, no_kept_answers}, {1, no_kept_answers + "ALTER TABLE walks DROP COLUMN feed_size; "}};
   for (const auto& [version, undo_later_steps] : older) {
     SCOPED_TRACE(version);
     testing::TempDir dir;

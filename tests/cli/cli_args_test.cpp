@@ -50,6 +50,12 @@ TEST(CliArguments, AcceptsTheExportCommandAndItsOptions) {
   EXPECT_EQ(status.options->command, Command::status);
   EXPECT_EQ(status.options->output, "/tmp/out");
 
+  const auto reparse = parse_arguments({"reparse", "--account", "123456789", "--output=/tmp/o"});
+  ASSERT_TRUE(reparse.options) << reparse.error;
+  EXPECT_EQ(reparse.options->command, Command::reparse);
+  EXPECT_EQ(reparse.options->account, "123456789");
+  EXPECT_EQ(reparse.options->output, "/tmp/o");
+
   for (const Args& help : {Args{"--help"}, Args{"export", "-h"}, Args{"nonsense", "--help"}}) {
     const auto parsed = parse_arguments(help);
     ASSERT_TRUE(parsed.options);
@@ -137,6 +143,9 @@ TEST(CliArguments, RefusesBadArgumentsWithAReason) {
       {"export", "--offline", "--patience", "5"},
       {"status", "--formats", "json"},
       {"status", "--offline"},
+      {"reparse", "--full"},
+      {"reparse", "--offline"},
+      {"reparse", "--account", "../123"},
   };
   for (const Args& args : bad) {
     const auto parsed = parse_arguments(args);
@@ -148,7 +157,7 @@ TEST(CliArguments, RefusesBadArgumentsWithAReason) {
 TEST(CliArguments, UsageNamesEveryOptionAndExitStatus) {
   const std::string usage = usage_text();
   for (const char* part :
-       {"export", "status", "--output", "--formats", "site", "--full", "--patience", "--offline",
+       {"export", "status", "reparse", "--output", "--formats", "site", "--full", "--patience", "--offline",
         "--account", "--help", "--version", "Ctrl-C", "qr.png"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "service/feed_fixture.h"
+#include "support/recording_answer_log.h"
 #include "support/recording_harvest.h"
 #include "support/service_fixture.h"
 
@@ -439,6 +440,61 @@ TEST(HarvestDriver, EveryWaitIsToldWithItsReasonAndItsEnd) {
   // Back at the clock's time plus the wait (the fixture's clock stands at 09:30:00).
   EXPECT_EQ(last[0].until, (DateTime{2024, 5, 1, 9, 30, 1}));
   EXPECT_EQ(last[1].until, (DateTime{2024, 5, 1, 9, 30, 2}));
+}
+
+// The service changed its markup: the answer holds item entries and the parser takes none.
+// That is not the end of the feed: the harvest stops there, keeps what came before, leaves
+// its checkpoint before the page and says why, naming the page.
+TEST(HarvestDriver, APageWhoseEntriesYieldNoItemEndsTheHarvestAsFormatChanged) {
+  std::string unknown = feed_body(100, 200);
+  for (std::size_t at = 0; (at = unknown.find("f-single f-s-s", at)) != std::string::npos;) {
+    unknown.replace(at, 14, "f-single f-s-s f-v2");
+    at += 19;
+  }
+  const struct {
+    const char* name;
+    bool answers_kept;
+    const char* report;
+  } cases[] = {
+      {"answers kept", true,
+       "页面格式可能已改变：第 1 页的内容没有被识别，原始内容已保存，请更新 Loomhaven"},
+      {"answers not kept", false, "页面格式可能已改变：第 1 页的内容没有被识别，请更新 Loomhaven"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harvest h;
+    testing::RecordingAnswerLog log;
+    if (c.answers_kept) h.ctx.answers = &log;
+    Account account{351, {}};
+    account.page_override[100] = ScriptedHttp::ok(unknown);
+    h.run(account);
+
+    EXPECT_EQ(h.page_offsets(), (std::vector<long long>{0, 100}));
+    EXPECT_EQ(h.view.outcome(), HarvestOutcome::format_changed);
+    EXPECT_TRUE(shows_results(h.view.ends.at(0)));
+    EXPECT_EQ(h.view.ends.at(0).error, c.report);
+    EXPECT_EQ(h.status.reports().back(), (testing::Report{c.report, "ERROR"}));
+    EXPECT_TRUE(h.status.messages("SUCCESS").empty());
+    EXPECT_EQ(h.state.snapshot().all_messages.size(), 100u);
+    // Every answer the paced request saw went to the log, the unreadable one last.
+    if (c.answers_kept) {
+      ASSERT_FALSE(log.kept.empty());
+      EXPECT_EQ(log.kept.back().body, unknown);
+    }
+  }
+}
+
+// An answer that cannot be kept cannot be taken either: the harvest fails with the reason
+// rather than go on with pages whose answers are lost.
+TEST(HarvestDriver, AnAnswerThatCannotBeKeptEndsTheHarvest) {
+  Harvest h;
+  testing::RecordingAnswerLog log;
+  log.fail = true;
+  h.ctx.answers = &log;
+  h.run(Account{150, {}});
+  EXPECT_EQ(h.view.outcome(), HarvestOutcome::failed);
+  EXPECT_NE(h.view.ends.at(0).error.find("原始内容无法保存"), std::string::npos);
+  EXPECT_TRUE(h.state.snapshot().all_messages.empty());
 }
 
 }  // namespace

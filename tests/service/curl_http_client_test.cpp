@@ -208,10 +208,11 @@ TEST(CurlHttpClient, FollowsARedirectOnlyWhenAsked) {
   EXPECT_EQ(followed.status, 200);
   EXPECT_EQ(followed.body, "landed");
   EXPECT_EQ(followed.charset, "utf-8");
+  EXPECT_EQ(followed.content_type, "text/plain; charset=utf-8");
   EXPECT_EQ(followed.cookies, (CookieMap{{"second", "2"}})) << "only the final response counts";
 }
 
-TEST(CurlHttpClient, ReportsTheDeclaredCharsetAndTheBodyBytesAsSent) {
+TEST(CurlHttpClient, ReportsTheDeclaredTypeAndCharsetAndTheBodyBytesAsSent) {
   EchoServer server;
   CurlHttpClient client;
   const std::string binary("\x89PNG\r\n\x1a\n\0\xff\0tail", 14);
@@ -234,6 +235,7 @@ TEST(CurlHttpClient, ReportsTheDeclaredCharsetAndTheBodyBytesAsSent) {
     HttpRequest request;
     request.url = server.url("/cs");
     const HttpResponse response = client.get(request);
+    EXPECT_EQ(response.content_type, c.content_type);
     EXPECT_EQ(response.charset, c.charset) << c.content_type;
     EXPECT_EQ(response.body, binary);
     EXPECT_EQ(response.status, 200);

@@ -4,6 +4,7 @@
 
 #include "feed_fixture.h"
 #include "service/browser_headers.h"
+#include "support/recording_answer_log.h"
 #include "support/service_fixture.h"
 
 namespace loomhaven {
@@ -111,6 +112,34 @@ TEST(PacedRequest, FourRefusalsThenAcceptedStopsButReturnsTheAnswer) {
             (std::vector<testing::Report>{{"请求频繁，换个时间再试吧", "ERROR"}}));
   EXPECT_TRUE(f.state.is_stop.load());
   EXPECT_EQ(f.sleeper.total(), 10s);
+}
+
+// Every answer the paced request sees goes to the log before anything is made of it, the
+// refused ones too, under an address without the login's token; the answer handed back
+// says where it was kept.
+TEST(PacedRequest, EveryAnswerSeenIsKeptUnderAnAddressWithoutTokens) {
+  ServiceFixture f;
+  f.log_in("o0000012345", "secret-key");
+  testing::RecordingAnswerLog log;
+  f.ctx.answers = &log;
+  Script script{{refused, ScriptedHttp::ok("busy", "gbk"), ok_answer}, {}};
+  f.http.set_handler(scripted(script, f.status));
+  const auto answer = get_message(f.ctx, 300, 100);
+  ASSERT_TRUE(answer.has_value());
+
+  ASSERT_EQ(log.kept.size(), 3u);
+  EXPECT_EQ(log.kept[0].status, 403);
+  EXPECT_EQ(log.kept[1].body, "busy");
+  EXPECT_EQ(log.kept[2].body, "feed");
+  ASSERT_TRUE(answer->kept.has_value());
+  EXPECT_EQ(answer->kept->offset, 2000);  // the third record the log made
+  const std::string g_tk = f.http.requests().at(0).query.back().second;
+  for (const auto& kept : log.kept) {
+    EXPECT_EQ(kept.address.find("g_tk"), std::string::npos) << kept.address;
+    EXPECT_EQ(kept.address.find(g_tk), std::string::npos) << kept.address;
+    EXPECT_EQ(kept.address.find("secret-key"), std::string::npos) << kept.address;
+    EXPECT_NE(kept.address.find("offset=300&set=0&count=100"), std::string::npos) << kept.address;
+  }
 }
 
 TEST(PacedRequest, FiveRefusalsGiveNothing) {

@@ -154,6 +154,7 @@ Reply answer_feed(FakeState& state, const RecordedRequest& request) {
     reply = text_reply(200, feed_type, generator.page_of(shown, end, end < state.feed_length()));
   }
   apply_fault(reply, fault, state.fault_delay);
+  if (state.remember_feed_answers) state.feed_answers.push_back({reply.status, reply.body});
   return reply;
 }
 

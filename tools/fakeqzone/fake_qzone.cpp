@@ -61,6 +61,7 @@ FeedGenerator FakeState::generator() const {
   FeedGenerator made{options.seed, plain_account(), options.nick, origin};
   made.set_read_at(read_at_minute);
   made.set_repeats(options.repeats);
+  made.set_changed_markup(options.changed_markup);
   return made;
 }
 
@@ -257,6 +258,22 @@ void FakeQzone::set_logged_out_after(std::optional<int> feed_requests) {
   const std::lock_guard lock{state_->mutex};
   state_->options.logged_out_after = feed_requests;
   state_->feed_requests_since_expiry_set = 0;
+}
+
+void FakeQzone::set_changed_markup(bool on) {
+  const std::lock_guard lock{state_->mutex};
+  state_->options.changed_markup = on;
+}
+
+void FakeQzone::remember_feed_answers() {
+  const std::lock_guard lock{state_->mutex};
+  state_->remember_feed_answers = true;
+  state_->feed_answers.clear();
+}
+
+std::vector<ServedFeedAnswer> FakeQzone::feed_answers() const {
+  const std::lock_guard lock{state_->mutex};
+  return state_->feed_answers;
 }
 
 void FakeQzone::set_clock(std::function<std::chrono::steady_clock::time_point()> now) {

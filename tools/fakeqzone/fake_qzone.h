@@ -66,6 +66,15 @@ struct Options {
   // The login's expiry: after this many feed requests (0: from the start) the profile and
   // the feed answer as to a logged-out caller, whatever cookies come; nothing: it lasts.
   std::optional<int> logged_out_after{};
+  // The service changed its markup: every item's class string is one the client does not
+  // know ("f-single f-s-s f-v2"), while the answers are the same otherwise.
+  bool changed_markup = false;
+};
+
+// A feed answer as the double sent it.
+struct ServedFeedAnswer {
+  int status = 0;
+  std::string body;
 };
 
 struct FakeState;
@@ -105,6 +114,12 @@ class FakeQzone {
   // The login expires after `feed_requests` more feed requests (0: at once), counted from
   // this call; nothing: it is accepted again, as after a new login.
   void set_logged_out_after(std::optional<int> feed_requests);
+  // See Options::changed_markup.
+  void set_changed_markup(bool on);
+  // From now on every feed answer is remembered as sent, for tests that compare what a
+  // client kept with what it was sent; the list starts empty.
+  void remember_feed_answers();
+  std::vector<ServedFeedAnswer> feed_answers() const;
   // The clock the busy window is measured on; tests with virtual time pass theirs.
   void set_clock(std::function<std::chrono::steady_clock::time_point()> now);
   void set_qr(QrState final_state, int success_after);

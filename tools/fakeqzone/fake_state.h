@@ -65,6 +65,9 @@ struct FakeState {
   };
   // The login's expiry (options.logged_out_after), counted in feed requests since it was set.
   int feed_requests_since_expiry_set = 0;
+  // Every feed answer as sent, once a test asked for them.
+  bool remember_feed_answers = false;
+  std::vector<ServedFeedAnswer> feed_answers;
 
   // The generator indices the feed shows now at [offset, offset + count), and how many
   // items it shows in all.

@@ -273,7 +273,8 @@ std::string FeedGenerator::markup(const Plan& p) const {
       item.has_author ? origin_ + "/g?b=qq&nk=" + item.author_uin + "&s=100" : origin_ + "/50";
   std::string html;
   html.reserve(1200);
-  html += "<li class=\"f-single f-s-s\"><div class=\"f-single-head f-aside\">";
+  html += changed_markup_ ? "<li class=\"f-single f-s-s f-v2\">" : "<li class=\"f-single f-s-s\">";
+  html += "<div class=\"f-single-head f-aside\">";
   html += "<div class=\"user-pto\"><a class=\"f-head\"><img src=" + attribute(avatar) +
           " alt=\"\"></a></div><div class=\"user-info\"><div class=\"f-nick\">";
   if (item.has_author) {
@@ -344,11 +345,15 @@ std::string FeedGenerator::page_of(const std::vector<int>& indices, int end_offs
     const std::string uin = p.item.has_author ? p.item.author_uin : "0";
     if (!first) body += ",";
     first = false;
-    body += "{appid:'311',typeid:'0',key:'" + std::to_string(draw(seed_, i, 20) % 1000000007ull) +
-            "',flag:'0',ver:'1',abstime:'" + std::to_string(p.minutes * 60) + "',uin:'" + uin +
-            "',nickname:'" + script_escape(p.item.author_name) + "',html:'" +
-            script_escape(markup(p)) + "',opuin:'" + uin +
-            "',clscFold:'icenter_list_extend',rt_uin:'0',scope:'0'}";
+    body += "{appid:'311',typeid:'0',key:'";
+    body += std::to_string(draw(seed_, i, 20) % 1000000007ull);
+    body += "',flag:'0',ver:'1',abstime:'";
+    body += std::to_string(p.minutes * 60);
+    body += "',uin:'" + uin + "',nickname:'";
+    body += script_escape(p.item.author_name);
+    body += "',html:'";
+    body += script_escape(markup(p));
+    body += "',opuin:'" + uin + "',clscFold:'icenter_list_extend',rt_uin:'0',scope:'0'}";
   }
   body += "]}});";
   return body;

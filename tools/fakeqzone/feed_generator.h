@@ -36,6 +36,8 @@ class FeedGenerator {
   void set_repeats(bool on) { repeats_ = on; }
   // Some old items printed to the day only, as with repeats, without the other traps.
   void set_day_only_times(bool on) { day_only_times_ = on; }
+  // Items marked up with a class string the client does not know (Options::changed_markup).
+  void set_changed_markup(bool on) { changed_markup_ = on; }
 
  private:
   struct Plan;
@@ -51,6 +53,7 @@ class FeedGenerator {
   std::optional<long long> read_at_;
   bool repeats_ = false;
   bool day_only_times_ = false;
+  bool changed_markup_ = false;
 };
 
 // The feed's script-string escaping: markup characters as \xNN, "/" as "\/", the rest

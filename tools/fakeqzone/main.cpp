@@ -1,6 +1,6 @@
 // fakeqzone: the service double as a program, for the offline demo and manual runs.
 #include <pthread.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigwait is POSIX, not <csignal>
 
 #include <cstdlib>
 #include <iostream>
@@ -20,7 +20,9 @@ void usage() {
                "                 [--busy-after N --busy-seconds S]\n"
                "                 [--picture-fault stall|trickle --picture-delay MS]\n"
                "                 [--logged-out-after N]  (the login expires after N feed\n"
-               "                                          requests; 0: from the start)\n";
+               "                                          requests; 0: from the start)\n"
+               "                 [--changed-markup]      (items carry a class string the\n"
+               "                                          client does not know)\n";
 }
 
 int as_int(std::string_view flag, const std::string& text) {
@@ -72,6 +74,10 @@ int main(int argc, char** argv) {
     if (flag == "--help" || flag == "-h") {
       usage();
       return 0;
+    }
+    if (flag == "--changed-markup") {
+      options.changed_markup = true;
+      continue;
     }
     if (i + 1 >= argc) {
       usage();
