@@ -1,8 +1,10 @@
 // Benchmark of the window on an archive of 100,000 messages: from the press of "打开" on
 // the start page until the summary is on screen (the archive opened, its lists read and
 // post-processed, the summary with its chart built and drawn). Prints the time until the
-// lists are ready and until the frame that shows the summary, for several openings, and
-// the peak resident memory. Nothing is requested from any network.
+// lists are ready and until the frame that shows the summary, for several openings; then
+// the time until the summary's memories are gathered, and from a tap on the chart's
+// busiest year until the frame that shows its review; and the peak resident memory.
+// Nothing is requested from any network.
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
@@ -23,6 +25,7 @@
 #include "app/settings_storage.h"
 #include "archive_filler/generated_archive.h"
 #include "fakeqzone/pictures.h"
+#include "views/summary_model.h"
 
 Q_IMPORT_QML_PLUGIN(LoomhavenPlugin)
 Q_IMPORT_QML_PLUGIN(LoomhavenViewsPlugin)
@@ -79,6 +82,51 @@ void report(const char* what, std::vector<double> values) {
   std::printf("  %s: mean %.0f ms, median %.0f ms, min %.0f ms, max %.0f ms\n", what,
               sum / static_cast<double>(values.size()), values[values.size() / 2], values.front(),
               values.back());
+}
+
+// Opens the archive once more, waits for its memories, then taps the bar of the year with
+// the most posts several times, each time until its review is on screen and back.
+bool measure_year_pages(AppController& controller, ArchiveListModel& archives,
+                        QQuickWindow& window) {
+  QElapsedTimer timer;
+  timer.start();
+  archives.open(0);
+  SummaryModel* summary = nullptr;
+  if (!wait_until(
+          [&] {
+            summary = qobject_cast<SummaryModel*>(controller.page());
+            return summary != nullptr && summary->onThisDay() != nullptr;
+          },
+          60000)) {
+    return false;
+  }
+  const double gathered = ms(timer);
+  const QVariantList bars = summary->years()->bars();
+  int busiest = 0;
+  for (int i = 0; i < bars.size(); ++i) {
+    if (bars[i].toMap().value(QStringLiteral("count")).toInt() >
+        bars[busiest].toMap().value(QStringLiteral("count")).toInt()) {
+      busiest = i;
+    }
+  }
+  next_frame(window, timer);
+  std::vector<double> shown;
+  for (int i = 0; i < openings; ++i) {
+    timer.restart();
+    summary->years()->tapBar(busiest);
+    if (summary->review() == nullptr) return false;
+    const double frame = next_frame(window, timer);
+    if (frame < 0) return false;
+    shown.push_back(frame);
+    summary->closeReview();
+    next_frame(window, timer);
+  }
+  std::printf("the summary's memories gathered %.0f ms after the press of 打开\n", gathered);
+  std::printf("the review of %s (its busiest year), %d times:\n",
+              qPrintable(bars[busiest].toMap().value(QStringLiteral("label")).toString()),
+              openings);
+  report("from the tap until the year page is on screen", shown);
+  return true;
 }
 
 }  // namespace
@@ -148,8 +196,8 @@ int main(int argc, char* argv[]) {
                     openings);
         report("until the lists are read and the summary made", ready);
         report("until the summary is on screen", shown);
+        result = measure_year_pages(controller, archives, *window) ? 0 : 1;
         std::printf("requests sent: %d\n", network.requests);
-        result = 0;
       }
     }
     controller.shutdown();

@@ -17,7 +17,6 @@ ColumnLayout {
     readonly property var shades: ["#EEEEEE", "#BBDEFB", "#64B5F6", "#1E88E5", "#0D47A1"]
     readonly property color labelColour: "#757575"
     readonly property color cardColour: "white"
-    readonly property var weekdays: ["周一", "周二", "周三", "周四", "周五", "周六", "周日"]
 
     spacing: 16
 
@@ -96,135 +95,21 @@ ColumnLayout {
 
     Card {
         heading: "每个月"
-        Row {
-            id: months
-            objectName: "review_months"
+        YearMonthBars {
             Layout.fillWidth: true
-            height: 190
-            readonly property real slot: width / 12
-            Repeater {
-                model: review.model.months
-                Item {
-                    id: month
-                    required property var modelData
-                    width: months.slot
-                    height: months.height
-                    readonly property real room: height - 40
-                    Label {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        anchors.bottom: bars.top
-                        visible: month.modelData.total > 0
-                        text: month.modelData.total
-                        font.pixelSize: 12
-                    }
-                    Column {
-                        id: bars
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        anchors.bottom: monthLabel.top
-                        anchors.bottomMargin: 4
-                        width: Math.min(36, month.width * 0.6)
-                        // The first list at the bottom, as the site stacks them.
-                        Repeater {
-                            model: [2, 1, 0]
-                            Rectangle {
-                                required property int modelData
-                                width: bars.width
-                                height: month.room * month.modelData.counts[modelData]
-                                        / review.model.busiestMonth
-                                color: review.kindColours[modelData]
-                            }
-                        }
-                    }
-                    Label {
-                        id: monthLabel
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        anchors.bottom: parent.bottom
-                        text: month.modelData.label
-                        font.pixelSize: 12
-                        color: review.labelColour
-                    }
-                }
-            }
-        }
-        Row {
-            spacing: 14
-            Repeater {
-                model: review.model.kinds
-                Row {
-                    id: legend
-                    required property int index
-                    required property string modelData
-                    spacing: 5
-                    Rectangle {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 10
-                        height: 10
-                        radius: 2
-                        color: review.kindColours[legend.index]
-                    }
-                    Label {
-                        text: legend.modelData
-                        font.pixelSize: 12
-                        color: review.labelColour
-                    }
-                }
-            }
+            model: review.model
+            kindColours: review.kindColours
+            labelColour: review.labelColour
         }
     }
 
     Card {
         heading: "一周里的钟点"
-        Grid {
-            id: week
-            objectName: "review_week"
+        YearWeekGrid {
             Layout.fillWidth: true
-            columns: 25
-            spacing: 3
-            readonly property real cell: Math.max(6, (width - 40 - 24 * spacing) / 24)
-            // A row of hours above the seven days; a column of weekdays before the hours.
-            Repeater {
-                model: 8 * 25
-                Item {
-                    id: slot
-                    required property int index
-                    readonly property int day: Math.floor(index / 25) - 1
-                    readonly property int hour: index % 25 - 1
-                    readonly property bool cell: day >= 0 && hour >= 0
-                    readonly property int count: cell ? review.model.weekHours[day * 24 + hour] : 0
-                    width: hour < 0 ? 40 : week.cell
-                    height: day < 0 ? 16 : week.cell
-                    Label {
-                        visible: slot.hour < 0 && slot.day >= 0
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: slot.day >= 0 ? review.weekdays[slot.day] : ""
-                        font.pixelSize: 12
-                        color: review.labelColour
-                    }
-                    Label {
-                        visible: slot.day < 0 && slot.hour >= 0 && slot.hour % 3 === 0
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: slot.hour
-                        font.pixelSize: 11
-                        color: review.labelColour
-                    }
-                    Rectangle {
-                        visible: slot.cell
-                        anchors.fill: parent
-                        radius: 3
-                        // Four shades above none, in quarters of the busiest hour.
-                        color: review.shades[slot.count === 0 ? 0
-                            : 1 + Math.min(3, Math.floor(4 * (slot.count - 1) / review.model.busiestHour))]
-                    }
-                }
-            }
-        }
-        Label {
-            Layout.fillWidth: true
-            visible: text !== ""
-            text: review.model.withoutHourText
-            font.pixelSize: 12
-            color: review.labelColour
-            wrapMode: Text.Wrap
+            model: review.model
+            shades: review.shades
+            labelColour: review.labelColour
         }
     }
 
