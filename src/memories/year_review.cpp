@@ -54,6 +54,20 @@ int weekday_of(const DateTime& day) {
   return static_cast<int>(((days % 7) + 7) % 7);
 }
 
+std::vector<PostHighlight> post_highlights(const YearReview& review) {
+  if (review.first_post == nullptr) return {};
+  if (review.first_post == review.last_post) return {{review.first_post, "这一年唯一的一条说说"}};
+  const auto title = [&review](const MemoryItem* item, std::string name) {
+    return item == review.longest_post ? name + " · 最长的一条" : name;
+  };
+  std::vector<PostHighlight> shown = {{review.first_post, title(review.first_post, "第一条")},
+                                      {review.last_post, title(review.last_post, "最后一条")}};
+  if (review.longest_post != review.first_post && review.longest_post != review.last_post) {
+    shown.push_back({review.longest_post, "最长的一条"});
+  }
+  return shown;
+}
+
 std::vector<int> review_years(const MemoryItems& items) {
   std::set<int> years;
   for (const MemoryItem& item : items.dated) years.insert(item.time.year);

@@ -66,6 +66,14 @@ using PictureHeld = std::function<bool(const MemoryItem&)>;
 std::optional<YearReview> year_review(const MemoryItems& items, int year,
                                       std::string_view owner_uin, const PictureHeld& held);
 
+// The owner's posts a review shows, each once under what it is: "第一条", "最后一条",
+// "最长的一条" (joined with " · " where one post is two of them), or "这一年唯一的一条说说".
+struct PostHighlight {
+  const MemoryItem* item = nullptr;
+  std::string title;
+};
+std::vector<PostHighlight> post_highlights(const YearReview& review);
+
 // Monday 0 … Sunday 6.
 int weekday_of(const DateTime& day);
 

@@ -93,9 +93,9 @@ void append_posts(std::string& out, const SitePlan& plan, const memories::YearRe
     out += "<p class=\"empty\">这一年没有日期已知的说说。</p></section>\n";
     return;
   }
-  append_post(out, plan, "第一条", *review.first_post);
-  if (review.last_post != review.first_post) append_post(out, plan, "最后一条", *review.last_post);
-  append_post(out, plan, "最长的一条", *review.longest_post);
+  for (const memories::PostHighlight& post : memories::post_highlights(review)) {
+    append_post(out, plan, post.title, *post.item);
+  }
   out += "</section>\n";
 }
 

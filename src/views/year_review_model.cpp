@@ -79,16 +79,12 @@ YearReviewModel::YearReviewModel(const memories::YearReview& review, const Lists
   }
 
   std::vector<MessageCardRow> rows;
-  const auto add_post = [&](const memories::MemoryItem* item, const QString& title) {
-    if (item == nullptr) return;
-    const MessagePtr& message = memories::message_of(lists, *item);
-    if (!message) return;
+  for (const memories::PostHighlight& post : memories::post_highlights(review)) {
+    const MessagePtr& message = memories::message_of(lists, *post.item);
+    if (!message) continue;
     rows.push_back(message_card_row(*message, endpoints.placeholder_avatar, pictures));
-    post_titles_.append(title);
-  };
-  add_post(review.first_post, QStringLiteral("第一条"));
-  if (review.last_post != review.first_post) add_post(review.last_post, QStringLiteral("最后一条"));
-  add_post(review.longest_post, QStringLiteral("最长的一条"));
+    post_titles_.append(QString::fromStdString(post.title));
+  }
   posts_->set_rows(std::move(rows));
 
   picture_count_ = as_int(review.pictures.size());

@@ -41,7 +41,7 @@ class YearReviewModel : public QObject {
   // Maps of "name", "count" and "avatar".
   Q_PROPERTY(QVariantList people READ people CONSTANT)
   Q_PROPERTY(loomhaven::MessageCardModel* posts READ posts CONSTANT)
-  // What each card of `posts` is: "第一条", "最后一条", "最长的一条".
+  // What each card of `posts` is (memories::post_highlights).
   Q_PROPERTY(QStringList postTitles READ postTitles CONSTANT)
   // The strip: at most strip_pictures sources, oldest first; pictureCount counts them all.
   Q_PROPERTY(QStringList pictures READ pictures CONSTANT)

@@ -108,6 +108,28 @@ TEST(YearReview, PicksTheFirstLastAndLongestPostAndThePicturesOnDisk) {
   EXPECT_EQ(texts_of(review->pictures), (std::vector<std::string>{"元旦第一条", "年末"}));
 }
 
+TEST(YearReview, ShowsEachHighlightedPostOnceUnderWhatItIs) {
+  const auto titles = [](const std::vector<Spec>& specs) {
+    const ItemsFrom from(specs);
+    const auto review = year_review(from.items, 2019, owner, {});
+    std::vector<std::string> shown;
+    for (const PostHighlight& post : post_highlights(*review)) {
+      shown.push_back(post.title + ":" + std::string{post.item->text});
+    }
+    return shown;
+  };
+  EXPECT_EQ(titles({{"2019-05-05 21:15", "唯一"}}),
+            (std::vector<std::string>{"这一年唯一的一条说说:唯一"}));
+  EXPECT_EQ(titles({{"2019-12-05 21:15", "后"}, {"2019-05-05 21:15", "前面较长"}}),
+            (std::vector<std::string>{"第一条 · 最长的一条:前面较长", "最后一条:后"}));
+  EXPECT_EQ(titles({{"2019-12-05 21:15", "后面较长"}, {"2019-05-05 21:15", "前"}}),
+            (std::vector<std::string>{"第一条:前", "最后一条 · 最长的一条:后面较长"}));
+  EXPECT_EQ(
+      titles({{"2019-12-05 21:15", "后"}, {"2019-06-05", "中间最长的"}, {"2019-05-05", "前"}}),
+      (std::vector<std::string>{"第一条:前", "最后一条:后", "最长的一条:中间最长的"}));
+  EXPECT_TRUE(titles({{"2019-05-05 21:15", "留言", 1, "20001"}}).empty());
+}
+
 TEST(YearReview, AYearWithOnePostMakesAWholeReview) {
   const ItemsFrom from({{"2019-05-05 21:15", "唯一的一条", 0, owner}});
   EXPECT_EQ(review_years(from.items), (std::vector<int>{2019}));

@@ -135,7 +135,7 @@ class MemoriesTest : public QObject {
     QCOMPARE(page.weekHours().at(1 * 24 + 8).toInt(), 1);
     QVERIFY(page.withoutHourText().isEmpty());
     QCOMPARE(labels_of(page.people(), "name"), QStringList{"Bob"});
-    QCOMPARE(page.postTitles(), (QStringList{"第一条", "最长的一条"}));
+    QCOMPARE(page.postTitles(), QStringList{"这一年唯一的一条说说"});
     QCOMPARE(page.posts()->data(page.posts()->index(0), MessageCardModel::ContentRole).toString(),
              QStringLiteral("二〇年的说说"));
     QCOMPARE(page.pictures(), QStringList{"file:///kept/1.jpg"});
@@ -146,7 +146,7 @@ class MemoriesTest : public QObject {
     YearReviewModel earlier(*year2019, lists, endpoints, {});
     QCOMPARE(earlier.withoutHourText(),
              QStringLiteral("另有 1 条只知道日期、不知道钟点，没有画在这里。"));
-    QCOMPARE(earlier.postTitles(), (QStringList{"第一条", "最后一条", "最长的一条"}));
+    QCOMPARE(earlier.postTitles(), (QStringList{"第一条", "最后一条 · 最长的一条"}));
   }
 
   void a_year_with_a_review_opens_its_page_and_others_show_their_months() {
