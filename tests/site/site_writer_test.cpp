@@ -104,13 +104,15 @@ TEST(SiteWriter, AFileWhereTheSiteFolderShouldBeIsAnErrorNamingIt) {
 }
 
 TEST(SiteWriter, NeverWritesOrDeletesThroughALinkPlantedInTheSite) {
-  for (const char* planted : {"site", "site/says", "site/others", "site/data", "site/assets"}) {
+  for (const char* planted :
+       {"site", "site/says", "site/others", "site/data", "site/assets", "site/years"}) {
     SCOPED_TRACE(planted);
     testing::TempDir dir;
     const SiteInput input = testing::fixture_input(dir.path());
     const auto victim = dir.path() / "victim";
     std::filesystem::create_directories(victim);
     testing::write_file(victim / "2019-01.html", "theirs");
+    testing::write_file(victim / "1999.html", "theirs");
     testing::write_file(victim / "site.css", "theirs");
     std::filesystem::create_directories((dir.path() / planted).parent_path());
     std::filesystem::create_directory_symlink(victim, dir.path() / planted);
@@ -119,7 +121,7 @@ TEST(SiteWriter, NeverWritesOrDeletesThroughALinkPlantedInTheSite) {
     for (const auto& entry : std::filesystem::directory_iterator(victim)) {
       names.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(names, (std::set<std::string>{"2019-01.html", "site.css"}));
+    EXPECT_EQ(names, (std::set<std::string>{"2019-01.html", "1999.html", "site.css"}));
     EXPECT_EQ(testing::read_file(victim / "2019-01.html"), "theirs");
   }
 }
