@@ -11,6 +11,8 @@ ColumnLayout {
     id: review
 
     required property YearReviewModel model
+    // The picture of the review waits for its pictures; the page shows them as they come.
+    property bool picturesAtOnce: false
 
     // One colour per list, as on the offline site: 说说, 留言, 转发.
     readonly property var kindColours: ["#2196F3", "#4CAF50", "#FF9800"]
@@ -223,7 +225,7 @@ ColumnLayout {
                     height: 120
                     fillMode: Image.PreserveAspectCrop
                     source: modelData
-                    asynchronous: false
+                    asynchronous: !review.picturesAtOnce
                     sourceSize.width: 240
                 }
             }

@@ -15,10 +15,14 @@ Item {
     // For tests: the drawing the last "保存为图片" made.
     property size lastImageSize
 
+    // The copy for the picture is made only now, laid out at the picture's width with its
+    // pictures loaded, drawn once, and dropped.
     function saveImage() {
-        shareCopy.grabToImage(function (result) {
+        const copy = shareCopy.createObject(page)
+        copy.grabToImage(function (result) {
             page.lastImageSize = Qt.size(result.image.width, result.image.height)
             page.model.saveImage(result.image)
+            copy.destroy()
         })
     }
 
@@ -67,20 +71,22 @@ Item {
         }
     }
 
-    // The picture's copy: laid out at the picture's width and drawn only when grabbed. It
-    // lies far outside the window, where nothing shows it.
-    Rectangle {
+    // The picture's copy lies far outside the window, where nothing shows it.
+    Component {
         id: shareCopy
-        x: -100000
-        width: page.model.imageWidth
-        height: shareContent.implicitHeight + 48
-        color: "#F5F5F5"
-        YearReviewContent {
-            id: shareContent
-            x: 24
-            y: 24
-            width: parent.width - 48
-            model: page.model
+        Rectangle {
+            x: -100000
+            width: page.model.imageWidth
+            height: shareContent.implicitHeight + 48
+            color: "#F5F5F5"
+            YearReviewContent {
+                id: shareContent
+                x: 24
+                y: 24
+                width: parent.width - 48
+                model: page.model
+                picturesAtOnce: true
+            }
         }
     }
 }

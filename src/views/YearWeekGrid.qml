@@ -13,51 +13,67 @@ ColumnLayout {
     required property var shades
     required property color labelColour
     readonly property var weekdays: ["周一", "周二", "周三", "周四", "周五", "周六", "周日"]
+    // Read once: every read of a list property converts the whole list.
+    readonly property var hours: model.weekHours
+    readonly property int busiest: model.busiestHour
+    readonly property real gap: 3
+    readonly property real cell: Math.max(6, (width - 40 - 23 * gap) / 24)
 
-    Grid {
-        id: week
-        objectName: "review_week"
+    // Four shades above none, in quarters of the busiest hour.
+    function shade(count: int): color {
+        return shades[count === 0 ? 0 : 1 + Math.min(3, Math.floor(4 * (count - 1) / busiest))]
+    }
+
+    spacing: chart.gap
+
+    Item {
         Layout.fillWidth: true
-        columns: 25
-        spacing: 3
-        readonly property real cell: Math.max(6, (width - 40 - 24 * spacing) / 24)
-        // A row of hours above the seven days; a column of weekdays before the hours.
+        implicitHeight: 16
         Repeater {
-            model: 8 * 25
-            Item {
-                id: slot
+            model: 8
+            Label {
                 required property int index
-                readonly property int day: Math.floor(index / 25) - 1
-                readonly property int hour: index % 25 - 1
-                readonly property bool cell: day >= 0 && hour >= 0
-                readonly property int count: cell ? chart.model.weekHours[day * 24 + hour] : 0
-                width: hour < 0 ? 40 : week.cell
-                height: day < 0 ? 16 : week.cell
+                x: 40 + index * 3 * (chart.cell + chart.gap) + chart.cell / 2 - width / 2
+                text: index * 3
+                font.pixelSize: 11
+                color: chart.labelColour
+            }
+        }
+    }
+
+    Row {
+        Column {
+            width: 40
+            spacing: chart.gap
+            Repeater {
+                model: chart.weekdays
                 Label {
-                    visible: slot.hour < 0 && slot.day >= 0
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: slot.day >= 0 ? chart.weekdays[slot.day] : ""
+                    required property string modelData
+                    height: chart.cell
+                    verticalAlignment: Text.AlignVCenter
+                    text: modelData
                     font.pixelSize: 12
                     color: chart.labelColour
                 }
-                Label {
-                    visible: slot.day < 0 && slot.hour >= 0 && slot.hour % 3 === 0
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: slot.hour
-                    font.pixelSize: 11
-                    color: chart.labelColour
-                }
+            }
+        }
+        Grid {
+            objectName: "review_week"
+            columns: 24
+            spacing: chart.gap
+            Repeater {
+                model: 7 * 24
                 Rectangle {
-                    visible: slot.cell
-                    anchors.fill: parent
+                    required property int index
+                    width: chart.cell
+                    height: chart.cell
                     radius: 3
-                    // Four shades above none, in quarters of the busiest hour.
-                    color: chart.shades[slot.count === 0 ? 0
-                        : 1 + Math.min(3, Math.floor(4 * (slot.count - 1) / chart.model.busiestHour))]
+                    color: chart.shade(chart.hours[index])
                 }
             }
         }
     }
+
     Label {
         Layout.fillWidth: true
         visible: text !== ""
