@@ -313,6 +313,7 @@ Item {
     Component {
         id: reviewComponent
         YearReviewPage {
+            objectName: "year_review_page"
             anchors.fill: parent
             onBack: page.model.closeReview()
         }

@@ -12,18 +12,27 @@ Item {
     required property YearReviewModel model
     signal back()
 
-    // For tests: the drawing the last "保存为图片" made.
+    // For tests: the drawing the last "保存为图片" made, and the height of the copy it was
+    // drawn from once drawn (the two differ when the copy was drawn before it was laid out).
     property size lastImageSize
+    property real lastCopyHeight
 
-    // The copy for the picture is made only now, laid out at the picture's width with its
-    // pictures loaded, drawn once, and dropped.
+    // The copy for the picture is made only now, with its pictures loaded; it is drawn
+    // after the next frame, once laid out at the picture's width, and then dropped.
     function saveImage() {
         const copy = shareCopy.createObject(page)
-        copy.grabToImage(function (result) {
-            page.lastImageSize = Qt.size(result.image.width, result.image.height)
-            page.model.saveImage(result.image)
-            copy.destroy()
-        })
+        const window = page.Window.window
+        const draw = function () {
+            window.frameSwapped.disconnect(draw)
+            copy.grabToImage(function (result) {
+                page.lastImageSize = Qt.size(result.image.width, result.image.height)
+                page.lastCopyHeight = copy.height
+                page.model.saveImage(result.image)
+                copy.destroy()
+            })
+        }
+        window.frameSwapped.connect(draw)
+        window.update()
     }
 
     Rectangle {

@@ -227,6 +227,10 @@ class MemoriesTest : public QObject {
     QTRY_COMPARE(saved.size(), 1);
     QCOMPARE(saved.first().width(), memories::review_image_width);
     QVERIFY(saved.first().height() > 600);
+    // Drawn at the size the copy was laid out at: nothing squeezed into a smaller picture.
+    QObject* review_page = find_named(view.item(), "year_review_page");
+    QVERIFY(review_page != nullptr);
+    QCOMPARE(saved.first().height(), qRound(review_page->property("lastCopyHeight").toReal()));
     QVERIFY(press(view.item(), "review_back"));
     QTRY_COMPARE(summary.review(), nullptr);
   }
