@@ -42,9 +42,7 @@ std::string file_name_for(const std::string& stamp, int run) {
 std::string warcinfo_block() {
   return "software: Loomhaven/" + std::string(build::version) +
          "\r\n"
-         "format: WARC File Format 1.1\r\n"
-         "conformsTo: "
-         "https://iipc.github.io/warc-specifications/specifications/warc-format/warc-1.1/\r\n";
+         "format: WARC File Format 1.1\r\n";
 }
 
 // The whole of `bytes` at `offset`, partial writes and interruptions continued.
