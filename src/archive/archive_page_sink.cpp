@@ -96,8 +96,7 @@ void ArchivePageSink::complete_walk(std::int64_t walk) {
 }
 
 void ArchivePageSink::end(HarvestOutcome outcome, const DateTime& now) {
-  // Every answer is in its file before the run says it ended.
-  answers_.reset();
+  // Every answer is on the disk already: the log syncs each before handing it back.
   if (run_ != 0) archive_.end_run(run_, outcome, now);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "site/site_html.h"
 
@@ -33,6 +35,16 @@ std::string number(double value) {
   return text;
 }
 
+// The frame of a bar chart: the drawing and its axis at `axis_y`; the bars follow.
+void open_bar_chart(std::string& out, std::string_view css_class, double width, double height,
+                    double axis_y, std::string_view label) {
+  out += "<svg class=\"" + std::string(css_class) + "\" viewBox=\"0 0 " + number(width) + " " +
+         number(height) + "\" width=\"" + number(width) + "\" height=\"" + number(height) +
+         "\" role=\"img\" aria-label=\"" + std::string(label) + "\">\n";
+  out += "<line class=\"axis\" x1=\"0\" x2=\"" + number(width) + "\" y1=\"" + number(axis_y) +
+         "\" y2=\"" + number(axis_y) + "\"/>\n";
+}
+
 }  // namespace
 
 void append_year_bars(std::string& out, const SitePlan& plan,
@@ -59,11 +71,7 @@ void append_year_bars(std::string& out, const SitePlan& plan,
   constexpr double plot_height = 150;
   const double width = 8 + step * year_count;
   const double height = plot_top + plot_height + 22;
-  out += "<svg class=\"bars\" viewBox=\"0 0 " + number(width) + " " + number(height) +
-         "\" width=\"" + number(width) + "\" height=\"" + number(height) +
-         "\" role=\"img\" aria-label=\"每年的内容条数\">\n";
-  out += "<line class=\"axis\" x1=\"0\" x2=\"" + number(width) + "\" y1=\"" +
-         number(plot_top + plot_height) + "\" y2=\"" + number(plot_top + plot_height) + "\"/>\n";
+  open_bar_chart(out, "bars", width, height, plot_top + plot_height, "每年的内容条数");
   for (int i = 0; i < year_count; ++i) {
     const MonthCounts& year = per_year[static_cast<std::size_t>(i)];
     const double x = 8 + step * i;
@@ -177,11 +185,7 @@ void append_month_bars(std::string& out, const memories::YearReview& review) {
   constexpr double plot_height = 140;
   constexpr double width = 8 + step * 12;
   constexpr double height = plot_top + plot_height + 22;
-  out += "<svg class=\"bars months\" viewBox=\"0 0 " + number(width) + " " + number(height) +
-         "\" width=\"" + number(width) + "\" height=\"" + number(height) +
-         "\" role=\"img\" aria-label=\"每月的内容条数\">\n";
-  out += "<line class=\"axis\" x1=\"0\" x2=\"" + number(width) + "\" y1=\"" +
-         number(plot_top + plot_height) + "\" y2=\"" + number(plot_top + plot_height) + "\"/>\n";
+  open_bar_chart(out, "bars months", width, height, plot_top + plot_height, "每月的内容条数");
   for (std::size_t m = 0; m < 12; ++m) {
     const double x = 8 + step * static_cast<double>(m);
     double y = plot_top + plot_height;
