@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "archive/message_identity.h"
 #include "harvest/feed_parser.h"
+
+namespace loomhaven::sqlite {
+class Statement;
+}
 
 namespace loomhaven {
 
@@ -30,6 +35,18 @@ struct MessageFields {
 };
 
 MessageFields message_fields(const FeedItem& item);
+
+// The columns of a message record that hold its fields, in the order in which the two
+// functions below bind and read them: 13 columns.
+inline constexpr std::string_view message_field_columns =
+    "identity, author_uin, author_name, type, time_text, time_us, time_low, time_high, "
+    "content, images, has_comment, comment_time_us, comment_content";
+
+// Binds the fields to the parameters first, first + 1, ... (as many as the columns).
+void bind_message_fields(sqlite::Statement& statement, int first, const MessageFields& fields);
+
+// The fields of a row whose columns `first`, first + 1, ... are message_field_columns.
+MessageFields read_message_fields(const sqlite::Statement& row, int first);
 
 // A newer fetch's time replaces the one held unless it says less: an absolute time never
 // turns relative again, so the narrower span is the better one, and of two alike the

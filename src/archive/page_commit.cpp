@@ -490,11 +490,10 @@ class PageCommit {
   }
 
   void write(const PageReceipt& result) {
-    auto insert = db_.prepare(
-        "INSERT INTO messages (rank, identity, author_uin, author_name, type, time_text, time_us, "
-        "time_low, time_high, content, images, has_comment, comment_time_us, comment_content, "
-        "first_run, last_run, answer, answer_item) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
-        "?10, ?11, ?12, ?13, ?14, ?15, ?15, ?16, ?17)");
+    auto insert = db_.prepare("INSERT INTO messages (rank, " + std::string(message_field_columns) +
+                              ", first_run, last_run, answer, answer_item) VALUES (?1, ?2, ?3, "
+                              "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?15, ?16, "
+                              "?17)");
     // The newest fetch's fields win, except a time that says less than the one held
     // (an absolute time never turns relative again, so this keeps the better one).
     auto refresh = db_.prepare(
@@ -538,24 +537,9 @@ class PageCommit {
         // A held item out of the page's order is not where the walk stands.
         if (item.anchor) last_id = item.match->id;
       } else {
-        insert.bind(1, item.rank)
-            .bind(2, f.identity)
-            .bind(3, f.author_uin)
-            .bind(4, f.author_name)
-            .bind(5, f.type)
-            .bind(6, f.time_text)
-            .bind(7, f.time_us)
-            .bind(8, low)
-            .bind(9, high)
-            .bind(10, f.content)
-            .bind(11, f.images)
-            .bind(12, f.has_comment ? 1 : 0)
-            .bind(13, f.comment_time_us)
-            .bind(14, f.comment_content)
-            .bind(15, page_.run)
-            .bind(16, answer)
-            .bind(17, answer_item)
-            .run();
+        insert.bind(1, item.rank);
+        bind_message_fields(insert, 2, f);
+        insert.bind(15, page_.run).bind(16, answer).bind(17, answer_item).run();
         last_id = db_.last_insert_id();
       }
       if (f.author_uin) person.bind(1, *f.author_uin).bind(2, f.author_name).run();

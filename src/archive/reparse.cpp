@@ -38,30 +38,12 @@ std::vector<NotedAnswer> noted_answers(sqlite::Database& db) {
   return answers;
 }
 
-std::optional<std::int64_t> optional_int(const sqlite::Statement& row, int column) {
-  if (row.is_null(column)) return std::nullopt;
-  return row.int64(column);
-}
-
 std::vector<HeldRecord> records_of(sqlite::Statement& statement, std::int64_t answer) {
   statement.bind(1, answer);
   std::vector<HeldRecord> records;
   while (statement.step()) {
-    HeldRecord record{statement.int64(0), statement.int64(1), {}};
-    MessageFields& f = record.fields;
-    f.identity = statement.int64(2);
-    f.author_uin = statement.optional_text(3);
-    f.author_name = statement.optional_text(4);
-    f.type = statement.optional_text(5);
-    f.time_text = statement.optional_text(6);
-    f.time_us = optional_int(statement, 7);
-    if (!statement.is_null(8)) f.span = TimeSpan{statement.int64(8), statement.int64(9)};
-    f.content = statement.optional_text(10);
-    f.images = statement.optional_text(11);
-    f.has_comment = statement.int64(12) != 0;
-    f.comment_time_us = optional_int(statement, 13);
-    f.comment_content = statement.optional_text(14);
-    records.push_back(std::move(record));
+    records.push_back(
+        HeldRecord{statement.int64(0), statement.int64(1), read_message_fields(statement, 2)});
   }
   statement.reset();
   return records;
@@ -92,15 +74,11 @@ ReparseReport reparse_archive(Archive& archive, const Endpoints& endpoints,
   ReparseReport report;
   try {
     sqlite::Transaction transaction(db);
-    auto records = db.prepare(
-        "SELECT id, answer_item, identity, author_uin, author_name, type, time_text, time_us, "
-        "time_low, time_high, content, images, has_comment, comment_time_us, comment_content "
-        "FROM messages WHERE answer = ?1 ORDER BY answer_item");
-    auto update = db.prepare(
-        "UPDATE messages SET identity = ?2, author_uin = ?3, author_name = ?4, type = ?5, "
-        "time_text = ?6, time_us = ?7, time_low = ?8, time_high = ?9, content = ?10, "
-        "images = ?11, has_comment = ?12, comment_time_us = ?13, comment_content = ?14 "
-        "WHERE id = ?1");
+    auto records = db.prepare("SELECT id, answer_item, " + std::string(message_field_columns) +
+                              " FROM messages WHERE answer = ?1 ORDER BY answer_item");
+    auto update = db.prepare("UPDATE messages SET (" + std::string(message_field_columns) +
+                             ") = (?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14) "
+                             "WHERE id = ?1");
     auto person = db.prepare(
         "INSERT INTO people (uin, username) VALUES (?1, ?2) "
         "ON CONFLICT (uin) DO UPDATE SET username = excluded.username");
@@ -125,21 +103,9 @@ ReparseReport reparse_archive(Archive& archive, const Endpoints& endpoints,
         if (now.author_uin) person.bind(1, *now.author_uin).bind(2, now.author_name).run();
         if (now == record.fields) continue;
         ++report.changed;
-        update.bind(1, record.id)
-            .bind(2, now.identity)
-            .bind(3, now.author_uin)
-            .bind(4, now.author_name)
-            .bind(5, now.type)
-            .bind(6, now.time_text)
-            .bind(7, now.time_us)
-            .bind(8, now.span ? std::optional<std::int64_t>(now.span->low) : std::nullopt)
-            .bind(9, now.span ? std::optional<std::int64_t>(now.span->high) : std::nullopt)
-            .bind(10, now.content)
-            .bind(11, now.images)
-            .bind(12, now.has_comment ? 1 : 0)
-            .bind(13, now.comment_time_us)
-            .bind(14, now.comment_content)
-            .run();
+        update.bind(1, record.id);
+        bind_message_fields(update, 2, now);
+        update.run();
       }
     }
     report.untraced = count_untraced(db);
