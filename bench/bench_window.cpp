@@ -15,10 +15,12 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/app_controller.h"
@@ -75,13 +77,17 @@ double next_frame(QQuickWindow& window, const QElapsedTimer& since) {
   return shown;
 }
 
+// The figures of several runs, and each run's in the order they ran (the first one pays
+// for what later ones find ready).
 void report(const char* what, std::vector<double> values) {
+  std::string each;
+  for (double v : values) each += (each.empty() ? "" : ", ") + std::to_string(std::lround(v));
   std::sort(values.begin(), values.end());
   double sum = 0;
   for (double v : values) sum += v;
-  std::printf("  %s: mean %.0f ms, median %.0f ms, min %.0f ms, max %.0f ms\n", what,
-              sum / static_cast<double>(values.size()), values[values.size() / 2], values.front(),
-              values.back());
+  std::printf("  %s: mean %.0f ms, median %.0f ms, min %.0f ms, max %.0f ms (in turn: %s)\n",
+              what, sum / static_cast<double>(values.size()), values[values.size() / 2],
+              values.front(), values.back(), each.c_str());
 }
 
 // Opens the archive once more, waits for its memories, then taps the bar of the year with
