@@ -189,8 +189,8 @@ ColumnLayout {
                     font.bold: true
                     color: "#1976D2"
                 }
+                // As 那年今日 shows a card: as wide as its content, not stretched.
                 MessageCard {
-                    Layout.fillWidth: true
                     avatarUrl: post.avatarUrl
                     username: post.username
                     timeText: post.timeText
@@ -229,6 +229,12 @@ ColumnLayout {
                     sourceSize.width: 240
                 }
             }
+        }
+        Label {
+            objectName: "review_pictures_note"
+            visible: review.model.pictures.length < review.model.pictureCount
+            text: "这里显示前 " + review.model.pictures.length + " 张。"
+            color: review.labelColour
         }
     }
 }
