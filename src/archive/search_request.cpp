@@ -4,19 +4,11 @@
 #include <vector>
 
 #include "archive/search_fold.h"
+#include "model/ascii_text.h"
 
 namespace loomhaven {
 
 namespace {
-
-constexpr std::string_view white_space = " \t\r\n";
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(white_space);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(white_space);
-  return text.substr(first, last - first + 1);
-}
 
 // The runs of ASCII digits, each separated by exactly one separator; the Chinese form
 // may end with its last unit ("2019年3月4日", "2019年").
@@ -61,8 +53,8 @@ int days_in_month(int year, int month) {
 }  // namespace
 
 std::optional<DateTime> read_filter_date(std::string_view text, DateEdge edge) {
-  const std::string folded = search_fold::fold(trimmed(text));
-  const auto parts = numbers(trimmed(folded));
+  const std::string folded = search_fold::fold(trim_ascii_space(text));
+  const auto parts = numbers(trim_ascii_space(folded));
   if (!parts || (*parts)[0] < 1) return std::nullopt;
   const int year = (*parts)[0];
   const bool start = edge == DateEdge::start;
@@ -76,11 +68,11 @@ std::optional<DateTime> read_filter_date(std::string_view text, DateEdge edge) {
 std::variant<MessageFilter, std::string> read_search(const SearchFields& fields) {
   MessageFilter filter;
   filter.text = fields.text;
-  if (!trimmed(fields.from).empty()) {
+  if (!trim_ascii_space(fields.from).empty()) {
     filter.from = read_filter_date(fields.from, DateEdge::start);
     if (!filter.from) return "起始日期无法识别：" + fields.from + "（例如 2019-03-04）";
   }
-  if (!trimmed(fields.until).empty()) {
+  if (!trim_ascii_space(fields.until).empty()) {
     filter.until = read_filter_date(fields.until, DateEdge::end);
     if (!filter.until) return "结束日期无法识别：" + fields.until + "（例如 2019-03-04）";
   }

@@ -31,7 +31,7 @@ struct OutcomeRow {
   // How a stored run reads on the start page and in the status.
   std::string_view run_text;
   // The status line at the harvest's end ({} stands for the pages lost, {error} for the
-  // whole text being the end's error); empty when the outcome's own handling reports it.
+  // end's error); empty when the outcome's own handling reports it.
   std::string_view end_text;
   std::string_view end_type;
 };
@@ -103,11 +103,14 @@ std::string run_outcome_text(const std::optional<HarvestOutcome>& outcome) {
 std::optional<EndReport> end_report(const HarvestEnd& end) {
   const OutcomeRow& row = row_of(end.outcome);
   if (row.end_text.empty()) return std::nullopt;
-  if (row.end_text == "{error}") return EndReport{end.error, row.end_type};
   std::string text{row.end_text};
-  if (const auto slot = text.find("{}"); slot != std::string::npos) {
-    text.replace(slot, 2, std::to_string(end.pages_lost));
-  }
+  const auto fill = [&text](std::string_view slot, const std::string& value) {
+    if (const auto at = text.find(slot); at != std::string::npos) {
+      text.replace(at, slot.size(), value);
+    }
+  };
+  fill("{}", std::to_string(end.pages_lost));
+  fill("{error}", end.error);
   return EndReport{std::move(text), row.end_type};
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "model/ascii_text.h"
 #include "raw/warc_record.h"
 #include "raw/warc_values.h"
 
@@ -91,9 +92,9 @@ std::optional<HttpBlockView> parse_http_response_block(std::string_view block) {
     const std::string_view name = line.substr(0, colon);
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    if (same_name(name, "Content-Type")) {
+    if (equal_ignoring_ascii_case(name, "Content-Type")) {
       view.content_type = std::string(value);
-    } else if (same_name(name, "Content-Length")) {
+    } else if (equal_ignoring_ascii_case(name, "Content-Length")) {
       const auto length = parse_length(value, view.body.size());
       if (!length || *length != view.body.size()) return std::nullopt;
     }

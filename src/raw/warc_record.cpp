@@ -1,6 +1,6 @@
 #include "raw/warc_record.h"
 
-#include <algorithm>
+#include "model/ascii_text.h"
 
 namespace loomhaven::raw {
 
@@ -9,20 +9,7 @@ namespace {
 constexpr std::string_view crlf = "\r\n";
 constexpr std::string_view version_line = "WARC/1.1";
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
-
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::optional<std::size_t> parse_length(std::string_view text, std::size_t max) {
   if (text.empty() || text.size() > 19) return std::nullopt;
@@ -49,7 +36,7 @@ std::string warc_record(const WarcFields& fields, std::string_view block) {
 
 std::string_view WarcRecordView::field(std::string_view name) const {
   for (const auto& [key, value] : fields) {
-    if (same_name(key, name)) return value;
+    if (equal_ignoring_ascii_case(key, name)) return value;
   }
   return {};
 }
@@ -74,8 +61,8 @@ std::optional<WarcRecordView> parse_warc_record(std::string_view content) {
     }
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-    record.fields.emplace_back(std::string(trimmed(line.substr(0, colon))),
-                               std::string(trimmed(line.substr(colon + 1))));
+    record.fields.emplace_back(std::string(trim_ascii_space(line.substr(0, colon))),
+                               std::string(trim_ascii_space(line.substr(colon + 1))));
   }
 
   const auto length = parse_length(record.field("Content-Length"), rest.size());

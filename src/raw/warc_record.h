@@ -29,9 +29,6 @@ struct WarcRecordView {
 // holds a Content-Length, and ends exactly after that many bytes and the two line ends.
 std::optional<WarcRecordView> parse_warc_record(std::string_view content);
 
-// Case-insensitive ASCII comparison, as field and header names are compared.
-bool same_name(std::string_view a, std::string_view b);
-
 // A decimal number that fits in `max` and nothing else; nothing for any other text.
 std::optional<std::size_t> parse_length(std::string_view text, std::size_t max);
 

@@ -27,12 +27,14 @@ Item {
         anchors.fill: parent
         visible: page.model.review === null
         clip: true
-        // The first row, 那年今日 as tall as its cards, and the rest at a height of its own.
-        contentHeight: Math.max(height, 300 + memories.implicitHeight + 560 + 40)
+        // The rows at their own heights (那年今日 as tall as its cards); a tall window
+        // gives the last row the rest.
+        contentHeight: Math.max(height, sections.implicitHeight)
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         ColumnLayout {
+            id: sections
             width: dashboard.width
             height: dashboard.contentHeight
             spacing: 20
@@ -132,7 +134,6 @@ Item {
             }
 
             OnThisDayCard {
-                id: memories
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 model: page.model.onThisDay
@@ -142,6 +143,7 @@ Item {
                 id: secondRow
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                Layout.preferredHeight: 560
                 readonly property real column: (width - 20) / 12
 
                 ColumnLayout {

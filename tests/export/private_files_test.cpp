@@ -19,10 +19,12 @@
 #include "export_fixtures.h"
 #include "support/recording_sinks.h"
 #include "support/scripted_http.h"
+#include "support/temp_files.h"
 
 namespace loomhaven {
 namespace {
 
+using testing::OpenUmask;
 using testing::ScriptedHttp;
 
 mode_t mode_of(const std::filesystem::path& path) {
@@ -30,18 +32,6 @@ mode_t mode_of(const std::filesystem::path& path) {
   EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
 }
-
-// The most permissive umask, so that only the program's own modes can keep others out.
-class OpenUmask {
- public:
-  OpenUmask() : saved_(::umask(0)) {}
-  OpenUmask(const OpenUmask&) = delete;
-  OpenUmask& operator=(const OpenUmask&) = delete;
-  ~OpenUmask() { ::umask(saved_); }
-
- private:
-  mode_t saved_;
-};
 
 // Makes `folder` belong to someone else: handed to another user when running as root,
 // otherwise a link to a folder of root's.

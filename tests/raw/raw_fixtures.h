@@ -2,16 +2,13 @@
 // back raw or inflated member by member.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 
 #include "raw/gzip_member.h"
 #include "service/answer_log.h"
+#include "support/temp_files.h"
 
 namespace loomhaven::testing {
 
@@ -36,16 +33,6 @@ inline SeenAnswer seen(const HttpResponse& response,
   answer.fetched_unix = fetched_unix;
   answer.fetched_local = *DateTime::make(2026, 12, 18, 2, 0, 5);
   return answer;
-}
-
-inline std::string file_bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void write_bytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The content of every member from the start, one after another, until the first that

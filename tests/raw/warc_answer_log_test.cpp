@@ -19,19 +19,8 @@ namespace loomhaven {
 namespace {
 
 using testing::answer_with;
+using testing::OpenUmask;
 using testing::seen;
-
-// The most permissive umask, so that only the program's own modes can keep others out.
-class OpenUmask {
- public:
-  OpenUmask() : saved_(::umask(0)) {}
-  OpenUmask(const OpenUmask&) = delete;
-  OpenUmask& operator=(const OpenUmask&) = delete;
-  ~OpenUmask() { ::umask(saved_); }
-
- private:
-  mode_t saved_;
-};
 
 TEST(WarcAnswerLog, EveryAnswerReadsBackByWhereItWasKept) {
   struct Case {

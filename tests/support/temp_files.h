@@ -1,12 +1,16 @@
-// Temporary folders and a file-size limit for tests that write files: a fresh folder
-// removed with everything in it, and a full disk that even root cannot write past.
+// Temporary folders and files for tests that write them: a fresh folder removed with
+// everything in it, a file's bytes read and written whole, the most permissive umask, and
+// a full disk that even root cannot write past.
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -32,6 +36,29 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+inline std::string file_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_bytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The most permissive umask while it lives, so that only the program's own modes can keep
+// others out.
+class OpenUmask {
+ public:
+  OpenUmask() : saved_(::umask(0)) {}
+  OpenUmask(const OpenUmask&) = delete;
+  OpenUmask& operator=(const OpenUmask&) = delete;
+  ~OpenUmask() { ::umask(saved_); }
+
+ private:
+  mode_t saved_;
 };
 
 // Makes every write past `bytes` fail with "File too large" while it lives: a full disk
