@@ -25,7 +25,7 @@ std::filesystem::path account_folder() {
   return folder;
 }
 
-constexpr const char* file_name = "20261217T180000Z.warc.gz";
+const std::string file_name = "20261217T180000Z.warc.gz";
 
 }  // namespace
 
@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (answer && answer->body != record.answer->body) std::abort();
   }
 
-  const std::uint64_t cut = cut_torn_tail(file);
+  const std::uint64_t cut = cut_torn_tail(folder, file_name);
   if (cut > size) std::abort();
   if (kept_records(file).size() != records.size()) std::abort();
-  if (cut_torn_tail(file) != 0) std::abort();
+  if (cut_torn_tail(folder, file_name) != 0) std::abort();
   return 0;
 }

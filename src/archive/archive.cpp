@@ -202,14 +202,20 @@ void Archive::set_run_raw_file(std::int64_t run, const std::string& file) {
   });
 }
 
-std::vector<std::string> Archive::raw_files_of_broken_runs(std::int64_t before_run) {
+std::vector<RawFileToCheck> Archive::raw_files_to_check(std::int64_t before_run) {
   auto statement = db_->prepare(
-      "SELECT raw_file FROM runs WHERE id < ?1 AND raw_file IS NOT NULL "
-      "AND (outcome IS NULL OR outcome = ?2) ORDER BY id");
+      "SELECT id, raw_file FROM runs WHERE id < ?1 AND raw_file IS NOT NULL "
+      "AND raw_checked = 0 AND (outcome IS NULL OR outcome = ?2) ORDER BY id");
   statement.bind(1, before_run).bind(2, stored_name(HarvestOutcome::failed));
-  std::vector<std::string> files;
-  while (statement.step()) files.push_back(statement.text(0));
+  std::vector<RawFileToCheck> files;
+  while (statement.step()) files.push_back(RawFileToCheck{statement.int64(0), statement.text(1)});
   return files;
+}
+
+void Archive::set_run_raw_checked(std::int64_t run) {
+  write(*db_, [&] {
+    db_->prepare("UPDATE runs SET raw_checked = 1 WHERE id = ?1").bind(1, run).run();
+  });
 }
 
 std::vector<RunInfo> Archive::runs() {

@@ -71,6 +71,12 @@ struct RunInfo {
   std::int64_t new_items = 0;
 };
 
+// A run's file of answers that the next writer checks for a torn tail.
+struct RawFileToCheck {
+  std::int64_t run = 0;
+  std::string file;
+};
+
 struct AccountInfo {
   std::string uin;
   std::optional<std::string> nickname;
@@ -135,9 +141,11 @@ class Archive {
   std::optional<RunInfo> last_run();
   // The file in the raw folder that a run keeps the service's answers in.
   void set_run_raw_file(std::int64_t run, const std::string& file);
-  // The raw files of earlier runs that may end in a torn record: those of runs that never
-  // ended or failed (a crash, a full disk).
-  std::vector<std::string> raw_files_of_broken_runs(std::int64_t before_run);
+  // The raw files of earlier runs that may end in a torn record and were not checked yet:
+  // those of runs that never ended or failed (a crash, a full disk).
+  std::vector<RawFileToCheck> raw_files_to_check(std::int64_t before_run);
+  // The run's file was checked (or could not be and was noted): never again.
+  void set_run_raw_checked(std::int64_t run);
 
   // Walks down the feed.
   WalkInfo start_walk(WalkKind kind, std::int64_t run);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "raw/kept_answers.h"
+#include "export/atomic_file.h"
 #include "raw/torn_tail.h"
 
 namespace loomhaven {
@@ -24,6 +24,7 @@ std::unique_ptr<ArchivePageSink> ArchivePageSink::open_in(
 HarvestPlan ArchivePageSink::begin(const HarvestStart& start) {
   HarvestPlan plan = plan_walks(start);
   try {
+    check_broken_runs(plan.warnings);
     keep_answers(start);
   } catch (const std::exception&) {
     archive_.end_run(run_, HarvestOutcome::failed, start.now);
@@ -32,13 +33,24 @@ HarvestPlan ArchivePageSink::begin(const HarvestStart& start) {
   return plan;
 }
 
+// A run killed while writing may have left a torn last record: the next writer cuts it,
+// never a reader, and once. A file that is gone (the raw folder deleted to free space), or
+// that is no plain file of the user's own, is no reason to stop this backup or any later
+// one: it is noted once and left as it is.
+void ArchivePageSink::check_broken_runs(std::vector<std::string>& warnings) {
+  const std::filesystem::path folder = archive_.path().parent_path();
+  for (const RawFileToCheck& broken : archive_.raw_files_to_check(run_)) {
+    try {
+      cut_torn_tail(folder, broken.file);
+    } catch (const FileError& e) {
+      warnings.push_back("中断的获取留下的原始内容文件无法检查，已跳过: " + std::string(e.what()));
+    }
+    archive_.set_run_raw_checked(broken.run);
+  }
+}
+
 void ArchivePageSink::keep_answers(const HarvestStart& start) {
   const std::filesystem::path folder = archive_.path().parent_path();
-  // A run killed while writing may have left a torn last record: the next writer cuts it,
-  // never a reader.
-  for (const std::string& file : archive_.raw_files_of_broken_runs(run_)) {
-    if (const auto path = kept_answers_file(folder, file)) cut_torn_tail(*path);
-  }
   answers_ = WarcAnswerLog::open(folder, start.unix_now);
   archive_.set_run_raw_file(run_, answers_->file_name());
 }

@@ -42,6 +42,7 @@ class ArchivePageSink final : public PageSink {
       : owned_(std::move(owned)), archive_(*owned_), endpoints_(endpoints) {}
 
   HarvestPlan plan_walks(const HarvestStart& start);
+  void check_broken_runs(std::vector<std::string>& warnings);
   void keep_answers(const HarvestStart& start);
 
   std::unique_ptr<Archive> owned_;

@@ -131,8 +131,14 @@ ALTER TABLE messages ADD COLUMN answer_item INTEGER;
 CREATE INDEX messages_by_answer ON messages (answer);
 )sql";
 
+// A crashed or failed run's file of answers is checked (its torn tail cut) by the next
+// harvest once, and never read again after that.
+constexpr std::string_view version_5 =
+    "ALTER TABLE runs ADD COLUMN raw_checked INTEGER NOT NULL DEFAULT 0;";
+
 // Adding a step is adding one line here.
-constexpr std::array<std::string_view, 4> steps = {version_1, version_2, version_3, version_4};
+constexpr std::array<std::string_view, 5> steps = {version_1, version_2, version_3, version_4,
+                                                   version_5};
 
 }  // namespace
 

@@ -14,8 +14,13 @@ class DesktopNotifier {
   virtual bool notify(const std::string& body) = 0;
 };
 
+// `text` as a notification body: a server that reads body markup takes "&", "<" and ">"
+// as markup, so a folder's name or an error text could otherwise show as bold text, a link
+// or a picture. Escaped as the notification specification asks; other characters stay.
+std::string notification_body(const std::string& text);
+
 // org.freedesktop.Notifications.Notify with the application's name, icon and desktop
-// entry.
+// entry; `body` is plain text, escaped on the way.
 class FreedesktopNotifier final : public DesktopNotifier {
  public:
   bool notify(const std::string& body) override;

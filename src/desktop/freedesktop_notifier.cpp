@@ -4,7 +4,22 @@
 
 namespace loomhaven::desktop {
 
-bool FreedesktopNotifier::notify(const std::string& body) {
+std::string notification_body(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+bool FreedesktopNotifier::notify(const std::string& text) {
+  const std::string body = notification_body(text);
   const GObjectPtr<GDBusConnection> bus = session_bus();
   if (!bus) return false;
   GVariantBuilder hints;

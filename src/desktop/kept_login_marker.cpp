@@ -1,13 +1,16 @@
 #include "desktop/kept_login_marker.h"
 
-#include <fstream>
 #include <system_error>
+
+#include "export/atomic_file.h"
 
 namespace loomhaven::desktop {
 
 bool has_kept_login_marker(const std::filesystem::path& account_folder) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(account_folder / kept_login_marker_name, ec);
+  // A link planted under the marker's name marks nothing.
+  return std::filesystem::is_regular_file(
+      std::filesystem::symlink_status(account_folder / kept_login_marker_name, ec));
 }
 
 void set_kept_login_marker(const std::filesystem::path& account_folder, bool kept) {
@@ -18,7 +21,13 @@ void set_kept_login_marker(const std::filesystem::path& account_folder, bool kep
     return;
   }
   if (!std::filesystem::is_directory(account_folder, ec)) return;
-  const std::ofstream touch(marker, std::ios::app);
+  // Written as every file of ours: 0600, whole or not at all, and renamed over whatever
+  // stands under the name, so a link planted there is replaced, never followed.
+  try {
+    write_file_atomically(marker, "");
+  } catch (const FileError&) {
+    // The login stays kept in the keyring; only the start page will not know of it.
+  }
 }
 
 bool keep_login(KeptLogins& keyring, const std::string& uin, const CookieMap& cookies,

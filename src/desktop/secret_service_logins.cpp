@@ -4,6 +4,7 @@
 
 #include "desktop/glib_handles.h"
 #include "desktop/session_bus.h"
+#include "model/secret_memory.h"
 
 namespace loomhaven::desktop {
 
@@ -35,7 +36,8 @@ KeyringState SecretServiceLogins::state() {
 bool SecretServiceLogins::store(const std::string& uin, const CookieMap& cookies) {
   if (!state().available) return false;
   const std::string label = "Loomhaven 登录（" + uin + "）";
-  const std::string secret = cookies_to_secret(cookies);
+  std::string secret = cookies_to_secret(cookies);
+  const WipedOnExit wiped(secret);
   GError* raw_error = nullptr;
   const gboolean stored = secret_password_store_sync(
       login_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &raw_error,
@@ -46,6 +48,8 @@ bool SecretServiceLogins::store(const std::string& uin, const CookieMap& cookies
 
 std::optional<CookieMap> SecretServiceLogins::load(const std::string& uin) {
   if (!state().available) return std::nullopt;
+  // The login is about to be in memory: none of it goes into a core dump.
+  keep_out_of_core_dumps();
   GError* raw_error = nullptr;
   gchar* secret = secret_password_lookup_sync(login_schema(), nullptr, &raw_error, "account",
                                               uin.c_str(), static_cast<const char*>(nullptr));

@@ -96,6 +96,7 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
     const HarvestPlan plan = sink.begin(HarvestStart{options.full, ctx.clock.now_local(), user->uin,
                                                      user->username, ctx.clock.unix_seconds()});
     begun = true;
+    for (const std::string& warning : plan.warnings) ctx.status.log(warning, status::warning);
     const AnswersKeptBy answers_kept(ctx, sink.answer_log());
     listener.begun(HarvestBegin{harvest_mode(plan), plan.held_items});
 

@@ -37,6 +37,9 @@ struct HarvestPlan {
   bool first = false;
   std::vector<PlannedWalk> walks;
   std::int64_t held_items = 0;
+  // What the sink found amiss while it prepared the run and went past (an earlier run's
+  // file that could not be checked), for the status line at WARNING.
+  std::vector<std::string> warnings;
 };
 
 // What the plan does with what is held, as the progress view tells it.

@@ -2,7 +2,31 @@
 
 #include <utility>
 
+#include "model/secret_memory.h"
+
 namespace loomhaven {
+
+CookieMap& CookieMap::operator=(const CookieMap& other) {
+  if (this != &other) {
+    wipe_values();
+    std::map<std::string, std::string>::operator=(other);
+  }
+  return *this;
+}
+
+CookieMap& CookieMap::operator=(CookieMap&& other) noexcept {
+  if (this != &other) {
+    wipe_values();
+    std::map<std::string, std::string>::operator=(std::move(other));
+  }
+  return *this;
+}
+
+CookieMap::~CookieMap() { wipe_values(); }
+
+void CookieMap::wipe_values() noexcept {
+  for (auto& entry : *this) wipe(entry.second);
+}
 
 std::optional<std::string> PageSession::qrsig() const {
   const std::lock_guard lock(mutex_);
@@ -32,6 +56,7 @@ bool PageSession::has_user_cookies() const {
 bool PageSession::store_user_cookies_once(CookieMap cookies) {
   const std::lock_guard lock(mutex_);
   if (user_cookies_) return false;
+  keep_out_of_core_dumps();
   user_cookies_ = std::move(cookies);
   return true;
 }

@@ -8,11 +8,28 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace loomhaven {
 
-// Cookie name to value, one value per name, as one response set them.
-using CookieMap = std::map<std::string, std::string>;
+// Cookie name to value, one value per name, as one response set them. The values are the
+// login itself: every copy wipes them when it goes or is overwritten.
+class CookieMap : public std::map<std::string, std::string> {
+ public:
+  using std::map<std::string, std::string>::map;
+  CookieMap() = default;
+  // From a plain map (the service double's cookies, say); what it held moves over.
+  CookieMap(std::map<std::string, std::string>&& values) noexcept  // NOLINT(google-explicit-constructor)
+      : std::map<std::string, std::string>(std::move(values)) {}
+  CookieMap(const CookieMap&) = default;
+  CookieMap(CookieMap&&) noexcept = default;
+  CookieMap& operator=(const CookieMap& other);
+  CookieMap& operator=(CookieMap&& other) noexcept;
+  ~CookieMap();
+
+ private:
+  void wipe_values() noexcept;
+};
 
 class PageSession {
  public:
@@ -24,7 +41,8 @@ class PageSession {
   std::optional<CookieMap> user_cookies() const;
   bool has_user_cookies() const;
   // Stores the map only when none is stored yet; returns whether it was stored. A login
-  // is completed at most once, and a stored map is never replaced.
+  // is completed at most once, and a stored map is never replaced. From then on the
+  // process writes no core dump.
   bool store_user_cookies_once(CookieMap cookies);
 
   // Claims the login completion of one code, so that overlapping polls that all see the

@@ -15,6 +15,8 @@ inline constexpr std::string_view info = "INFO";
 inline constexpr std::string_view success = "SUCCESS";
 inline constexpr std::string_view error = "ERROR";
 inline constexpr std::string_view debug = "DEBUG";
+// Something went wrong that does not stop the work; shown like "INFO".
+inline constexpr std::string_view warning = "WARNING";
 }  // namespace status
 
 class StatusSink {

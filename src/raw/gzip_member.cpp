@@ -29,12 +29,9 @@ unsigned char* zlib_input(std::string_view bytes) {
   return reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
 }
 
-}  // namespace
-
-std::string gzip_member(std::string_view content) {
-  if (content.size() > max_record_bytes) throw std::runtime_error("record too large");
+std::string deflate_member(std::string_view content, int level) {
   z_stream stream{};
-  if (deflateInit2(&stream, compression_level, Z_DEFLATED, gzip_window_bits, 8,
+  if (deflateInit2(&stream, level, Z_DEFLATED, gzip_window_bits, 8,
                    Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::runtime_error("deflateInit2 failed");
   }
@@ -52,7 +49,23 @@ std::string gzip_member(std::string_view content) {
   return member;
 }
 
-MemberInflater::MemberInflater(std::size_t max_content) : max_content_(max_content) {
+}  // namespace
+
+std::string gzip_member(std::string_view content) {
+  if (content.size() > max_record_bytes) throw std::runtime_error("record too large");
+  std::string member = deflate_member(content, compression_level);
+  // Content that compresses past the walk's bound somewhere along the way (long runs of one
+  // byte) is stored as it is: a walk must never take a member of ours for damage. Below
+  // the slack no member can exceed the bound, and nothing needs checking.
+  if (content.size() > walk_ratio_slack &&
+      !inflate_member(member, max_record_bytes, InflateBound::content_and_ratio)) {
+    member = deflate_member(content, Z_NO_COMPRESSION);
+  }
+  return member;
+}
+
+MemberInflater::MemberInflater(std::size_t max_content, InflateBound bound)
+    : max_content_(max_content), bound_(bound) {
   ready_ = inflateInit2(&stream_, gzip_window_bits) == Z_OK;
   if (!ready_) state_ = State::broken;
 }
@@ -80,7 +93,10 @@ void MemberInflater::feed_piece(std::string_view bytes) {
     stream_.avail_out = static_cast<uInt>(out.size());
     const int result = inflate(&stream_, Z_NO_FLUSH);
     const std::size_t produced = out.size() - stream_.avail_out;
-    if (content_.size() + produced > max_content_) {
+    const std::uint64_t grown = content_.size() + produced;
+    if (grown > max_content_ ||
+        (bound_ == InflateBound::content_and_ratio &&
+         grown > walk_ratio_slack + max_walk_ratio * stream_.total_in)) {
       state_ = State::broken;
       return;
     }
@@ -106,15 +122,16 @@ InflatedMember MemberInflater::take() {
   return member;
 }
 
-std::optional<InflatedMember> inflate_member(std::string_view bytes, std::size_t max_content) {
-  MemberInflater inflater(max_content);
+std::optional<InflatedMember> inflate_member(std::string_view bytes, std::size_t max_content,
+                                             InflateBound bound) {
+  MemberInflater inflater(max_content, bound);
   if (inflater.feed(bytes) != MemberInflater::State::complete) return std::nullopt;
   return inflater.take();
 }
 
 std::optional<InflatedMember> inflate_member_at(int fd, std::uint64_t offset, std::uint64_t end,
-                                                std::size_t max_content) {
-  MemberInflater inflater(max_content);
+                                                std::size_t max_content, InflateBound bound) {
+  MemberInflater inflater(max_content, bound);
   std::string piece(read_piece, '\0');
   std::uint64_t at = offset;
   while (inflater.state() == MemberInflater::State::wants_more && at < end &&

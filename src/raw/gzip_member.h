@@ -21,7 +21,22 @@ inline constexpr std::size_t max_record_bytes = std::size_t{64} << 20;
 // A member never compresses to much more than its content; anything longer is not ours.
 inline constexpr std::uint64_t max_member_bytes = max_record_bytes + (std::uint64_t{1} << 20);
 
-// `content` as one complete gzip member. Throws std::runtime_error when zlib fails.
+// What inflating a member may cost when nothing vouches for its length. A member found by
+// walking a file may produce no more than `max_walk_ratio` times the compressed bytes read
+// so far, past a first `walk_ratio_slack` bytes: a damaged or hostile file of small members
+// that each inflate to the 64 MiB cap would otherwise cost seconds per member. Real answers
+// compress by a factor of 2 to 15; the writer keeps every member within the bound all the
+// same (`gzip_member`), so a walk never takes one of ours for damage.
+inline constexpr std::uint64_t max_walk_ratio = 64;
+inline constexpr std::uint64_t walk_ratio_slack = 4096;
+
+enum class InflateBound {
+  content,           // only max_content: the member's place and length come from a note
+  content_and_ratio  // also max_walk_ratio: the member was found by walking the file
+};
+
+// `content` as one complete gzip member, within the walk's ratio bound (content that
+// compresses better than that is stored instead). Throws std::runtime_error when zlib fails.
 std::string gzip_member(std::string_view content);
 
 struct InflatedMember {
@@ -35,7 +50,7 @@ class MemberInflater {
  public:
   enum class State { wants_more, complete, broken };
 
-  explicit MemberInflater(std::size_t max_content);
+  explicit MemberInflater(std::size_t max_content, InflateBound bound = InflateBound::content);
   MemberInflater(const MemberInflater&) = delete;
   MemberInflater& operator=(const MemberInflater&) = delete;
   ~MemberInflater();
@@ -51,6 +66,7 @@ class MemberInflater {
 
   z_stream stream_{};
   std::size_t max_content_;
+  InflateBound bound_;
   std::string content_;
   State state_ = State::wants_more;
   bool ready_ = false;
@@ -59,10 +75,12 @@ class MemberInflater {
 // The member that starts at `bytes`' first byte; nothing when it is torn, damaged or
 // larger than `max_content` inflated.
 std::optional<InflatedMember> inflate_member(std::string_view bytes,
-                                             std::size_t max_content = max_record_bytes);
+                                             std::size_t max_content = max_record_bytes,
+                                             InflateBound bound = InflateBound::content);
 
 // The same read from `fd` at `offset`, never past `end`.
 std::optional<InflatedMember> inflate_member_at(int fd, std::uint64_t offset, std::uint64_t end,
-                                                std::size_t max_content = max_record_bytes);
+                                                std::size_t max_content = max_record_bytes,
+                                                InflateBound bound = InflateBound::content);
 
 }  // namespace loomhaven::raw

@@ -28,13 +28,6 @@ bool is_warc_file_name(std::string_view name) {
          name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-// The account's raw folder, held by a descriptor; -1 when it is missing or a link. The
-// account's folder itself may be a link the person made.
-int open_raw_folder(const std::filesystem::path& account_folder) {
-  const std::filesystem::path folder = account_folder / account_files::raw_answers;
-  return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
 std::optional<StoredAnswer> stored_answer_of(const raw::WarcRecordView& record) {
   if (record.field("WARC-Type") != "response") return std::nullopt;
   const auto block = raw::parse_http_response_block(record.block);
@@ -63,7 +56,7 @@ std::optional<StoredAnswer> read_kept_answer(const std::filesystem::path& accoun
       static_cast<std::uint64_t>(where.length) > raw::max_member_bytes) {
     return std::nullopt;
   }
-  const raw::Descriptor folder(open_raw_folder(account_folder));
+  const raw::Descriptor folder(raw::open_raw_folder(account_folder));
   if (folder.get() < 0) return std::nullopt;
   const raw::Descriptor file(raw::open_plain_file_at(folder.get(), where.file.c_str(), O_RDONLY));
   if (file.get() < 0) return std::nullopt;
@@ -102,7 +95,7 @@ std::vector<KeptRecord> kept_records(const std::filesystem::path& warc_file) {
 
 KeptAnswersSize kept_answers_size(const std::filesystem::path& account_folder) {
   KeptAnswersSize size;
-  const int folder = open_raw_folder(account_folder);
+  const int folder = raw::open_raw_folder(account_folder);
   if (folder < 0) return size;
   // fdopendir takes the descriptor over; closedir closes it.
   const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(folder), ::closedir);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/secret_memory.h"
 #include "service/curl_response_headers.h"
 #include "service/url_encoding.h"
 
@@ -161,7 +162,11 @@ HeaderSlist build_header_list(const HeaderList& headers) {
 }
 
 std::string cookie_line(const CookieMap& cookies) {
+  // Room for the whole line at once: a grown buffer would leave pieces of the login behind.
+  std::size_t length = 0;
+  for (const auto& [name, value] : cookies) length += name.size() + value.size() + 3;
   std::string line;
+  line.reserve(length);
   for (const auto& [name, value] : cookies) {
     if (!fits_one_header_line(name) || !fits_one_header_line(value)) {
       throw HttpError("A request cookie is not valid in a header");
@@ -268,7 +273,8 @@ HttpResponse CurlHttpClient::get(const HttpRequest& request) {
   char error_text[CURL_ERROR_SIZE] = {};
   const std::string url = with_query(request.url, request.query);
   const HeaderSlist headers = build_header_list(request.headers);
-  const std::string cookies = cookie_line(request.cookies);
+  std::string cookies = cookie_line(request.cookies);
+  const WipedOnExit wiped(cookies);
 
   set_option(h, CURLOPT_URL, url.c_str());
   set_option(h, CURLOPT_HTTPGET, 1L);

@@ -4,6 +4,8 @@
 // recognised stops the harvest with exit status 1 and the next run goes on from there.
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "archive/archive.h"
@@ -13,6 +15,7 @@
 #include "raw/warc_checker.h"
 #include "service/base64.h"
 #include "service/browser_headers.h"
+#include "support/temp_files.h"
 
 namespace loomhaven::cli {
 namespace {
@@ -242,6 +245,97 @@ TEST_F(KeptAnswersRun, ATornLastRecordIsCutByTheNextHarvestAndByNoReader) {
   ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
   EXPECT_EQ(testing::read_file(file), whole);
   EXPECT_EQ(raw_files().size(), 2u);
+}
+
+// A crashed run's file that is gone, or is no plain file of the account's own, stops no
+// later backup: it is noted once and left; nothing outside the account's folder changes;
+// and once checked, it is never read or cut again.
+TEST_F(KeptAnswersRun, ACrashedRunsFileThatCannotBeCheckedStopsNoLaterBackup) {
+  const fs::path outside = root_ / "outside";
+  const std::string outside_bytes = "not ours\n" + std::string(300, 'x');
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path& file)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"the file is gone", [](const fs::path& file) { fs::remove(file); }},
+      {"the raw folder is gone", [](const fs::path& file) { fs::remove_all(file.parent_path()); }},
+      {"a pipe in its place",
+       [](const fs::path& file) {
+         fs::remove(file);
+         ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+       }},
+      {"a hard link to a file outside",
+       [&](const fs::path& file) {
+         fs::remove(file);
+         fs::create_hard_link(outside / "kept.warc.gz", file);
+       }},
+      {"a link to a file outside",
+       [&](const fs::path& file) {
+         fs::remove(file);
+         fs::create_symlink(outside / "kept.warc.gz", file);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(base());
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    loomhaven::testing::write_bytes(outside / "kept.warc.gz", outside_bytes);
+    fakeqzone::FakeQzone fake(account_options());
+    fake.start();
+    ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+    const fs::path crashed = raw_files().at(0);
+    sql("UPDATE runs SET outcome = NULL, ended_at = NULL");
+    c.damage(crashed);
+
+    ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+    EXPECT_NE(run_err().find("[WARNING] 中断的获取留下的原始内容文件无法检查，已跳过"),
+              std::string::npos)
+        << run_err();
+    EXPECT_TRUE(fs::exists(folder() / (std::string(account) + "_说说列表_data.json")));
+    EXPECT_EQ(testing::read_file(outside / "kept.warc.gz"), outside_bytes)
+        << "a file outside the account changed";
+
+    // Noted once: the next harvest neither notes nor opens it again.
+    ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+    EXPECT_EQ(run_err().find("WARNING"), std::string::npos) << run_err();
+  }
+}
+
+// The raw folder replaced by a link to another folder: nothing there is cut, and the run
+// says truly that it changed nothing.
+TEST_F(KeptAnswersRun, ALinkedRawFolderIsNeitherFollowedNorCut) {
+  fakeqzone::FakeQzone fake(account_options());
+  fake.start();
+  ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+  const fs::path crashed = raw_files().at(0);
+  sql("UPDATE runs SET outcome = NULL, ended_at = NULL");
+  const fs::path elsewhere = root_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  const std::string torn_copy = testing::read_file(crashed) + "torn tail";
+  loomhaven::testing::write_bytes(elsewhere / crashed.filename(), torn_copy);
+  fs::remove_all(folder() / "raw");
+  fs::create_directory_symlink(elsewhere, folder() / "raw");
+
+  EXPECT_EQ(next_run(fake, export_into(base())), exit_code::failure);
+  EXPECT_NE(run_err().find("目录是一个链接，为安全起见不会跟随，未做任何改动"), std::string::npos)
+      << run_err();
+  EXPECT_EQ(testing::read_file(elsewhere / crashed.filename()), torn_copy);
+}
+
+// Once checked, a failed run's file is never read again: what is added to it later stays.
+TEST_F(KeptAnswersRun, ACrashedRunsFileIsCheckedOnce) {
+  fakeqzone::FakeQzone fake(account_options());
+  fake.start();
+  ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+  const fs::path crashed = raw_files().at(0);
+  sql("UPDATE runs SET outcome = NULL, ended_at = NULL");
+  ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+  const std::string after_check = testing::read_file(crashed) + "bytes after the check";
+  loomhaven::testing::write_bytes(crashed, after_check);
+  ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+  EXPECT_EQ(testing::read_file(crashed), after_check);
 }
 
 }  // namespace

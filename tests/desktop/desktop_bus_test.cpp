@@ -23,6 +23,19 @@ TEST(DesktopNotifier, SendsTheTextWithTheApplicationsNameIconAndEntry) {
   EXPECT_NE(seen.find("string \"desktop-entry\""), std::string::npos) << seen;
 }
 
+// A folder's name or an error text never becomes markup on a server that reads it.
+TEST(DesktopNotifier, TheBodyGoesOutEscaped) {
+  testing::BusMonitor monitor;
+  FreedesktopNotifier notifier;
+  notifier.notify(R"(已导出到 /home/a/<b>B</b> & <a href="https:x">L</a> <img src="file:x">)");
+  const std::string seen = monitor.stop_and_read();
+  EXPECT_NE(seen.find("已导出到 /home/a/&lt;b&gt;B&lt;/b&gt; &amp; &lt;a href="), std::string::npos)
+      << seen;
+  EXPECT_NE(seen.find("&gt;L&lt;/a&gt; &lt;img src="), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("<b>"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("<img"), std::string::npos) << seen;
+}
+
 TEST(DesktopNotifier, WithoutASessionBusNothingFailsOrWaits) {
   const std::string address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/loomhaven-test-bus", 1);

@@ -78,5 +78,21 @@ TEST(KeptLoginMarker, SaysWhichAccountsHaveAKeptLoginAndHoldsNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "gone"));
 }
 
+TEST(KeptLoginMarker, IsPrivateAndNeverWrittenThroughAPlantedLink) {
+  loomhaven::testing::TempDir account;
+  loomhaven::testing::TempDir elsewhere;
+  const std::filesystem::path outside = elsewhere.path() / "made-outside";
+  const std::filesystem::path marker = account.path() / kept_login_marker_name;
+  std::filesystem::create_symlink(outside, marker);
+  EXPECT_FALSE(has_kept_login_marker(account.path())) << "a link marks nothing";
+
+  set_kept_login_marker(account.path(), true);
+  EXPECT_FALSE(std::filesystem::exists(outside)) << "the link was followed";
+  EXPECT_FALSE(std::filesystem::is_symlink(marker));
+  EXPECT_TRUE(has_kept_login_marker(account.path()));
+  EXPECT_EQ(std::filesystem::status(marker).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 }  // namespace
 }  // namespace loomhaven::desktop

@@ -64,6 +64,14 @@ inline std::string noise(std::size_t size, unsigned seed) {
   return bytes;
 }
 
+// A hostile file kept among the fuzz target's seeds: "hostile_unterminated_names" (gzip
+// headers whose file name never ends, 512 KiB) or "hostile_inflating_members" (twenty
+// members of 63 MiB of zeros each, 1.25 MB in all).
+inline std::string hostile_seed(const std::string& name) {
+  return file_bytes(std::filesystem::path(LOOMHAVEN_TEST_DATA).parent_path().parent_path() /
+                    "fuzz" / "corpus" / "kept_answers" / name);
+}
+
 inline mode_t mode_of(const std::filesystem::path& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return 0;

@@ -1,6 +1,7 @@
 // Damage: a record torn by a crash is cut off by the next writer and never read as an
-// answer; damage inside the file hides nothing after it; a reader is never led by a link
-// or a bad note to another file, and never inflates a record past the cap.
+// answer; the walk ends at the first damage, while a record after it is still read by its
+// place; a reader or the cut is never led by a link or a bad note to another file, never
+// inflates a record past the cap, and a hostile file costs one pass over it.
 #include "raw/torn_tail.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ class KeptRun : public ::testing::Test {
     return found;
   }
 
+  std::uint64_t cut() const { return cut_torn_tail(account_.path(), file_.filename().string()); }
+
   bool reads_back(std::size_t answer) const {
     const auto stored = read_kept_answer(account_.path(), kept_[answer]);
     return stored && stored->body == bodies_[answer];
@@ -52,7 +55,7 @@ class KeptRun : public ::testing::Test {
 };
 
 TEST_F(KeptRun, AnUndamagedFileIsLeftByteForByte) {
-  EXPECT_EQ(cut_torn_tail(file_), 0u);
+  EXPECT_EQ(cut(), 0u);
   EXPECT_TRUE(testing::file_bytes(file_) == original_);
   EXPECT_EQ(types(), (std::vector<std::string>{"warcinfo", "response", "response", "response"}));
 }
@@ -83,11 +86,11 @@ TEST_F(KeptRun, ATornTailIsCutBackToTheLastCompleteRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::write_bytes(file_, c.damaged);
-    EXPECT_EQ(cut_torn_tail(file_), c.damaged.size() - c.kept_bytes);
+    EXPECT_EQ(cut(), c.damaged.size() - c.kept_bytes);
     EXPECT_TRUE(testing::file_bytes(file_) == original_.substr(0, c.kept_bytes));
     EXPECT_TRUE(reads_back(0));
     // Cutting again finds nothing more to cut.
-    EXPECT_EQ(cut_torn_tail(file_), 0u);
+    EXPECT_EQ(cut(), 0u);
   }
 }
 
@@ -98,7 +101,7 @@ TEST_F(KeptRun, ATornRecordIsNeverReadAsAnAnswer) {
   EXPECT_EQ(types(), (std::vector<std::string>{"warcinfo", "response", "response"}));
 }
 
-TEST_F(KeptRun, DamageInsideTheFileHidesNoRecordAfterIt) {
+TEST_F(KeptRun, DamageInsideTheFileEndsTheWalkButNotReadingByPlace) {
   std::string damaged = original_;
   // A byte in the middle of the large record's compressed data: its CRC no longer holds.
   damaged[static_cast<std::size_t>(kept_[1].offset + kept_[1].length / 2)] ^= 0x55;
@@ -106,12 +109,10 @@ TEST_F(KeptRun, DamageInsideTheFileHidesNoRecordAfterIt) {
 
   EXPECT_FALSE(read_kept_answer(account_.path(), kept_[1]).has_value());
   EXPECT_TRUE(reads_back(0));
-  EXPECT_TRUE(reads_back(2));
-  const auto records = kept_records(file_);
-  ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(records[2].offset, kept_[2].offset);
-  EXPECT_EQ(cut_torn_tail(file_), 0u) << "records the archive names were cut";
-  EXPECT_TRUE(testing::file_bytes(file_) == damaged);
+  EXPECT_TRUE(reads_back(2)) << "a record after the damage is still read by its place";
+  EXPECT_EQ(types(), (std::vector<std::string>{"warcinfo", "response"}));
+  EXPECT_EQ(cut(), damaged.size() - static_cast<std::size_t>(kept_[1].offset));
+  EXPECT_TRUE(testing::file_bytes(file_) == original_.substr(0, kept_[1].offset));
 }
 
 TEST_F(KeptRun, ABadNoteReadsNothing) {
@@ -151,16 +152,26 @@ TEST_F(KeptRun, NoLinkIsFollowedToAFile) {
   EXPECT_FALSE(read_kept_answer(account_.path(), kept_[0]).has_value());
   EXPECT_THROW(kept_records(file_), FileError);
   testing::write_bytes(elsewhere.path() / "copy.warc.gz", original_ + "torn");
-  EXPECT_THROW(cut_torn_tail(file_), FileError);
+  EXPECT_THROW(cut(), FileError);
   EXPECT_EQ(std::filesystem::file_size(elsewhere.path() / "copy.warc.gz"), original_.size() + 4);
 
-  // The raw folder a link to a folder holding the file.
+  // The file's name a second name of a file elsewhere: a cut would reach that one too.
+  std::filesystem::remove(file_);
+  std::filesystem::create_hard_link(elsewhere.path() / "copy.warc.gz", file_);
+  EXPECT_THROW(cut(), FileError);
+  EXPECT_EQ(std::filesystem::file_size(elsewhere.path() / "copy.warc.gz"), original_.size() + 4);
+
+  // The raw folder a link to a folder holding the file: neither read nor cut there.
   testing::TempDir planted;
   std::filesystem::create_directory_symlink(account_.path() / "raw", planted.path() / "raw");
   std::filesystem::remove(file_);
-  testing::write_bytes(file_, original_);
-  ASSERT_TRUE(reads_back(0));
+  testing::write_bytes(file_, original_ + "torn");
   EXPECT_FALSE(read_kept_answer(planted.path(), kept_[0]).has_value());
+  EXPECT_THROW(cut_torn_tail(planted.path(), file_.filename().string()), FileError);
+  EXPECT_EQ(std::filesystem::file_size(file_), original_.size() + 4);
+  // A name read from the archive that is no WARC file's name opens nothing.
+  EXPECT_THROW(cut_torn_tail(account_.path(), "../raw/" + file_.filename().string()), FileError);
+  EXPECT_EQ(std::filesystem::file_size(file_), original_.size() + 4);
 }
 
 // A record over the cap, as one member of a few dozen KiB: refused without taking its
@@ -185,7 +196,45 @@ TEST_F(KeptRun, ARecordLargerThanTheCapIsRefused) {
   where.length = static_cast<std::int64_t>(member.size());
   EXPECT_FALSE(read_kept_answer(account_.path(), where).has_value());
   EXPECT_EQ(kept_records(file_).size(), 4u);
-  EXPECT_EQ(cut_torn_tail(file_), member.size());
+  EXPECT_EQ(cut(), member.size());
+}
+
+// The two shapes that cost minutes before the walk ended at the first damage: gzip
+// headers whose file name never ends, and small members that each inflate to the cap.
+// Each is one cut back to the last good record (the benchmark bench_torn_tail times them).
+TEST_F(KeptRun, HostileTailsAreCutInOnePass) {
+  struct Case {
+    std::string name;
+    std::string tail;
+  };
+  const std::vector<Case> cases = {
+      {"unterminated gzip names", testing::hostile_seed("hostile_unterminated_names")},
+      {"members that inflate to the cap", testing::hostile_seed("hostile_inflating_members")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(c.tail.size(), 500'000u);
+    testing::write_bytes(file_, original_ + c.tail);
+    EXPECT_EQ(types().size(), 4u);
+    EXPECT_EQ(cut(), c.tail.size());
+    EXPECT_TRUE(testing::file_bytes(file_) == original_);
+  }
+}
+
+// An answer that compresses past the walk's bound (one byte said two million times) is kept
+// so that a walk still reads it whole: a cut never takes a record of ours for damage.
+TEST_F(KeptRun, AnAnswerThatCompressesFarBeyondTheBoundIsStillWalked) {
+  const std::string body(2 << 20, 'a');
+  const KeptAnswer kept = [&] {
+    const auto log = WarcAnswerLog::open(account_.path(), testing::run_start + 1);
+    file_ = log->file_path();
+    return log->keep(seen(answer_with(body)));
+  }();
+  EXPECT_EQ(types(), (std::vector<std::string>{"warcinfo", "response"}));
+  EXPECT_EQ(cut(), 0u);
+  const auto stored = read_kept_answer(account_.path(), kept);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_TRUE(stored->body == body);
 }
 
 }  // namespace
