@@ -16,7 +16,7 @@
 #include "export/html_export.h"
 #include "export/json_export.h"
 #include "export/markdown_export.h"
-#include "export/md5.h"
+#include "files/md5.h"
 
 namespace loomhaven {
 namespace {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "export/output_dir.h"
+#include "files/output_dir.h"
 #include "harvest/memory_page_sink.h"
 
 namespace loomhaven {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "export/platform.h"
+#include "files/platform.h"
 #include "harvest/harvest_driver.h"
 #include "harvest/page_sink.h"
 #include "service/profile.h"

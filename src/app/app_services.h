@@ -11,7 +11,7 @@
 #include "desktop/desktop_notifier.h"
 #include "desktop/kept_logins.h"
 #include "desktop/launcher_progress.h"
-#include "export/platform.h"
+#include "files/platform.h"
 #include "harvest/harvest_driver.h"
 #include "loomhaven/build_settings.h"
 #include "model/endpoints.h"

@@ -8,7 +8,7 @@
 #include "archive/archive_listing.h"
 #include "desktop/kept_login_marker.h"
 #include "desktop/user_timer.h"
-#include "export/platform.h"
+#include "files/platform.h"
 #include "views/archive_rows.h"
 
 namespace loomhaven {

@@ -6,7 +6,7 @@
 #include "app/login_page_link.h"
 #include "archive/archive_page_sink.h"
 #include "desktop/kept_login_marker.h"
-#include "export/platform.h"
+#include "files/platform.h"
 #include "service/kept_login_check.h"
 #include "service/login_keys.h"
 #include "service/login_poller.h"

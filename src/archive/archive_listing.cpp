@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "archive/sqlite_db.h"
-#include "export/output_dir.h"
+#include "files/output_dir.h"
 #include "model/account_files.h"
 
 namespace loomhaven {

@@ -11,8 +11,8 @@
 #include "archive/archive_error.h"
 #include "archive/archive_schema.h"
 #include "archive/archive_search.h"
-#include "export/atomic_file.h"
-#include "export/private_files.h"
+#include "files/atomic_file.h"
+#include "files/private_files.h"
 
 namespace loomhaven::archive_open {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 #include "raw/torn_tail.h"
 
 namespace loomhaven {

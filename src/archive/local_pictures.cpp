@@ -1,7 +1,7 @@
 #include "archive/local_pictures.h"
 
-#include "export/html_export.h"
-#include "export/private_files.h"
+#include "files/picture_name.h"
+#include "files/private_files.h"
 #include "model/account_files.h"
 
 namespace loomhaven {

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "archive/archive.h"
-#include "export/output_dir.h"
+#include "files/output_dir.h"
 #include "model/account_files.h"
 
 namespace loomhaven::cli {

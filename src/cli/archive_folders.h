@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/cli_args.h"
-#include "export/platform.h"
+#include "files/platform.h"
 
 namespace loomhaven::cli {
 

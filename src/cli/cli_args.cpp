@@ -4,7 +4,7 @@
 #include <array>
 
 #include "desktop/user_timer.h"
-#include "export/output_dir.h"
+#include "files/output_dir.h"
 #include "loomhaven/build_settings.h"
 #include "model/account_files.h"
 

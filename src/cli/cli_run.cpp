@@ -13,7 +13,7 @@
 #include "cli/offline_run.h"
 #include "cli/qr_modules.h"
 #include "desktop/backup_notice.h"
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 #include "harvest/harvest_worker.h"
 #include "harvest/post_processing.h"
 #include "model/page_session.h"

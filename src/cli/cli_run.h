@@ -11,7 +11,7 @@
 #include "desktop/desktop_notifier.h"
 #include "desktop/kept_logins.h"
 #include "desktop/user_timer.h"
-#include "export/platform.h"
+#include "files/platform.h"
 #include "model/endpoints.h"
 #include "model/timing.h"
 #include "service/http_client.h"

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 
 namespace loomhaven::desktop {
 

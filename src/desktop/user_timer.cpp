@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 #include "model/utf8.h"
 
 namespace loomhaven {

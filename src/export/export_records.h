@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "export/platform.h"
+#include "files/platform.h"
 #include "model/list_record.h"
 #include "model/records.h"
 #include "model/session_state.h"

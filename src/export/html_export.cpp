@@ -3,12 +3,12 @@
 #include <exception>
 #include <unordered_set>
 
-#include "export/atomic_file.h"
 #include "export/html_page.h"
-#include "export/md5.h"
 #include "export/picture_folder.h"
-#include "export/platform.h"
-#include "export/private_files.h"
+#include "files/atomic_file.h"
+#include "files/picture_name.h"
+#include "files/platform.h"
+#include "files/private_files.h"
 #include "model/account_files.h"
 
 namespace loomhaven {
@@ -37,10 +37,8 @@ bool has_remote_picture(const Message& m) { return m.images && is_remote_picture
 
 }  // namespace
 
-std::string picture_file_name(std::string_view address) { return string_to_md5(address) + ".jpg"; }
-
 std::string picture_reference(std::string_view address, std::string_view separator) {
-  return reference_for(string_to_md5(address), separator);
+  return reference_for(picture_stem(address), separator);
 }
 
 std::size_t save_missing_pictures(const std::vector<ListRecord>& records,
@@ -91,7 +89,7 @@ ExportResult write_html_export(const std::vector<ListRecord>& records, const Exp
         cards.push_back({m, m->images ? std::string_view{*m->images} : std::string_view{}});
         continue;
       }
-      references.push_back(reference_for(string_to_md5(*m->images), target.separator));
+      references.push_back(reference_for(picture_stem(*m->images), target.separator));
       cards.push_back({m, references.back()});
     }
     write_text_file(path, target.eol,

@@ -13,8 +13,7 @@
 
 namespace loomhaven {
 
-// The file name of a picture in the picture folder, and how the page refers to it.
-std::string picture_file_name(std::string_view address);
+// How the page refers to a picture in the picture folder.
 std::string picture_reference(std::string_view address, std::string_view separator);
 
 // Saves the messages' remote pictures that are not in the picture folder yet, one after

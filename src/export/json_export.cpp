@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "export/atomic_file.h"
 #include "export/text_out.h"
+#include "files/atomic_file.h"
 
 namespace loomhaven {
 

@@ -1,7 +1,7 @@
 #include "export/markdown_export.h"
 
-#include "export/atomic_file.h"
 #include "export/text_out.h"
+#include "files/atomic_file.h"
 
 namespace loomhaven {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "export/md5.h"
 #include "export/save_image.h"
+#include "files/picture_name.h"
 
 namespace loomhaven {
 
@@ -23,13 +23,13 @@ PictureFolder::PictureFolder(std::string folder) : folder_(std::move(folder)) {
 }
 
 bool PictureFolder::wanted(std::string_view address) const {
-  const std::string digest = string_to_md5(address);
-  return !looked_at_.contains(digest) && !on_disk_.contains(digest + ".jpg");
+  const std::string digest = picture_stem(address);
+  return !looked_at_.contains(digest) && !on_disk_.contains(picture_file_name(address));
 }
 
 std::string PictureFolder::ensure(std::string_view address, const ExportServices& services) {
-  std::string digest = string_to_md5(address);
-  if (looked_at_.insert(digest).second && !on_disk_.contains(digest + ".jpg")) {
+  std::string digest = picture_stem(address);
+  if (looked_at_.insert(digest).second && !on_disk_.contains(picture_file_name(address))) {
     if (services.cancelled() || !save_image(services, address, folder_, digest)) ++missing_;
   }
   return digest;

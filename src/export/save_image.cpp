@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "export/atomic_file.h"
 #include "export/export_records.h"
+#include "files/atomic_file.h"
 #include "service/request_limits.h"
 
 namespace loomhaven {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 
 namespace loomhaven {
 

@@ -1,7 +1,7 @@
 #include "memories/review_image.h"
 
-#include "export/atomic_file.h"
-#include "export/private_files.h"
+#include "files/atomic_file.h"
+#include "files/private_files.h"
 
 namespace loomhaven::memories {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 #include "model/account_files.h"
 #include "raw/descriptor.h"
 #include "raw/gzip_member.h"

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 #include "raw/descriptor.h"
 #include "raw/kept_answers.h"
 #include "raw/record_walk.h"

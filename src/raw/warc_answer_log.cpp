@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "export/atomic_file.h"
-#include "export/private_files.h"
+#include "files/atomic_file.h"
+#include "files/private_files.h"
 #include "loomhaven/build_settings.h"
 #include "model/account_files.h"
 #include "raw/descriptor.h"

@@ -1,6 +1,6 @@
 #include "site/lists_to_site.h"
 
-#include "export/html_export.h"
+#include "files/picture_name.h"
 #include "model/account_files.h"
 
 namespace loomhaven::site {

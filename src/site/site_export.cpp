@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <set>
 
-#include "export/atomic_file.h"
 #include "export/export_records.h"
 #include "export/picture_folder.h"
-#include "export/private_files.h"
 #include "export/save_image.h"
+#include "files/atomic_file.h"
+#include "files/private_files.h"
 #include "model/account_files.h"
 #include "site/lists_to_site.h"
 #include "site/site_writer.h"

@@ -6,8 +6,8 @@
 #include <regex>
 #include <set>
 
-#include "export/atomic_file.h"
-#include "export/private_files.h"
+#include "files/atomic_file.h"
+#include "files/private_files.h"
 #include "memories/year_review.h"
 #include "model/account_files.h"
 #include "site/index_page.h"

@@ -1,6 +1,6 @@
 #include "views/card_rows.h"
 
-#include "export/md5.h"
+#include "files/picture_name.h"
 #include "model/records.h"
 
 namespace loomhaven {
@@ -50,7 +50,7 @@ QString shown_picture(const Message& message) {
 
 QString picture_save_name(const Message& message) {
   if (message.time) return text_of(message.time->to_text());
-  return message.images ? text_of(string_to_md5(*message.images)) : QString{};
+  return message.images ? text_of(picture_stem(*message.images)) : QString{};
 }
 
 }  // namespace loomhaven

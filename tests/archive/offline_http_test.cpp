@@ -6,6 +6,7 @@
 #include "export/export_fixtures.h"
 #include "export/html_export.h"
 #include "export/save_image.h"
+#include "files/picture_name.h"
 #include "support/recording_sinks.h"
 
 namespace loomhaven {

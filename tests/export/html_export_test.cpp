@@ -3,8 +3,9 @@
 
 #include "export/html_export.h"
 #include "export/html_page.h"
-#include "export/md5.h"
 #include "export_fixtures.h"
+#include "files/md5.h"
+#include "files/picture_name.h"
 #include "support/recording_sinks.h"
 #include "support/scripted_http.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "export/output_dir.h"
 #include "export_fixtures.h"
+#include "files/output_dir.h"
 #include "support/recording_sinks.h"
 
 namespace loomhaven {

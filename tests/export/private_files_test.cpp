@@ -8,15 +8,16 @@
 
 #include <functional>
 
-#include "export/atomic_file.h"
 #include "export/excel_export.h"
 #include "export/html_export.h"
 #include "export/json_export.h"
 #include "export/markdown_export.h"
-#include "export/output_dir.h"
-#include "export/private_files.h"
 #include "export/save_image.h"
 #include "export_fixtures.h"
+#include "files/atomic_file.h"
+#include "files/output_dir.h"
+#include "files/picture_name.h"
+#include "files/private_files.h"
 #include "support/recording_sinks.h"
 #include "support/scripted_http.h"
 #include "support/temp_files.h"

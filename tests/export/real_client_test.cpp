@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "export/html_export.h"
-#include "export/md5.h"
 #include "export/save_image.h"
 #include "export_fixtures.h"
 #include "fakeqzone/fake_qzone.h"
 #include "fakeqzone/pictures.h"
+#include "files/md5.h"
 #include "service/curl_http_client.h"
 #include "support/recording_sinks.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "export/md5.h"
 #include "export/save_image.h"
 #include "export_fixtures.h"
+#include "files/md5.h"
 #include "support/recording_sinks.h"
 #include "support/scripted_http.h"
 

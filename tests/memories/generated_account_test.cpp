@@ -14,6 +14,7 @@
 #include "archive_filler/generated_archive.h"
 #include "export/html_export.h"
 #include "fakeqzone/feed_generator.h"
+#include "files/picture_name.h"
 #include "harvest/post_processing.h"
 #include "memories/on_this_day.h"
 #include "memories/year_review.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 #include "support/temp_files.h"
 
 namespace loomhaven::memories {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 #include "raw/kept_answers.h"
 #include "raw/warc_answer_log.h"
 #include "raw/warc_record.h"

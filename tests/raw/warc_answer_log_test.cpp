@@ -9,7 +9,7 @@
 
 #include <thread>
 
-#include "export/private_files.h"
+#include "files/private_files.h"
 #include "raw/kept_answers.h"
 #include "raw/warc_values.h"
 #include "raw_fixtures.h"

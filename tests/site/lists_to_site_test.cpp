@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "export/md5.h"
+#include "files/md5.h"
 #include "site/lists_to_site.h"
 #include "site_fixture.h"
 

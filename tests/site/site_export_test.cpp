@@ -2,6 +2,7 @@
 
 #include "export/export_records.h"
 #include "export/html_export.h"
+#include "files/picture_name.h"
 #include "site/site_export.h"
 #include "site_fixture.h"
 #include "support/recording_sinks.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 #include "site/local_files.h"
 #include "site/site_writer.h"
 #include "site_fixture.h"

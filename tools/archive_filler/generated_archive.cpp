@@ -8,6 +8,7 @@
 #include "export/html_export.h"
 #include "fakeqzone/feed_generator.h"
 #include "fakeqzone/pictures.h"
+#include "files/picture_name.h"
 #include "harvest/feed_parser.h"
 #include "harvest/feed_text.h"
 
@@ -51,8 +52,7 @@ std::filesystem::path write_generated_archive(const std::filesystem::path& base,
                                               const GeneratedAccount& account) {
   const std::filesystem::path folder = base / account.uin;
   const Endpoints endpoints = Endpoints::all_at(account.origin);
-  fakeqzone::FeedGenerator generator(account.seed, account.uin, account.nickname,
-                                     account.origin);
+  fakeqzone::FeedGenerator generator(account.seed, account.uin, account.nickname, account.origin);
   generator.set_day_only_times(account.day_only_times);
   const FixedClock clock(account.now);
   Archive archive(Archive::file_in(folder));

@@ -21,7 +21,7 @@
 
 #include "archive/archive.h"
 #include "cli/cli_run.h"
-#include "export/platform.h"
+#include "files/platform.h"
 #include "service/curl_http_client.h"
 
 namespace {

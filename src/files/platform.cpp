@@ -1,4 +1,4 @@
-#include "export/platform.h"
+#include "files/platform.h"
 
 #include <pwd.h>
 #include <sys/utsname.h>

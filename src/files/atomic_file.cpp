@@ -1,4 +1,4 @@
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "export/private_files.h"
+#include "files/private_files.h"
 
 namespace loomhaven {
 

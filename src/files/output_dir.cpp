@@ -1,4 +1,4 @@
-#include "export/output_dir.h"
+#include "files/output_dir.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <exception>
 #include <system_error>
 
-#include "export/atomic_file.h"
-#include "export/private_files.h"
+#include "files/atomic_file.h"
+#include "files/private_files.h"
 
 namespace loomhaven {
 

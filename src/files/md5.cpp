@@ -1,4 +1,4 @@
-#include "export/md5.h"
+#include "files/md5.h"
 
 #include <openssl/evp.h>
 

@@ -1,11 +1,11 @@
-#include "export/private_files.h"
+#include "files/private_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "export/atomic_file.h"
+#include "files/atomic_file.h"
 
 namespace loomhaven {
 

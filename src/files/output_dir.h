@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "export/platform.h"
+#include "files/platform.h"
 #include "model/account_files.h"
 #include "model/session_state.h"
 #include "model/status.h"
