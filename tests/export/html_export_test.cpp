@@ -57,8 +57,8 @@ TEST(ExportHtml, MatchesTheFixtureAndDownloadsEachDistinctPictureOnce) {
                status);
 
     const std::string page = dir.str() + "/12345_说说列表_data.html";
-    EXPECT_EQ(read_file(page),
-              read_file(data_path(eol == "\n" ? "messages.html" : "messages_crlf.html")));
+    const std::string expected = read_file(data_path("messages.html"));
+    EXPECT_EQ(read_file(page), eol == "\n" ? expected : testing::with_crlf(expected));
     ASSERT_EQ(http.count(), 1U);
     EXPECT_EQ(http.requests()[0].url, testing::shared_picture);
     const std::string picture = dir.str() + "/images/" + picture_digest + ".jpg";

@@ -11,13 +11,14 @@ namespace {
 
 using testing::data_path;
 using testing::read_file;
+using testing::with_crlf;
 
 TEST(BuildJson, MatchesFixturesByteForByte) {
   const auto people = to_list_records(testing::fixture_people());
   const auto messages = to_list_records(testing::fixture_messages());
   EXPECT_EQ(build_json(people, "\n"), read_file(data_path("people.json")));
   EXPECT_EQ(build_json(messages, "\n"), read_file(data_path("messages.json")));
-  EXPECT_EQ(build_json(messages, "\r\n"), read_file(data_path("messages_crlf.json")));
+  EXPECT_EQ(build_json(messages, "\r\n"), with_crlf(read_file(data_path("messages.json"))));
   EXPECT_EQ(build_json({}, "\n"), "[]");
   EXPECT_EQ(build_json({}, "\r\n"), "[]");
 }

@@ -25,7 +25,7 @@ TEST(BuildMarkdown, MatchesFixturesByteForByte) {
   const auto messages = to_list_records(testing::fixture_messages());
   EXPECT_EQ(build_markdown(people, "好友列表", "\n"), read_file(data_path("people.md")));
   EXPECT_EQ(build_markdown(messages, "说说列表", "\n"), read_file(data_path("messages.md")));
-  EXPECT_EQ(build_markdown(messages, "说说列表", "\r\n"), read_file(data_path("messages_crlf.md")));
+  EXPECT_EQ(build_markdown(messages, "说说列表", "\r\n"), testing::with_crlf(read_file(data_path("messages.md"))));
   EXPECT_EQ(build_markdown({}, "其他列表", "\n"), "# 其他列表\n");
   EXPECT_EQ(build_markdown({}, "其他列表", "\r\n"), "# 其他列表\r\n");
 }

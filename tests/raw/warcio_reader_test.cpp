@@ -73,8 +73,8 @@ class WarcioReader : public ::testing::Test {
 TEST_F(WarcioReader, ReadsEveryAnswerAsItWasKept) {
   const CheckRun result = run(written_, answers_);
   EXPECT_EQ(result.status, 0) << result.errors
-                              << "(the reader needs `npm ci --prefix tests/raw/warcio`, which "
-                                 "scripts/test runs)";
+                              << "(the reader is installed by the build's warcio_reader step, "
+                                 "which needs npm and the network)";
 }
 
 TEST_F(WarcioReader, ReportsEveryKindOfDifference) {
