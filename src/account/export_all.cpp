@@ -3,46 +3,38 @@
 #include <algorithm>
 
 #include "export/picture_folder.h"
-#include "model/export_format.h"
 
 namespace loomhaven {
 
-namespace {
-
-std::vector<ExportFormat> every_format() {
-  std::vector<ExportFormat> formats;
-  for (const ExportFormatInfo& info : export_formats()) formats.push_back(info.format);
-  return formats;
-}
-
-}  // namespace
-
-ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& services,
+ExportAllResult export_all(const StateSnapshot& lists, const ExportAllPlan& plan,
+                           const ExportServices& services,
                            const site::StoredAvatars& stored_avatars,
-                           const std::function<void(const ExportAllStep&)>& progress) {
+                           const ExportAllFollowers& followers) {
   ExportAllResult result;
   result.folder = lists.save_path;
-  const std::vector<ExportFormat> formats = every_format();
   ExportAllStep step;
   // Every list file, and the site.
-  step.total = count_list_exports(lists, formats) + 1;
+  step.total = count_list_exports(lists, plan.formats) + (plan.site ? 1 : 0);
   const auto tell = [&](std::string label) {
     ++step.number;
     step.label = std::move(label);
-    if (progress) progress(step);
+    if (followers.step) followers.step(step);
   };
 
   ListExportSteps steps;
   steps.starting = [&](const ResultList& list, ExportFormat format) {
     tell(std::string{list.title} + " " + std::string{format_info(format).name});
   };
-  const auto add = [&result](const ExportResult& done) {
+  const auto add = [&result, &followers](const ExportResult& done) {
     if (!done.succeeded()) result.failures.push_back(done.failure_text());
     result.files.insert(result.files.end(), done.files.begin(), done.files.end());
     result.pictures_missing = std::max(result.pictures_missing, done.pictures_missing);
+    if (followers.done) followers.done(done);
   };
   steps.done = add;
-  export_every_list(lists, formats, services, steps);
+  steps.pictures = followers.pictures;
+  export_every_list(lists, plan.formats, services, steps);
+  if (!plan.site) return result;
 
   tell("离线网站");
   // The site's pictures and pages in the write turn: the picture folder is the one the

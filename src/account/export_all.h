@@ -1,6 +1,8 @@
-// Everything a session holds, written in one go: every list in every format its page
-// offers, then the offline site. The window's "全部导出" runs it on a worker thread, tells
-// each step on the status line as it starts, and reports once at the end.
+// Everything a session holds, written in one go: every list in every format asked for that
+// its page offers, then the offline site. Both front ends write through it: the window's
+// "全部导出" on a worker thread, telling each step on the status line as it starts and
+// reporting once at the end; loomhaven-cli after a harvest or offline, reporting each
+// export as it ends and counting the pictures on its progress line.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "export/export_list.h"
+#include "model/export_format.h"
 #include "model/session_state.h"
 #include "site/site_export.h"
 
@@ -19,6 +22,23 @@ struct ExportAllStep {
   std::size_t number = 0;
   std::size_t total = 0;
   std::string label;
+};
+
+// What to write: the lists in these formats, then the site when asked. "全部导出" writes
+// every format and the site; the command line what --formats names.
+struct ExportAllPlan {
+  std::vector<ExportFormat> formats = every_export_format();
+  bool site = true;
+};
+
+// Who follows the writing; each may be empty.
+struct ExportAllFollowers {
+  // Each step as it starts.
+  std::function<void(const ExportAllStep&)> step = {};
+  // Each export (a list in one format, or the site) as it ends.
+  std::function<void(const ExportResult&)> done = {};
+  // The pictures of a list's HTML page as they come.
+  std::function<void(const ResultList&, const PictureProgress&)> pictures = {};
 };
 
 struct ExportAllResult {
@@ -38,9 +58,10 @@ struct ExportAllResult {
 // starts, so that a logout meanwhile (which empties the session's lists and forgets its
 // login) changes nothing of what is written. A raised `services.cancel` stops the picture
 // downloads; the files are still written from what is on disk.
-ExportAllResult export_all(const StateSnapshot& lists, const ExportServices& services,
+ExportAllResult export_all(const StateSnapshot& lists, const ExportAllPlan& plan,
+                           const ExportServices& services,
                            const site::StoredAvatars& stored_avatars,
-                           const std::function<void(const ExportAllStep&)>& progress);
+                           const ExportAllFollowers& followers);
 
 // The one report at the end, one line: "全部导出完成：{n} 个文件，请查看 {folder}" at
 // SUCCESS; with failures "全部导出结束：{n} 个文件已写入，{m} 项失败（{first failure}），

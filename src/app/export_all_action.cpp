@@ -23,10 +23,11 @@ void ExportAllAction::start(const std::shared_ptr<LoginScope>& scope) {
         const site::StoredAvatars avatars =
             scope->archive ? site::session_avatars(*scope->archive) : site::StoredAvatars{};
         const ExportAllResult result =
-            export_all(*lists, services, avatars, [this](const ExportAllStep& s) {
-              status_.log("全部导出中（" + std::to_string(s.number) + "/" +
-                          std::to_string(s.total) + "）：" + s.label);
-            });
+            export_all(*lists, ExportAllPlan{}, services, avatars,
+                       ExportAllFollowers{.step = [this](const ExportAllStep& s) {
+                         status_.log("全部导出中（" + std::to_string(s.number) + "/" +
+                                     std::to_string(s.total) + "）：" + s.label);
+                       }});
         report_export_all(result, status_);
         notices_.export_ended(export_all_text(result));
         return result.files.size();

@@ -26,8 +26,7 @@ struct Options {
   Command command = Command::export_lists;
   // Replaces the base folder; the account's own folder is still made inside it.
   std::optional<std::string> output{};
-  std::vector<ExportFormat> formats{ExportFormat::json, ExportFormat::excel, ExportFormat::markdown,
-                                    ExportFormat::html};
+  std::vector<ExportFormat> formats = every_export_format();
   // The offline site of the whole account ("site" among the formats).
   bool site = false;
   // A new walk over the whole feed instead of a resume or an update.

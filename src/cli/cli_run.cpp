@@ -232,12 +232,11 @@ int run_export(const Options& options, Environment& env) {
     // The pictures of a large account take minutes: the progress line counts them.
     TerminalPictures pictures(env.err);
     Ticker ticker([&pictures] { pictures.tick(); });
-    export_lists(state, options.formats, services,
+    export_asked(state, options, archive.get(), services,
                  [&pictures](std::string_view title, const PictureProgress& progress) {
                    pictures.show(title, progress);
                  });
   }
-  if (options.site) export_account_site(state, archive.get(), services);
   env.err.finish_progress();
   const std::string summary = summary_text(state.snapshot(), env.endpoints);
   write_printable(env.out, summary);

@@ -1,5 +1,6 @@
 #include "cli/export_run.h"
 
+#include "account/export_all.h"
 #include "export/export_list.h"
 #include "harvest/summary_values.h"
 #include "model/result_lists.h"
@@ -7,22 +8,20 @@
 
 namespace loomhaven::cli {
 
-void export_lists(const SessionState& state, const std::vector<ExportFormat>& formats,
+void export_asked(const SessionState& state, const Options& options, Archive* archive,
                   const ExportServices& services, const ListPictureProgress& pictures) {
-  ListExportSteps steps;
-  steps.done = [&services](const ExportResult& result) { report_export(result, services.status); };
+  ExportAllFollowers followers;
+  followers.done = [&services](const ExportResult& result) {
+    report_export(result, services.status);
+  };
   if (pictures) {
-    steps.pictures = [&pictures](const ResultList& list, const PictureProgress& progress) {
+    followers.pictures = [&pictures](const ResultList& list, const PictureProgress& progress) {
       pictures(list.title, progress);
     };
   }
-  export_every_list(state.snapshot(), formats, services, steps);
-}
-
-void export_account_site(const SessionState& state, Archive* archive,
-                         const ExportServices& services) {
-  site::export_site(state.snapshot(), state.output_folder(), services,
-                    archive != nullptr ? site::archive_avatars(*archive) : site::StoredAvatars{});
+  export_all(state.snapshot(), ExportAllPlan{options.formats, options.site}, services,
+             archive != nullptr ? site::archive_avatars(*archive) : site::StoredAvatars{},
+             followers);
 }
 
 std::string summary_text(const StateSnapshot& s, const Endpoints& endpoints) {

@@ -1,4 +1,6 @@
-// After the harvest: every list in every format asked for, and the summary printed.
+// After the harvest or offline: every list in every format asked for and the site when
+// asked, through the export of everything that the window's "全部导出" uses too; and the
+// summary printed.
 #pragma once
 
 #include <cstdio>
@@ -15,20 +17,15 @@
 
 namespace loomhaven::cli {
 
-// Writes every list in each asked-for format that its list view would offer.
-// The services' cancellation ends the picture downloads of the HTML pages (the pages are
-// still written); `pictures` is told how far they are, with the title of the list whose
-// pictures they are.
+// Writes every list in each of `options.formats` that its list view would offer, then the
+// offline site when `options.site` asks for it (with the avatars the archive keeps, when
+// there is one), reporting each export as it ends. The services' cancellation ends the
+// picture downloads (the pages are still written); `pictures` is told how far the HTML
+// pages' pictures are, with the title of the list whose pictures they are.
 using ListPictureProgress =
     std::function<void(std::string_view title, const PictureProgress& progress)>;
-void export_lists(const SessionState& state, const std::vector<ExportFormat>& formats,
+void export_asked(const SessionState& state, const Options& options, Archive* archive,
                   const ExportServices& services, const ListPictureProgress& pictures = {});
-
-// The offline site of the account from the post-processed lists, with the avatars the
-// archive keeps (when there is one); pictures and avatars not on disk yet are fetched
-// through the services' client when there is one.
-void export_account_site(const SessionState& state, Archive* archive,
-                         const ExportServices& services);
 
 // The counts of each list, the earliest post and the ranking, as plain text.
 std::string summary_text(const StateSnapshot& snapshot, const Endpoints& endpoints);

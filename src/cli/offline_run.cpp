@@ -102,8 +102,7 @@ int run_offline_export(const Options& options, Environment& env) {
 
     // No client: nothing leaves the machine, and pictures not saved yet stay missing.
     const ExportServices offline{nullptr, env.endpoints, status};
-    export_lists(state, options.formats, offline);
-    if (options.site) export_account_site(state, &archive, offline);
+    export_asked(state, options, &archive, offline);
     write_printable(env.out, summary_text(state.snapshot(), env.endpoints));
   } catch (const ArchiveError& e) {
     env.err.line(e.what());

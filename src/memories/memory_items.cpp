@@ -1,6 +1,7 @@
 #include "memories/memory_items.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace loomhaven::memories {
@@ -8,7 +9,15 @@ namespace loomhaven::memories {
 namespace {
 
 std::array<const ResultList*, kind_count> find_memory_lists() {
-  return {find_result_list("User"), find_result_list("Leave"), find_result_list("Forward")};
+  std::array<const ResultList*, kind_count> found{};
+  std::size_t n = 0;
+  for (const ResultList& list : result_lists()) {
+    if (!list.memories) continue;
+    if (n == found.size()) throw std::logic_error("kind_count is out of date");
+    found[n++] = &list;
+  }
+  if (n != found.size()) throw std::logic_error("kind_count is out of date");
+  return found;
 }
 
 }  // namespace

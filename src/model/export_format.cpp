@@ -18,6 +18,12 @@ constexpr std::array<ExportFormatInfo, 4> formats{{
 
 std::span<const ExportFormatInfo> export_formats() { return formats; }
 
+std::vector<ExportFormat> every_export_format() {
+  std::vector<ExportFormat> all;
+  for (const ExportFormatInfo& info : formats) all.push_back(info.format);
+  return all;
+}
+
 const ExportFormatInfo& format_info(ExportFormat format) {
   const auto* found =
       std::find_if(formats.begin(), formats.end(),

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace loomhaven {
 
@@ -22,6 +23,8 @@ struct ExportFormatInfo {
 
 // Every format, in the order the menu offers them.
 std::span<const ExportFormatInfo> export_formats();
+// The same as values: what "全部导出" and the command line write unless told otherwise.
+std::vector<ExportFormat> every_export_format();
 
 const ExportFormatInfo& format_info(ExportFormat format);
 std::string_view extension_of(ExportFormat format);

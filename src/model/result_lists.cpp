@@ -9,24 +9,28 @@ namespace loomhaven {
 
 namespace {
 
+enum class Memories { yes, no };
+
 constexpr ResultList message_list(std::string_view key, std::string_view title,
                                   std::string_view short_title, std::string_view slug,
-                                  int page_size, std::vector<MessagePtr> Lists::*member) {
-  return {key, title, short_title, slug, page_size, CardKind::message, member, nullptr};
+                                  int page_size, std::vector<MessagePtr> Lists::*member,
+                                  Memories memories) {
+  return {key,  title, short_title, slug, page_size, CardKind::message, memories == Memories::yes,
+          member, nullptr};
 }
 
 constexpr ResultList people_list(std::string_view key, std::string_view title,
                                  std::string_view short_title, int page_size,
                                  std::vector<UserPtr> Lists::*member) {
-  return {key, title, short_title, {}, page_size, CardKind::user, nullptr, member};
+  return {key, title, short_title, {}, page_size, CardKind::user, false, nullptr, member};
 }
 
 const std::array<ResultList, result_list_count> lists{{
-    message_list("User", "说说列表", "说说", "says", 2, &Lists::user_says),
-    message_list("Leave", "留言列表", "留言", "leaves", 1, &Lists::leaves),
+    message_list("User", "说说列表", "说说", "says", 2, &Lists::user_says, Memories::yes),
+    message_list("Leave", "留言列表", "留言", "leaves", 1, &Lists::leaves, Memories::yes),
     people_list("Friends", "好友列表", "好友", 4, &Lists::friends),
-    message_list("Forward", "转发列表", "转发", "forwards", 2, &Lists::forward),
-    message_list("Other", "其他列表", "其他", "others", 2, &Lists::other),
+    message_list("Forward", "转发列表", "转发", "forwards", 2, &Lists::forward, Memories::yes),
+    message_list("Other", "其他列表", "其他", "others", 2, &Lists::other, Memories::no),
 }};
 
 std::array<const ResultList*, message_list_count> find_message_lists() {

@@ -31,6 +31,8 @@ struct ResultList {
   // Records per page of the list view.
   int page_size = 1;
   CardKind cards = CardKind::message;
+  // The owner's own history that 那年今日 and the year in review gather (not "其他").
+  bool memories = false;
   // The state's list this one is: a list of messages or of people.
   std::vector<MessagePtr> Lists::*messages = nullptr;
   std::vector<UserPtr> Lists::*people = nullptr;

@@ -10,6 +10,7 @@
 #include "files/atomic_file.h"
 #include "files/private_files.h"
 #include "model/account_files.h"
+#include "model/result_lists.h"
 #include "site/lists_to_site.h"
 #include "site/site_writer.h"
 
@@ -21,8 +22,8 @@ namespace {
 std::size_t save_pictures(const StateSnapshot& lists, const std::filesystem::path& folder,
                           const ExportServices& services) {
   PictureFolder pictures(folder.string());
-  for (const auto* list : {&lists.user_says, &lists.leaves, &lists.forward, &lists.other}) {
-    for (const MessagePtr& m : *list) {
+  for (const ResultList* list : message_lists()) {
+    for (const MessagePtr& m : *list->messages_in(lists)) {
       if (m && m->images && is_remote_picture(*m->images)) {
         pictures.ensure(*m->images, services);
       }

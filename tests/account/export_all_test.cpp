@@ -34,11 +34,12 @@ void run(const std::string& folder, Outcome& out, HttpClient& http,
   SessionState state;
   fill(state, folder);
   const Endpoints endpoints = loomhaven::testing::fixture_endpoints();
-  out.result = export_all(state.snapshot(), ExportServices{&http, endpoints, out.status, nullptr},
-                          {}, [&](const ExportAllStep& step) {
+  out.result = export_all(state.snapshot(), ExportAllPlan{},
+                          ExportServices{&http, endpoints, out.status, nullptr}, {},
+                          ExportAllFollowers{.step = [&](const ExportAllStep& step) {
                             out.steps.push_back(step);
                             if (during) during(state, step);
-                          });
+                          }});
   report_export_all(out.result, out.status);
 }
 
