@@ -70,7 +70,7 @@ void BM_WholeHarvest(benchmark::State& bench) {
                        system_clock(), s.sleeper, s.cancel, false};
     QuietHarvest view;
     const double w0 = wall_ms(), c0 = thread_cpu_ms();
-    create_card_list_view(ctx, view, view);
+    run_harvest(ctx, view, view);
     wall += wall_ms() - w0;
     cpu += thread_cpu_ms() - c0;
     if (state.snapshot().all_messages.size() != account_items) bench.SkipWithError("items lost");

@@ -71,7 +71,7 @@ struct Account {
                        system_clock(), sleeper, cancel, false};
     ctx.patience = default_patience;
     const auto sink = ArchivePageSink::open_in(folder, endpoints);
-    return create_card_list_view(ctx, quiet, quiet, *sink);
+    return run_harvest(ctx, quiet, quiet, *sink);
   }
 
   // One harvest with the real pacing, measured.

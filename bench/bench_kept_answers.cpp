@@ -67,7 +67,7 @@ void BM_KeptAnswersOfAFirstHarvest(benchmark::State& bench) {
     std::int64_t messages = 0;
     {
       const auto sink = ArchivePageSink::open_in(folder, endpoints);
-      if (create_card_list_view(ctx, quiet, quiet, *sink).outcome != HarvestOutcome::complete) {
+      if (run_harvest(ctx, quiet, quiet, *sink).outcome != HarvestOutcome::complete) {
         bench.SkipWithError("the harvest did not complete");
       }
       messages = sink->archive().message_count();

@@ -43,8 +43,7 @@ void run_after_login(ServiceContext& ctx, AfterLoginParts parts) {
       }
     }
     if (!sink) sink = std::make_unique<MemoryPageSink>();
-    create_card_list_view(ctx, parts.page.show_login_content(), parts.storage, *sink,
-                          parts.options);
+    run_harvest(ctx, parts.page.show_login_content(), parts.storage, *sink, parts.options);
   } catch (const std::exception& e) {
     report_login_problem(ctx, e.what());
   } catch (...) {

@@ -199,7 +199,7 @@ void LoginController::start_poller(const std::shared_ptr<LoginScope>& scope,
 
 void LoginController::poll_for_login(ServiceContext& ctx, const std::shared_ptr<LoginScope>& scope,
                                      const std::shared_ptr<LoginPageLink>& link) {
-  link->set_picture(QR(ctx));
+  link->set_picture(fetch_qr_code(ctx));
   run_login_poller(
       ctx, *link, [this, &scope, &link] { start_harvest(scope, link); },
       PollerSettings{services_.poll_period});
@@ -208,7 +208,7 @@ void LoginController::poll_for_login(ServiceContext& ctx, const std::shared_ptr<
 void LoginController::refresh_qr_code(const std::shared_ptr<LoginScope>& scope,
                                       const std::shared_ptr<LoginPageLink>& link) {
   run_for(scope, nullptr, [link](ServiceContext& ctx) {
-    link->set_picture(QR(ctx));
+    link->set_picture(fetch_qr_code(ctx));
     link->set_state(QrState::new_code);
   });
 }

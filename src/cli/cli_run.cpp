@@ -154,7 +154,7 @@ int run_export(const Options& options, Environment& env) {
     worker.start([&] { run_after_login(ctx, parts); });
     worker.join();
   } else {
-    const auto code = QR(ctx);
+    const auto code = fetch_qr_code(ctx);
     if (!code) {
       env.err.line("无法获取登录二维码: " + status.last_error());
       notify(options, env, desktop::backup_failed_notice(status.last_error()));

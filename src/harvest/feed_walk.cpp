@@ -62,7 +62,7 @@ FeedWalker::Page FeedWalker::fetch(long long offset, bool no_items_is_lost) {
   if (!paced_wait(ctx_, &listener_, WaitReason::before_page, pause_before_page)) {
     return {Fetch::cancelled, {}, {}, {}};
   }
-  const auto answer = get_message(ctx_, offset, page_size, &listener_);
+  const auto answer = request_feed_page(ctx_, offset, page_size, &listener_);
   if (ctx_.cancel.cancelled()) return {Fetch::cancelled, {}, {}, {}};
   if (!answer) throw std::runtime_error(page_name(offset) + "请求失败");
   const std::string text = utf8::sanitize(answer->body);

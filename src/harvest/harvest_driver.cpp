@@ -85,8 +85,9 @@ HarvestEnd after_cancel(ServiceContext& ctx, PageSink& sink, const HarvestOption
   return ended(HarvestOutcome::interrupted);
 }
 
-HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientStorage& storage,
-                       PageSink& sink, const HarvestOptions& options) {
+HarvestEnd harvest_until_over(ServiceContext& ctx, HarvestListener& listener,
+                              ClientStorage& storage, PageSink& sink,
+                              const HarvestOptions& options) {
   if (ctx.cancel.cancelled()) return after_cancel(ctx, sink, options);
   ctx.state.is_stop.store(false);
   bool begun = false;
@@ -153,18 +154,16 @@ HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientSto
 
 }  // namespace
 
-HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
-                                 ClientStorage& storage, PageSink& sink,
-                                 const HarvestOptions& options) {
-  HarvestEnd end = run_harvest(ctx, listener, storage, sink, options);
+HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientStorage& storage,
+                       PageSink& sink, const HarvestOptions& options) {
+  HarvestEnd end = harvest_until_over(ctx, listener, storage, sink, options);
   listener.finished(end);
   return end;
 }
 
-HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
-                                 ClientStorage& storage) {
+HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientStorage& storage) {
   MemoryPageSink sink;
-  return create_card_list_view(ctx, listener, storage, sink);
+  return run_harvest(ctx, listener, storage, sink);
 }
 
 void rebuild_lists(SessionState& state, PageSink& sink, StatusSink& status) {

@@ -35,13 +35,19 @@ struct HarvestOptions {
 // not end this one. A feed answer as to a logged-out caller ends it as login_expired, with
 // what came kept and the walks open for the next login. Reports its own failures on the
 // status line; once ctx.cancel is raised it sends nothing more and reports nothing.
-HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
-                                 ClientStorage& storage, PageSink& sink,
-                                 const HarvestOptions& options = {});
+HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientStorage& storage,
+                       PageSink& sink, const HarvestOptions& options = {});
 
 // The same harvest kept in memory only.
-HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
-                                 ClientStorage& storage);
+HarvestEnd run_harvest(ServiceContext& ctx, HarvestListener& listener, ClientStorage& storage);
+
+// The harvest's entry under the name the login page has always called it by: it builds
+// the lists the card views show.
+inline HarvestEnd create_card_list_view(ServiceContext& ctx, HarvestListener& listener,
+                                        ClientStorage& storage, PageSink& sink,
+                                        const HarvestOptions& options = {}) {
+  return run_harvest(ctx, listener, storage, sink, options);
+}
 
 // The session's lists made anew from the sink: every message it holds, in feed order, then
 // post-processing. Readers on other threads see the old lists or the new ones, never a mix.

@@ -58,8 +58,8 @@ std::optional<FeedAnswer> one_round(ServiceContext& ctx, long long start, long l
 
 }  // namespace
 
-std::optional<FeedAnswer> get_message(ServiceContext& ctx, long long start, long long count,
-                                      WaitListener* waits) {
+std::optional<FeedAnswer> request_feed_page(ServiceContext& ctx, long long start, long long count,
+                                            WaitListener* waits) {
   using std::chrono::milliseconds;
   const milliseconds patience = ctx.patience;
   milliseconds waited{0};
@@ -86,7 +86,7 @@ long long get_message_count(ServiceContext& ctx, WaitListener* waits) {
     if (ctx.cancel.cancelled()) return mid;
     if (ctx.state.is_stop.load()) return 0;
     try {
-      const auto answer = get_message(ctx, mid, probe_items, waits);
+      const auto answer = request_feed_page(ctx, mid, probe_items, waits);
       if (!paced_wait(ctx, waits, WaitReason::after_probe_step, pause_after_probe_step)) return mid;
       if (!answer) throw std::runtime_error("获取消息列表数量失败：没有可用的响应");
       const std::string text = utf8::sanitize(answer->body);

@@ -20,8 +20,13 @@ namespace loomhaven {
 // holds no page and retrying cannot bring one. Each wait is told to `waits` before it
 // begins. Every answer it sees, refused ones too, goes to the context's answer log first
 // (AnswerNotKept passes through); the one returned says where it was kept.
-std::optional<FeedAnswer> get_message(ServiceContext& ctx, long long start, long long count,
-                                      WaitListener* waits = nullptr);
+std::optional<FeedAnswer> request_feed_page(ServiceContext& ctx, long long start, long long count,
+                                            WaitListener* waits = nullptr);
+// The same under the name the harvest's steps have always used for one page of the feed.
+inline std::optional<FeedAnswer> get_message(ServiceContext& ctx, long long start, long long count,
+                                             WaitListener* waits = nullptr) {
+  return request_feed_page(ctx, start, count, waits);
+}
 
 // The largest offset whose answer still held "img" (-1 for an empty feed, at most
 // ctx.deepest_offset); 0 when is_stop was found raised; the failed step's midpoint after a failure

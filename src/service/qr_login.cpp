@@ -87,7 +87,7 @@ Completion complete_login(ServiceContext& ctx, const std::string& qrsig, PollLog
 
 }  // namespace
 
-std::optional<std::string> QR(ServiceContext& ctx) {
+std::optional<std::string> fetch_qr_code(ServiceContext& ctx) {
   if (ctx.cancel.cancelled()) return std::nullopt;
   try {
     const HttpResponse answer =

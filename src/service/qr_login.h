@@ -33,7 +33,9 @@ struct QrPoll {
 
 // Fetches a new code. Returns its picture as Base64, or nothing after a failure (reported
 // on the status line); stores the code's "qrsig" in the page session.
-std::optional<std::string> QR(ServiceContext& ctx);
+std::optional<std::string> fetch_qr_code(ServiceContext& ctx);
+// The same under the login page's short name for the QR picture.
+inline std::optional<std::string> QR(ServiceContext& ctx) { return fetch_qr_code(ctx); }
 
 // One poll of the current code's state: sets the view's state to the one the answer
 // names, and completes the login when it says so. A login completes at most once per

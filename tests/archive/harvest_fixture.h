@@ -73,7 +73,7 @@ struct FakeAccount {
   HarvestEnd harvest(const std::filesystem::path& base, HarvestOptions options = {}) {
     return with_fresh_login(base, [&](ServiceContext& ctx) {
       const auto sink = ArchivePageSink::open_in(state->output_folder(), endpoints);
-      return create_card_list_view(ctx, *recorder, *recorder, *sink, options);
+      return run_harvest(ctx, *recorder, *recorder, *sink, options);
     });
   }
 
@@ -82,7 +82,7 @@ struct FakeAccount {
   HarvestEnd harvest_in_memory(const std::filesystem::path& base) {
     return with_fresh_login(base, [&](ServiceContext& ctx) {
       std::filesystem::create_directories(state->output_folder());
-      return create_card_list_view(ctx, *recorder, *recorder);
+      return run_harvest(ctx, *recorder, *recorder);
     });
   }
 

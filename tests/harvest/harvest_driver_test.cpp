@@ -46,7 +46,7 @@ struct Harvest : ServiceFixture {
   void run(Account account) {
     http.set_handler(
         [account = std::move(account)](const HttpRequest& r) { return account.answer(r); });
-    create_card_list_view(ctx, view, view);
+    run_harvest(ctx, view, view);
   }
   std::vector<long long> page_offsets() const {
     std::vector<long long> out;
@@ -121,7 +121,7 @@ TEST(HarvestDriver, AnEmptyFeedStillAsksForOnePage) {
 TEST(HarvestDriver, AStopDuringTheProbeFailsTheHarvestButShowsTheSummary) {
   Harvest h;
   h.http.set_handler([](const HttpRequest&) { return ScriptedHttp::ok("busy", "utf-8", 503); });
-  create_card_list_view(h.ctx, h.view, h.view);
+  run_harvest(h.ctx, h.view, h.view);
   EXPECT_TRUE(h.page_offsets().empty());
   EXPECT_EQ(h.view.stored.at("12345_message_count"), 5000000);
   EXPECT_EQ(h.status.reports().back(), (testing::Report{"获取失败，换个时间再来吧", "ERROR"}));
@@ -193,7 +193,7 @@ TEST(HarvestDriver, ALoggedOutAnswerEndsTheHarvestAsExpired) {
       }
       return account.answer(r);
     });
-    create_card_list_view(h.ctx, h.view, h.view);
+    run_harvest(h.ctx, h.view, h.view);
 
     EXPECT_EQ(h.page_offsets(), c.pages);
     if (c.expires_at < 0) {
@@ -232,7 +232,7 @@ TEST(HarvestDriver, ThePauseBetweenPagesGrowsAfterARefusalAndShrinksBack) {
     }
     return account.answer(r);
   });
-  create_card_list_view(h.ctx, h.view, h.view);
+  run_harvest(h.ctx, h.view, h.view);
   EXPECT_EQ(h.view.outcome(), HarvestOutcome::complete);
   // The pacing before each page's first attempt: two refusals double it twice, each page
   // that comes halves it, never below the 2 seconds of the normal pacing.
@@ -300,7 +300,7 @@ TEST(HarvestDriver, AResumeStepsBackFromItsCheckpointUntilItMeetsWhatIsHeld) {
     if (c.page_200_lost) account.page_override[200] = ScriptedHttp::ok("");
     h.http.set_handler([account](const HttpRequest& r) { return account.answer(r); });
     ResumingSink sink(300, 100);
-    const HarvestEnd end = create_card_list_view(h.ctx, h.view, h.view, sink);
+    const HarvestEnd end = run_harvest(h.ctx, h.view, h.view, sink);
     EXPECT_EQ(end.outcome, c.outcome) << c.name;
     EXPECT_EQ(h.page_offsets(), c.offsets) << c.name;
     EXPECT_TRUE(h.view.stored.empty()) << c.name << ": no probe";
@@ -337,7 +337,7 @@ TEST(HarvestDriver, AFeedThatNeverEndsIsFollowedAsDeepAsTheProbeLooksAndNoFurthe
     h.ctx.deepest_offset = 300;
     h.http.set_handler([endless](const HttpRequest& r) { return endless.answer(r); });
     ResumingSink sink(200, 100);
-    EXPECT_EQ(create_card_list_view(h.ctx, h.view, h.view, sink).outcome, HarvestOutcome::complete);
+    EXPECT_EQ(run_harvest(h.ctx, h.view, h.view, sink).outcome, HarvestOutcome::complete);
     EXPECT_EQ(h.page_offsets(), (std::vector<long long>{100, 200, 300}));
     EXPECT_EQ(sink.completed.size(), 1u);
   }
@@ -356,7 +356,7 @@ TEST(HarvestDriver, ACancelledHarvestEndsQuietly) {
       return account.answer(r);
     });
     const std::size_t reports_at_cancel = [&] {
-      create_card_list_view(h.ctx, h.view, h.view);
+      run_harvest(h.ctx, h.view, h.view);
       return h.status.reports().size();
     }();
     const auto requests = h.http.count();
@@ -383,7 +383,7 @@ TEST(HarvestDriver, ALogoutMidHarvestLosesTheRemainingPages) {
     if (query_number(r, "count") == 100) h.session.clear();
     return account.answer(r);
   });
-  create_card_list_view(h.ctx, h.view, h.view);
+  run_harvest(h.ctx, h.view, h.view);
   EXPECT_EQ(h.page_offsets(), (std::vector<long long>{0}));
   EXPECT_EQ(h.state.snapshot().all_messages.size(), 100u);
   const auto errors = h.status.messages("ERROR");
@@ -398,7 +398,7 @@ TEST(HarvestDriver, WithoutALoggedInUserTheHarvestReportsAndStops) {
   f.log_in();
   RecordingHarvest view;
   f.http.set_handler([](const HttpRequest&) { return ScriptedHttp::ok("<img>"); });
-  create_card_list_view(f.ctx, view, view);
+  run_harvest(f.ctx, view, view);
   EXPECT_EQ(f.status.reports().back(),
             (testing::Report{"获取消息时发生错误: 没有登录用户", "ERROR"}));
   EXPECT_TRUE(view.stored.empty());

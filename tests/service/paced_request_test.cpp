@@ -64,7 +64,7 @@ TEST(FeedRequest, AnUnusableLoginFailsBeforeSending) {
     ServiceFixture f;
     if (map) f.session.store_user_cookies_once(*map);
     EXPECT_THROW(get_message_unsafe(f.ctx, 0, 100), LoginMissing);
-    EXPECT_THROW(get_message(f.ctx, 0, 100), LoginMissing);
+    EXPECT_THROW(request_feed_page(f.ctx, 0, 100), LoginMissing);
     EXPECT_EQ(f.http.count(), 0u);
   }
 }
@@ -91,7 +91,7 @@ TEST(PacedRequest, AFirstAcceptedAttemptWaitsOnceAndReportsNothing) {
   f.log_in();
   Script script{{ok_answer}, {}};
   f.http.set_handler(scripted(script, f.status));
-  const auto answer = get_message(f.ctx, 0, 10);
+  const auto answer = request_feed_page(f.ctx, 0, 10);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->body, "feed");
   EXPECT_EQ(f.sleeper.waits(), (std::vector<std::chrono::milliseconds>{2s}));
@@ -104,7 +104,7 @@ TEST(PacedRequest, FourRefusalsThenAcceptedStopsButReturnsTheAnswer) {
   f.log_in();
   Script script{{refused, refused, refused, refused, ok_answer}, {}};
   f.http.set_handler(scripted(script, f.status));
-  const auto answer = get_message(f.ctx, 0, 10);
+  const auto answer = request_feed_page(f.ctx, 0, 10);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->body, "feed");
   EXPECT_EQ(script.reports_before, (std::vector<std::size_t>{0, 0, 0, 0, 1}));
@@ -124,7 +124,7 @@ TEST(PacedRequest, EveryAnswerSeenIsKeptUnderAnAddressWithoutTokens) {
   f.ctx.answers = &log;
   Script script{{refused, ScriptedHttp::ok("busy", "gbk"), ok_answer}, {}};
   f.http.set_handler(scripted(script, f.status));
-  const auto answer = get_message(f.ctx, 300, 100);
+  const auto answer = request_feed_page(f.ctx, 300, 100);
   ASSERT_TRUE(answer.has_value());
 
   ASSERT_EQ(log.kept.size(), 3u);
@@ -147,7 +147,7 @@ TEST(PacedRequest, FiveRefusalsGiveNothing) {
   f.log_in();
   Script script{{refused}, {}};
   f.http.set_handler(scripted(script, f.status));
-  EXPECT_FALSE(get_message(f.ctx, 0, 10).has_value());
+  EXPECT_FALSE(request_feed_page(f.ctx, 0, 10).has_value());
   EXPECT_EQ(f.http.count(), 5u);
   EXPECT_EQ(f.sleeper.waits(), (std::vector<std::chrono::milliseconds>(5, 2s)));
   EXPECT_EQ(f.status.messages("ERROR"), (std::vector<std::string>{"请求频繁，换个时间再试吧"}));
@@ -167,7 +167,7 @@ TEST(PacedRequest, AcceptsOnlyStatus200DeclaringUtf8) {
     f.log_in();
     f.http.set_handler(
         [&c](const HttpRequest&) { return ScriptedHttp::ok("feed", c.charset, c.status); });
-    EXPECT_EQ(get_message(f.ctx, 0, 10).has_value(), c.accepted) << c.status << c.charset;
+    EXPECT_EQ(request_feed_page(f.ctx, 0, 10).has_value(), c.accepted) << c.status << c.charset;
     EXPECT_EQ(f.http.count(), c.accepted ? 1u : 5u) << c.status << c.charset;
   }
 }
@@ -180,7 +180,7 @@ TEST(PacedRequest, FailedRequestsCountAsRefusals) {
     if (++calls < 3) throw HttpError("timed out");
     return ScriptedHttp::ok("feed");
   });
-  EXPECT_TRUE(get_message(f.ctx, 0, 10).has_value());
+  EXPECT_TRUE(request_feed_page(f.ctx, 0, 10).has_value());
   EXPECT_EQ(calls, 3);
   EXPECT_TRUE(f.status.reports().empty());
 }
@@ -192,7 +192,7 @@ TEST(PacedRequest, ACancelledLoginSendsNothingMore) {
     f.cancel.cancel();
     return refused;
   });
-  EXPECT_FALSE(get_message(f.ctx, 0, 10).has_value());
+  EXPECT_FALSE(request_feed_page(f.ctx, 0, 10).has_value());
   EXPECT_EQ(f.http.count(), 1u);
   EXPECT_FALSE(f.state.is_stop.load());
 }
@@ -215,7 +215,7 @@ TEST(PacedRequest, WaitsOutABusyServiceAndTriesAgain) {
     void waiting(const Wait& wait) override { told.push_back(wait); }
     std::vector<Wait> told;
   } waits;
-  const auto answer = get_message(f.ctx, 0, 10, &waits);
+  const auto answer = request_feed_page(f.ctx, 0, 10, &waits);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(calls, 11);
   // Every wait is told before it begins: which one it is, and when it ends.
@@ -255,7 +255,7 @@ TEST(PacedRequest, GivesUpAsBeforeOnceThePatienceIsSpent) {
   f.ctx.pacing.set_random([] { return 0.5; });
   Script script{{refused}, {}};
   f.http.set_handler(scripted(script, f.status));
-  EXPECT_FALSE(get_message(f.ctx, 0, 10).has_value());
+  EXPECT_FALSE(request_feed_page(f.ctx, 0, 10).has_value());
   // 1 + 2 + 4 + 8 + 16 + 16 minutes, and the 13 that are left: eight rounds of five.
   std::vector<std::chrono::milliseconds> busy;
   for (const auto wait : f.sleeper.waits()) {
@@ -285,7 +285,7 @@ TEST(PacedRequest, BusyWaitsVaryByAFifthEitherWay) {
     f.ctx.pacing.set_random([&c] { return c.random; });
     int calls = 0;
     f.http.set_handler([&calls](const HttpRequest&) { return ++calls <= 5 ? refused : ok_answer; });
-    ASSERT_TRUE(get_message(f.ctx, 0, 10).has_value());
+    ASSERT_TRUE(request_feed_page(f.ctx, 0, 10).has_value());
     EXPECT_EQ(f.sleeper.waits().at(5), std::chrono::milliseconds(c.first_wait_ms)) << c.random;
   }
   // Without a fixed source the waits still stay within the fifth.
@@ -306,7 +306,7 @@ TEST(PacedRequest, ABusyWaitEndsAtOnceWhenTheLoginIsCancelled) {
     if (f.http.count() == 5) f.cancel.cancel();
     return refused;
   });
-  EXPECT_FALSE(get_message(f.ctx, 0, 10).has_value());
+  EXPECT_FALSE(request_feed_page(f.ctx, 0, 10).has_value());
   EXPECT_EQ(f.http.count(), 5u);
   EXPECT_FALSE(f.state.is_stop.load());
   EXPECT_TRUE(f.status.messages("ERROR").empty());
@@ -317,9 +317,9 @@ TEST(PacedRequest, ThePauseShrinksBackAsAnswersAreAccepted) {
   f.log_in();
   int calls = 0;
   f.http.set_handler([&calls](const HttpRequest&) { return ++calls <= 2 ? refused : ok_answer; });
-  ASSERT_TRUE(get_message(f.ctx, 0, 10).has_value());   // refused, refused, accepted
-  ASSERT_TRUE(get_message(f.ctx, 10, 10).has_value());  // after a pause of 4 s
-  ASSERT_TRUE(get_message(f.ctx, 20, 10).has_value());  // back to the normal 2 s
+  ASSERT_TRUE(request_feed_page(f.ctx, 0, 10).has_value());   // refused, refused, accepted
+  ASSERT_TRUE(request_feed_page(f.ctx, 10, 10).has_value());  // after a pause of 4 s
+  ASSERT_TRUE(request_feed_page(f.ctx, 20, 10).has_value());  // back to the normal 2 s
   EXPECT_EQ(f.sleeper.waits(), in_ms({2000, 2000, 2000, 4000, 2000}));
   EXPECT_FALSE(f.state.is_stop.load());
 }

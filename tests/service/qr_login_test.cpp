@@ -53,7 +53,7 @@ TEST(QrPicture, FetchesTheFixedAddressPlainAndKeepsTheCode) {
   f.http.set_handler([](const HttpRequest&) {
     return answer(std::string("\x89PNG\0\xff", 6), {{"qrsig", "QRSIG-VALUE"}});
   });
-  EXPECT_EQ(QR(f.ctx), "iVBORwD/");
+  EXPECT_EQ(fetch_qr_code(f.ctx), "iVBORwD/");
   ASSERT_EQ(f.http.count(), 1u);
   const HttpRequest r = f.http.requests()[0];
   EXPECT_EQ(r.url,
@@ -88,7 +88,7 @@ TEST(QrPicture, FailuresReportAndKeepThePreviousCode) {
     ServiceFixture f;
     f.session.set_qrsig("OLD");
     f.http.set_handler(c.handler);
-    EXPECT_FALSE(QR(f.ctx).has_value()) << c.name;
+    EXPECT_FALSE(fetch_qr_code(f.ctx).has_value()) << c.name;
     EXPECT_EQ(f.session.qrsig(), "OLD") << c.name;
     EXPECT_TRUE(f.status.contains(c.report, "ERROR")) << c.name;
   }
@@ -98,7 +98,7 @@ TEST(QrPicture, AnAnswerWithoutACodeLeavesNoneToPoll) {
   ServiceFixture f;
   f.session.set_qrsig("OLD");
   f.http.set_handler([](const HttpRequest&) { return answer("png"); });
-  EXPECT_EQ(QR(f.ctx), "cG5n");
+  EXPECT_EQ(fetch_qr_code(f.ctx), "cG5n");
   EXPECT_FALSE(f.session.qrsig().has_value());
 }
 

@@ -77,7 +77,7 @@ TEST(RequestLimits, EachServiceRequestCarriesItsKindsLimitsFromTheLoginsTable) {
     std::function<void(ServiceFixture&)> run;
   };
   const std::vector<Case> cases = {
-      {RequestKind::qr_picture, "/ptqrshow", [](ServiceFixture& f) { QR(f.ctx); }},
+      {RequestKind::qr_picture, "/ptqrshow", [](ServiceFixture& f) { fetch_qr_code(f.ctx); }},
       {RequestKind::qr_poll, "/ptqrlogin",
        [](ServiceFixture& f) {
          f.session.set_qrsig("abc");

@@ -48,7 +48,7 @@ struct FakeRun {
 
   // QR code, polls until the login completes (at most `polls`), then the profile.
   void log_in(int polls = 5) {
-    ASSERT_TRUE(QR(ctx).has_value());
+    ASSERT_TRUE(fetch_qr_code(ctx).has_value());
     QrStateHolder view;
     bool done = false;
     for (int i = 0; i < polls && !done; ++i)
@@ -76,7 +76,7 @@ TEST(WholeRun, LoginRequestsGoOverTheWireAsWritten) {
   fakeqzone::Options options;
   options.qr_success_after = 2;
   FakeRun run(options);
-  ASSERT_TRUE(QR(run.ctx).has_value());
+  ASSERT_TRUE(fetch_qr_code(run.ctx).has_value());
   const std::string qrsig = run.session.qrsig().value();
   QrStateHolder view;
   EXPECT_FALSE(update_qr_code_status(run.ctx, view).login_completed);
@@ -163,7 +163,7 @@ TEST(WholeRun, HarvestsAThousandItemAccount) {
   FakeRun run(options);
   run.log_in();
   testing::RecordingHarvest progress;
-  create_card_list_view(run.ctx, progress, progress);
+  run_harvest(run.ctx, progress, progress);
 
   EXPECT_EQ(progress.stored, (std::map<std::string, long long>{{"123456789_message_count", 999}}));
   EXPECT_EQ(progress.pages.size(), 10u);
@@ -234,14 +234,14 @@ TEST(WholeRun, RefusedFeedAnswersAreRetriedThenGivenUp) {
   for (const FeedFault fault : refusals) {
     run.fake.clear_requests();
     run.fake.set_feed_fault(fault, 2);
-    const auto answer = get_message(run.ctx, 0, 100);
+    const auto answer = request_feed_page(run.ctx, 0, 100);
     ASSERT_TRUE(answer.has_value()) << static_cast<int>(fault);
     EXPECT_NE(answer->body.find("f-single"), std::string::npos);
     EXPECT_EQ(run.fake.requests_to(run.fake.feed_path()).size(), 3u) << static_cast<int>(fault);
   }
   EXPECT_FALSE(run.state.is_stop.load());
   run.fake.set_feed_fault(FeedFault::status_500, -1);
-  EXPECT_FALSE(get_message(run.ctx, 0, 100).has_value());
+  EXPECT_FALSE(request_feed_page(run.ctx, 0, 100).has_value());
   EXPECT_TRUE(run.state.is_stop.load());
 }
 
