@@ -15,6 +15,7 @@
 #include "archive/archive.h"
 #include "harvest/feed_parser.h"
 #include "harvest/time_parser.h"
+#include "support/message_builder.h"
 #include "support/temp_files.h"
 
 namespace loomhaven::testing {
@@ -37,21 +38,22 @@ struct ItemSpec {
 
 // What for_each_feed_item makes of such an item when read at `now`.
 inline FeedItem feed_item(const ItemSpec& spec, const DateTime& now = {2024, 5, 20, 12, 0, 0}) {
-  FeedItem item{std::make_shared<Message>(), spec.time_text, std::nullopt};
-  Message& m = *item.message;
-  if (spec.uin) m.user = std::make_shared<User>(*spec.uin, spec.name, test_endpoints());
-  m.type = spec.type;
+  FeedItem item{nullptr, spec.time_text, std::nullopt};
+  MessageBuilder message = a_message().with_picture(spec.picture);
+  UserPtr author;
+  if (spec.uin) author = std::make_shared<User>(*spec.uin, spec.name, test_endpoints());
+  message.by(author);
+  if (spec.type) message.typed(*spec.type);
   if (spec.time_text) {
     item.time = read_time_text(*spec.time_text, now);
     if (spec.content) {
-      m.time = item.time ? item.time->value : now;
-      m.time_grain = item.time ? grain_of(*item.time) : TimeGrain::none;
-      m.content = spec.content;
+      message.at(item.time ? item.time->value : now,
+                 item.time ? grain_of(*item.time) : TimeGrain::none);
+      message.saying(spec.content);
     }
   }
-  m.images = spec.picture;
-  if (spec.comment)
-    m.comment = std::make_shared<Comment>(Comment{m.user, std::nullopt, spec.comment});
+  if (spec.comment) message.with_comment(spec.comment, author);
+  item.message = message.build();
   return item;
 }
 

@@ -16,6 +16,7 @@
 #include "export/export_services.h"
 #include "model/endpoints.h"
 #include "model/records.h"
+#include "support/message_builder.h"
 #include "support/temp_files.h"
 
 namespace loomhaven::testing {
@@ -56,14 +57,13 @@ inline std::vector<MessagePtr> fixture_messages() {
   std::vector<MessagePtr> list;
   auto add = [&list](UserPtr user, DateTime time, std::optional<std::string> content,
                      std::optional<std::string> images, std::shared_ptr<Comment> comment) {
-    auto m = std::make_shared<Message>();
-    m->user = std::move(user);
-    m->type = "原创";
-    m->time = time;
-    m->content = std::move(content);
-    m->images = std::move(images);
-    m->comment = std::move(comment);
-    list.push_back(m);
+    list.push_back(a_message()
+                       .by(std::move(user))
+                       .typed("原创")
+                       .at(time)
+                       .saying(std::move(content))
+                       .with_picture(std::move(images))
+                       .with_comment(std::move(comment)));
   };
   add(ann, {2019, 3, 4, 12, 34, 0, 0}, "第一条 <b>&amp; \"引号\" \\ 反斜杠", shared_picture,
       std::make_shared<Comment>(

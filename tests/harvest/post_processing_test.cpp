@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "harvest/post_processing.h"
+#include "support/message_builder.h"
 #include "support/recording_sinks.h"
 
 namespace loomhaven {
@@ -20,11 +21,7 @@ UserPtr user(std::string uin, std::string name) {
 
 MessagePtr message(UserPtr author, std::optional<std::string> content,
                    std::optional<DateTime> time = std::nullopt) {
-  auto m = std::make_shared<Message>();
-  m->user = std::move(author);
-  m->content = std::move(content);
-  m->time = time;
-  return m;
+  return testing::a_message().by(std::move(author)).saying(std::move(content)).at(time);
 }
 
 DateTime day(int d) { return DateTime{2024, 1, d, 12, 0, 0, 0}; }

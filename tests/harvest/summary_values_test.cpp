@@ -1,6 +1,7 @@
 // The summary's values from a snapshot: counts, the earliest post, the top person, the
 // ranking rows, the interaction lines and the quote text.
 #include "harvest/summary_values.h"
+#include "support/message_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,7 @@ namespace {
 const Endpoints endpoints = Endpoints::all_at("http://127.0.0.1:9");
 
 MessagePtr post(std::string content, std::optional<DateTime> time) {
-  auto m = std::make_shared<Message>();
-  m->content = std::move(content);
-  m->time = time;
-  return m;
+  return testing::a_message().saying(std::move(content)).at(time);
 }
 
 TEST(SummaryValues, EmptyListsShowZeroAndNothing) {

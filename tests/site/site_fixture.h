@@ -9,6 +9,7 @@
 #include "export/export_fixtures.h"
 #include "model/session_state.h"
 #include "site/site_input.h"
+#include "support/message_builder.h"
 
 namespace loomhaven::site::testing {
 
@@ -67,18 +68,17 @@ inline StateSnapshot small_lists() {
   StateSnapshot lists;
   lists.now_login_user = loomhaven::testing::make_user("12345", "Ann");
   const auto bob = loomhaven::testing::make_user("222", "Bob");
-  auto post = std::make_shared<Message>();
-  post->user = lists.now_login_user;
-  post->time = DateTime{2020, 1, 2, 3, 4, 5, 0};
-  post->content = "有图的说说";
-  post->images = picture;
-  auto leave = std::make_shared<Message>();
-  leave->user = bob;
-  leave->time = DateTime{2020, 1, 3, 0, 0, 0, 0};
-  leave->content = "Bob 的留言";
-  leave->images = "local/not-a-web-picture.jpg";
-  lists.user_says = {post};
-  lists.leaves = {leave};
+  using loomhaven::testing::a_message;
+  lists.user_says = {a_message()
+                         .by(lists.now_login_user)
+                         .at(DateTime{2020, 1, 2, 3, 4, 5, 0})
+                         .saying("有图的说说")
+                         .with_picture(picture)};
+  lists.leaves = {a_message()
+                      .by(bob)
+                      .at(DateTime{2020, 1, 3, 0, 0, 0, 0})
+                      .saying("Bob 的留言")
+                      .with_picture("local/not-a-web-picture.jpg")};
   lists.friends = {lists.now_login_user, bob};
   lists.most_interactive_user = {{"Ann", "12345", 1}, {"Bob", "222", 1}};
   return lists;

@@ -12,14 +12,17 @@
 #include "memories/year_review.h"
 #include "qml_helpers.h"
 #include "qt_suites.h"
+#include "support/message_builder.h"
 #include "views/summary_model.h"
 
 namespace loomhaven {
 
 namespace {
 
+using testing::a_message;
 using testing::find_all_named;
 using testing::find_named;
+using testing::MessageBuilder;
 using testing::PageWindow;
 using testing::press;
 using testing::text_of;
@@ -28,13 +31,9 @@ const Endpoints endpoints = Endpoints::all_at("http://127.0.0.1:9");
 
 MessagePtr message(const std::string& uin, const std::string& name, DateTime time, TimeGrain grain,
                    const std::string& text, const std::string& picture = {}) {
-  auto m = std::make_shared<Message>();
-  m->user = std::make_shared<User>(uin, name, endpoints);
-  m->time = time;
-  m->time_grain = grain;
-  m->content = text;
-  if (!picture.empty()) m->images = picture;
-  return m;
+  MessageBuilder message = a_message().by(uin, name, endpoints).at(time, grain).saying(text);
+  if (!picture.empty()) message.with_picture(picture);
+  return message;
 }
 
 // The owner 10000 in 2019 and 2020, a friend's guestbook messages, and one post whose

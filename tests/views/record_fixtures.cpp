@@ -1,15 +1,17 @@
 #include "record_fixtures.h"
 
+#include "support/message_builder.h"
+
 namespace loomhaven::testing {
 
 MessagePtr make_message(const MessageSpec& spec, const Endpoints& endpoints) {
-  auto m = std::make_shared<Message>();
-  if (spec.has_author) m->user = std::make_shared<User>("20001", "作者", endpoints);
-  m->time = DateTime::make(2019, 3, 4, 12, 34, spec.second);
-  m->content = spec.content;
-  m->images = spec.picture;
-  if (spec.comment) m->comment = std::make_shared<Comment>(Comment{nullptr, {}, spec.comment});
-  return m;
+  MessageBuilder message = a_message()
+                               .at(DateTime::make(2019, 3, 4, 12, 34, spec.second))
+                               .saying(spec.content)
+                               .with_picture(spec.picture);
+  if (spec.has_author) message.by("20001", "作者", endpoints);
+  if (spec.comment) message.with_comment(spec.comment);
+  return message;
 }
 
 std::shared_ptr<const std::vector<ListRecord>> message_records(
