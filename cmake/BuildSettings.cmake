@@ -9,6 +9,10 @@ set(LOOMHAVEN_PROFILE_PROXY_ORIGIN "https://h5.qzone.qq.com" CACHE STRING "Profi
 set(LOOMHAVEN_PROFILE_SERVICE_HOST "vip.qzone.qq.com" CACHE STRING "Profile service host name")
 set(LOOMHAVEN_FEED_ORIGIN "https://user.qzone.qq.com" CACHE STRING "Feed host")
 set(LOOMHAVEN_FEED_SERVICE_HOST "ic2.qzone.qq.com" CACHE STRING "Feed service host name")
+set(LOOMHAVEN_POST_SERVICE_HOST "taotao.qq.com" CACHE STRING
+  "The owner's post list service host name (behind the feed host's proxy)")
+set(LOOMHAVEN_GUESTBOOK_SERVICE_HOST "m.qzone.qq.com" CACHE STRING
+  "The guestbook service host name (behind the feed host's proxy)")
 set(LOOMHAVEN_AVATAR_ORIGIN "http://q.qlogo.cn" CACHE STRING "Avatar image service")
 set(LOOMHAVEN_WEB_ORIGIN "https://user.qzone.qq.com" CACHE STRING "Service web host (people's space pages)")
 set(LOOMHAVEN_QUOTE_URL "https://v1.hitokoto.cn/" CACHE STRING "Random-quote service")

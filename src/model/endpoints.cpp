@@ -19,6 +19,8 @@ Endpoints production() {
   e.web = build::web_origin;
   e.profile_service_host = build::profile_service_host;
   e.feed_service_host = build::feed_service_host;
+  e.post_service_host = build::post_service_host;
+  e.guestbook_service_host = build::guestbook_service_host;
   e.quote = build::quote_url;
   e.placeholder_avatar = build::placeholder_avatar_url;
   const std::string project{build::project_origin};
@@ -99,6 +101,18 @@ std::string Endpoints::feed_host_name() const {
 
 std::string Endpoints::feed_page() const {
   return feed + "/proxy/domain/" + feed_service_host + "/cgi-bin/feeds/feeds2_html_pav_all";
+}
+
+std::string Endpoints::post_list_page() const {
+  return feed + "/proxy/domain/" + post_service_host + "/cgi-bin/emotion_cgi_msglist_v6";
+}
+
+std::string Endpoints::post_detail_page() const {
+  return feed + "/proxy/domain/" + post_service_host + "/cgi-bin/emotion_cgi_msgdetail_v6";
+}
+
+std::string Endpoints::guestbook_page() const {
+  return feed + "/proxy/domain/" + guestbook_service_host + "/cgi-bin/new/get_msgb";
 }
 
 std::string Endpoints::avatar_url(std::string_view uin) const {

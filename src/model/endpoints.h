@@ -19,6 +19,8 @@ struct Endpoints {
   // Host names that stand inside the proxy paths, not addresses of their own.
   std::string profile_service_host;
   std::string feed_service_host;
+  std::string post_service_host;       // the owner's post list, behind the feed host
+  std::string guestbook_service_host;  // the guestbook, behind the feed host
   // Whole addresses of outside resources.
   std::string quote;               // "https://v1.hitokoto.cn/"
   std::string placeholder_avatar;  // ".../50"
@@ -37,6 +39,11 @@ struct Endpoints {
   // The feed page's address without its query: what the feed's own addresses are read
   // against.
   std::string feed_page() const;
+  // The owner's post list, one post whole, and the guestbook, on the feed host; without
+  // their queries.
+  std::string post_list_page() const;
+  std::string post_detail_page() const;
+  std::string guestbook_page() const;
   std::string avatar_url(std::string_view uin) const;
   std::string space_link(std::string_view uin) const;
 };
