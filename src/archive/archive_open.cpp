@@ -10,7 +10,7 @@
 
 #include "archive/archive_error.h"
 #include "archive/archive_schema.h"
-#include "archive/archive_search.h"
+#include "archive/sql_functions.h"
 #include "files/atomic_file.h"
 #include "files/private_files.h"
 
@@ -187,7 +187,7 @@ std::unique_ptr<sqlite::Database> open_connection(const std::filesystem::path& f
     db->execute("PRAGMA synchronous = FULL");
     db->execute("PRAGMA foreign_keys = ON");
     // The schema's triggers call it, so every connection that writes needs it.
-    archive_search::register_functions(*db);
+    sql_functions::register_all(*db);
     archive_schema::migrate(*db);
   } catch (const sqlite::SqliteError& e) {
     refuse_for(e, file);
@@ -217,7 +217,7 @@ std::unique_ptr<sqlite::Database> open_reading(const std::filesystem::path& file
       throw refusal(ArchiveFault::outdated, file);
     }
     check_integrity(*db, file);
-    archive_search::register_functions(*db);
+    sql_functions::register_all(*db);
   } catch (const sqlite::SqliteError& e) {
     refuse_for(e, file);
   }

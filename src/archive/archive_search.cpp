@@ -1,7 +1,5 @@
 #include "archive/archive_search.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <functional>
 
@@ -33,22 +31,6 @@ std::string quoted_phrase(std::string_view folded) {
 std::string without_nul(std::string text) {
   std::erase(text, '\0');
   return text;
-}
-
-void fold_function(sqlite3_context* context, int, sqlite3_value** values) {
-  if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
-    sqlite3_result_null(context);
-    return;
-  }
-  const auto* text = sqlite3_value_text(values[0]);
-  const int size = sqlite3_value_bytes(values[0]);
-  if (text == nullptr) {
-    sqlite3_result_error_nomem(context);
-    return;
-  }
-  const std::string folded = search_fold::fold(
-      std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)));
-  sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 }  // namespace
@@ -193,16 +175,5 @@ std::vector<UserPtr> matching_people(const std::vector<UserPtr>& people, std::st
   }
   return kept;
 }
-
-namespace archive_search {
-
-void register_functions(sqlite::Database& db) {
-  db.check(sqlite3_create_function_v2(db.handle(), "loomhaven_fold", 1,
-                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                      nullptr, fold_function, nullptr, nullptr, nullptr),
-           "注册函数");
-}
-
-}  // namespace archive_search
 
 }  // namespace loomhaven

@@ -21,10 +21,6 @@ namespace loomhaven {
 
 class Archive;
 
-namespace sqlite {
-class Database;
-}
-
 struct MessageFilter {
   std::string text;
   // Both ends included; a message without a time is left out once either is given.
@@ -123,13 +119,5 @@ class SearchableMessages {
 // The people whose name or account number holds `text`, folded as the index folds it,
 // in the list's order: the people list is searched in memory, its people being few.
 std::vector<UserPtr> matching_people(const std::vector<UserPtr>& people, std::string_view text);
-
-namespace archive_search {
-
-// The SQL function the search index is kept with (loomhaven_fold), registered on every
-// connection before its schema is brought up to date.
-void register_functions(sqlite::Database& db);
-
-}  // namespace archive_search
 
 }  // namespace loomhaven

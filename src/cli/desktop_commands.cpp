@@ -1,6 +1,7 @@
 #include "cli/desktop_commands.h"
 
 #include "cli/archive_folders.h"
+#include "cli/exit_codes.h"
 #include "desktop/kept_login_marker.h"
 #include "desktop/user_timer.h"
 #include "model/printable_text.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli/cli_args.h"
-#include "cli/cli_run.h"
+#include "cli/environment.h"
 
 namespace loomhaven::cli {
 

@@ -1,5 +1,6 @@
 #include "cli/kept_login_steps.h"
 
+#include "cli/exit_codes.h"
 #include "desktop/backup_notice.h"
 #include "desktop/kept_login_marker.h"
 #include "service/kept_login_check.h"

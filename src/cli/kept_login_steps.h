@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/cli_args.h"
-#include "cli/cli_run.h"
+#include "cli/environment.h"
 #include "harvest/harvest_events.h"
 #include "model/page_session.h"
 

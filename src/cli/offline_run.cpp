@@ -7,6 +7,7 @@
 #include "archive/archive_page_sink.h"
 #include "cli/archive_folders.h"
 #include "cli/cli_views.h"
+#include "cli/exit_codes.h"
 #include "cli/export_run.h"
 #include "cli/terminal.h"
 #include "harvest/harvest_driver.h"

@@ -8,7 +8,7 @@
 #include "archive/archive_statistics.h"
 #include "archive/reparse.h"
 #include "cli/cli_args.h"
-#include "cli/cli_run.h"
+#include "cli/environment.h"
 
 namespace loomhaven::cli {
 
