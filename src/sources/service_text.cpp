@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <utility>
 
-
 namespace loomhaven::sources {
 
 namespace {
@@ -79,7 +78,12 @@ bool decode_reference(std::string_view name, std::string& out) {
     return true;
   }
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> named{{
-      {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "},
+      {"amp", "&"},
+      {"lt", "<"},
+      {"gt", ">"},
+      {"quot", "\""},
+      {"apos", "'"},
+      {"nbsp", " "},
   }};
   for (const auto& [key, text] : named) {
     if (name == key) {
@@ -136,7 +140,11 @@ std::string plain_from_html(std::string_view html) {
   std::size_t i = 0;
   while (i < html.size()) {
     const char c = html[i];
-    if (c == '<') {
+    // As in HTML, "<" opens a tag only before a letter, "/" or "!": "1 < 2" is text.
+    const char next = i + 1 < html.size() ? html[i + 1] : '\0';
+    const bool opens_tag =
+        (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!';
+    if (c == '<' && opens_tag) {
       const std::size_t end = html.find('>', i + 1);
       if (end == std::string_view::npos) {
         // Not a tag after all: the rest is text.
