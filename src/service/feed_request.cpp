@@ -28,11 +28,16 @@ std::optional<FeedAnswer> get_message_unsafe(ServiceContext& ctx, long long star
       {"g_tk", g_tk},
       {"g_tk", g_tk},
   };
+  return send_service_request(ctx, std::move(request), std::move(keys.cookies));
+}
+
+std::optional<ServiceAnswer> send_service_request(ServiceContext& ctx, HttpRequest request,
+                                                  CookieMap cookies) {
   request.headers = browser_headers(ctx.endpoints);
-  request.cookies = std::move(keys.cookies);
+  request.cookies = std::move(cookies);
   try {
-    FeedAnswer answer{ctx.http.get(request), stored_address(request), ctx.clock.now_local(),
-                      ctx.clock.unix_seconds(), std::nullopt};
+    ServiceAnswer answer{ctx.http.get(request), stored_address(request), ctx.clock.now_local(),
+                         ctx.clock.unix_seconds(), std::nullopt};
     return answer;
   } catch (const std::exception&) {
     // A failed request is "no response"; the paced request decides what that means.

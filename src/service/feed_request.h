@@ -11,15 +11,22 @@
 
 namespace loomhaven {
 
-// A feed answer with what the harvest needs beside the response: the address it may be
-// kept under, when it came (its relative times are read against that moment), and where
-// the context's answer log kept it.
-struct FeedAnswer : HttpResponse {
+// An answer of the service with what the harvest needs beside the response: the address
+// it may be kept under, when it came (the feed's relative times are read against that
+// moment), and where the context's answer log kept it.
+struct ServiceAnswer : HttpResponse {
   std::string address;
   DateTime fetched_local;
   double fetched_unix = 0;
   std::optional<KeptAnswer> kept;
 };
+using FeedAnswer = ServiceAnswer;
+
+// Sends `request` with the login's cookies and the browser's headers, the login's limits
+// and cancellation: the answer as it came, whatever its status; nothing when the request
+// itself failed (silently).
+std::optional<ServiceAnswer> send_service_request(ServiceContext& ctx, HttpRequest request,
+                                                  CookieMap cookies);
 
 // The response as it came, whatever its status; nothing when the request itself failed
 // (silently). Throws LoginMissing before sending anything when the login is unusable.

@@ -16,23 +16,14 @@ constexpr std::chrono::milliseconds pause_before_attempt = Pacing::normal_pause;
 constexpr std::chrono::milliseconds pause_after_probe_step{1000};
 constexpr long long probe_items = 10;
 
-bool accepted(const HttpResponse& r) {
-  if (r.status != 200) return false;
-  std::string charset = r.charset;
-  for (char& c : charset) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  // No declared charset counts as a refusal, like any other one.
-  return charset == "utf-8";
-}
-
 // Rounds toward minus infinity: (0 + -1) / 2 must give -1 for an empty feed.
 long long halve_down(long long x) { return x >= 0 ? x / 2 : -((-x + 1) / 2); }
 
 // Five attempts; the stop flag goes up before the fifth of the last round, whatever that
 // attempt brings.
-std::optional<FeedAnswer> one_round(ServiceContext& ctx, long long start, long long count,
-                                    bool last_round, WaitListener* waits) {
+std::optional<ServiceAnswer> one_round(ServiceContext& ctx, const SendAttempt& send,
+                                       const JudgeAnswer& judge, bool last_round,
+                                       WaitListener* waits) {
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (ctx.cancel.cancelled()) return std::nullopt;
     if (attempt == attempts && last_round) {
@@ -41,14 +32,15 @@ std::optional<FeedAnswer> one_round(ServiceContext& ctx, long long start, long l
     }
     const auto pause = attempt == 1 ? ctx.pacing.pause() : pause_before_attempt;
     if (!paced_wait(ctx, waits, WaitReason::before_attempt, pause, attempt)) return std::nullopt;
-    auto answer = get_message_unsafe(ctx, start, count);
+    auto answer = send();
     if (answer && ctx.answers != nullptr) {
       answer->kept = ctx.answers->keep(
           SeenAnswer{answer->address, &*answer, answer->fetched_unix, answer->fetched_local});
     }
-    if (answer && accepted(*answer)) {
+    const AnswerVerdict verdict = answer ? judge(*answer) : AnswerVerdict::refused;
+    if (verdict != AnswerVerdict::refused) {
       ctx.pacing.accepted();
-      if (is_logged_out_answer(answer->body)) throw LoginExpired("登录已过期");
+      if (verdict == AnswerVerdict::logged_out) throw LoginExpired("登录已过期");
       return answer;
     }
     ctx.pacing.refused();
@@ -58,14 +50,24 @@ std::optional<FeedAnswer> one_round(ServiceContext& ctx, long long start, long l
 
 }  // namespace
 
-std::optional<FeedAnswer> request_feed_page(ServiceContext& ctx, long long start, long long count,
-                                            WaitListener* waits) {
+bool is_utf8_ok(const HttpResponse& r) {
+  if (r.status != 200) return false;
+  std::string charset = r.charset;
+  for (char& c : charset) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  // No declared charset counts as a refusal, like any other one.
+  return charset == "utf-8";
+}
+
+std::optional<ServiceAnswer> paced_request(ServiceContext& ctx, const SendAttempt& send,
+                                           const JudgeAnswer& judge, WaitListener* waits) {
   using std::chrono::milliseconds;
   const milliseconds patience = ctx.patience;
   milliseconds waited{0};
   for (int busy_waits = 0;; ++busy_waits) {
     const bool last_round = waited >= patience;
-    auto answer = one_round(ctx, start, count, last_round, waits);
+    auto answer = one_round(ctx, send, judge, last_round, waits);
     if (answer || last_round || ctx.cancel.cancelled()) return answer;
     const milliseconds wait = std::min(ctx.pacing.busy_wait(busy_waits + 1), patience - waited);
     const auto resume_at = ctx.clock.now_local().plus_seconds(
@@ -76,6 +78,18 @@ std::optional<FeedAnswer> request_feed_page(ServiceContext& ctx, long long start
     }
     waited += wait;
   }
+}
+
+std::optional<FeedAnswer> request_feed_page(ServiceContext& ctx, long long start, long long count,
+                                            WaitListener* waits) {
+  return paced_request(
+      ctx, [&ctx, start, count] { return get_message_unsafe(ctx, start, count); },
+      [](const ServiceAnswer& answer) {
+        if (!is_utf8_ok(answer)) return AnswerVerdict::refused;
+        return is_logged_out_answer(answer.body) ? AnswerVerdict::logged_out
+                                                 : AnswerVerdict::accepted;
+      },
+      waits);
 }
 
 long long get_message_count(ServiceContext& ctx, WaitListener* waits) {

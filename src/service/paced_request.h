@@ -1,7 +1,9 @@
-// The paced feed request (a 2-second wait before each of up to five attempts) and the
-// probe that finds how deep the feed goes by a binary search over offsets.
+// The paced request (a 2-second wait before each of up to five attempts, a busy service
+// waited out as long as the patience lasts), for the feed and for every other list of the
+// service, and the probe that finds how deep the feed goes by a binary search over offsets.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "service/feed_answer.h"
@@ -9,6 +11,26 @@
 #include "service/paced_wait.h"
 
 namespace loomhaven {
+
+// What the paced request makes of an answer.
+enum class AnswerVerdict {
+  accepted,    // taken: returned at once
+  refused,     // the service is busy: tried again
+  logged_out,  // the login is no longer accepted: LoginExpired, since retrying cannot help
+};
+
+// One attempt's request (nothing when it failed, silently) and what its answer is worth.
+using SendAttempt = std::function<std::optional<ServiceAnswer>()>;
+using JudgeAnswer = std::function<AnswerVerdict(const ServiceAnswer&)>;
+
+// The paced request as the feed's is, for any request: the first accepted answer; nothing
+// once the login is cancelled, or when the service still refuses after the context's
+// patience (with is_stop raised). Every answer goes to the context's answer log first.
+std::optional<ServiceAnswer> paced_request(ServiceContext& ctx, const SendAttempt& send,
+                                           const JudgeAnswer& judge, WaitListener* waits);
+
+// Status 200 with "utf-8" declared (any case).
+bool is_utf8_ok(const HttpResponse& response);
 
 // The first response with status 200 that declares "utf-8"; nothing once the login is
 // cancelled, or when the service still refuses after the context's patience. Attempts come
