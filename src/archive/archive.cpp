@@ -2,6 +2,7 @@
 
 #include "archive/archive_lock.h"
 #include "archive/archive_open.h"
+#include "archive/archive_write.h"
 #include "archive/archive_search.h"
 #include "archive/archive_time.h"
 #include "archive/sqlite_db.h"
@@ -84,20 +85,6 @@ RunInfo run_of(const sqlite::Statement& row) {
                  row.int64(6)};
 }
 
-// Writes outside a page commit fail the same way a page does.
-template <typename Work>
-void write(sqlite::Database& db, Work work) {
-  try {
-    work();
-  } catch (const sqlite::SqliteError& e) {
-    (void)db;
-    if (e.code() == SQLITE_FULL) {
-      throw ArchiveError(ArchiveFault::disk_full,
-                         std::string("磁盘空间不足，存档未写入: ") + e.what());
-    }
-    throw ArchiveError(ArchiveFault::write_failed, std::string("存档写入失败: ") + e.what());
-  }
-}
 
 }  // namespace
 
@@ -125,7 +112,7 @@ Archive Archive::for_reading(const std::filesystem::path& file) {
 Archive::~Archive() = default;
 
 void Archive::set_account(const std::string& uin, const std::optional<std::string>& nickname) {
-  write(*db_, [&] {
+  archive_write([&] {
     db_->prepare(
            "INSERT INTO account (id, uin, nickname) VALUES (1, ?1, ?2) "
            "ON CONFLICT (id) DO UPDATE SET uin = excluded.uin, nickname = excluded.nickname")
@@ -145,7 +132,7 @@ std::optional<AccountInfo> Archive::account() {
 }
 
 void Archive::set_account_avatar(const std::string& bytes, const DateTime& fetched_at) {
-  write(*db_, [&] {
+  archive_write([&] {
     db_->prepare("UPDATE account SET avatar = ?1, avatar_fetched_at = ?2 WHERE id = 1")
         .bind_blob(1, bytes)
         .bind(2, to_micros(fetched_at))
@@ -155,7 +142,7 @@ void Archive::set_account_avatar(const std::string& bytes, const DateTime& fetch
 
 void Archive::set_person_avatar(const std::string& uin, const std::string& bytes,
                                 const DateTime& fetched_at) {
-  write(*db_, [&] {
+  archive_write([&] {
     db_->prepare(
            "INSERT INTO people (uin, username, avatar, avatar_fetched_at) VALUES (?1, '', ?2, ?3) "
            "ON CONFLICT (uin) DO UPDATE SET avatar = excluded.avatar, "
@@ -176,7 +163,7 @@ std::optional<std::string> Archive::person_avatar(const std::string& uin) {
 
 std::int64_t Archive::begin_run(HarvestMode kind, const DateTime& now) {
   std::int64_t id = 0;
-  write(*db_, [&] {
+  archive_write([&] {
     db_->prepare("INSERT INTO runs (kind, started_at) VALUES (?1, ?2)")
         .bind(1, stored_name(kind))
         .bind(2, to_micros(now))
@@ -187,7 +174,7 @@ std::int64_t Archive::begin_run(HarvestMode kind, const DateTime& now) {
 }
 
 void Archive::end_run(std::int64_t run, HarvestOutcome outcome, const DateTime& now) {
-  write(*db_, [&] {
+  archive_write([&] {
     db_->prepare("UPDATE runs SET ended_at = ?2, outcome = ?3 WHERE id = ?1")
         .bind(1, run)
         .bind(2, to_micros(now))
@@ -197,7 +184,7 @@ void Archive::end_run(std::int64_t run, HarvestOutcome outcome, const DateTime& 
 }
 
 void Archive::set_run_raw_file(std::int64_t run, const std::string& file) {
-  write(*db_, [&] {
+  archive_write([&] {
     db_->prepare("UPDATE runs SET raw_file = ?2 WHERE id = ?1").bind(1, run).bind(2, file).run();
   });
 }
@@ -213,7 +200,7 @@ std::vector<RawFileToCheck> Archive::raw_files_to_check(std::int64_t before_run)
 }
 
 void Archive::set_run_raw_checked(std::int64_t run) {
-  write(*db_, [&] {
+  archive_write([&] {
     db_->prepare("UPDATE runs SET raw_checked = 1 WHERE id = ?1").bind(1, run).run();
   });
 }
@@ -233,7 +220,7 @@ std::optional<RunInfo> Archive::last_run() {
 
 WalkInfo Archive::start_walk(WalkKind kind, std::int64_t run) {
   std::int64_t id = 0;
-  write(*db_, [&] {
+  archive_write([&] {
     sqlite::Transaction transaction(*db_);
     // An update stops at what the archive holds now: its top item and its newest time.
     db_->prepare(
@@ -271,7 +258,7 @@ bool Archive::has_complete_walk() {
 }
 
 void Archive::finish_walk(std::int64_t walk, std::int64_t run, WalkState state) {
-  write(*db_, [&] {
+  archive_write([&] {
     db_->prepare("UPDATE walks SET state = ?2, ended_run = ?3 WHERE id = ?1")
         .bind(1, walk)
         .bind(2, state_text(state))
@@ -281,7 +268,7 @@ void Archive::finish_walk(std::int64_t walk, std::int64_t run, WalkState state) 
 }
 
 void Archive::set_feed_size(std::int64_t walk, std::int64_t count) {
-  write(*db_, [&] {
+  archive_write([&] {
     db_->prepare("UPDATE walks SET feed_size = ?2 WHERE id = ?1")
         .bind(1, walk)
         .bind(2, count)
@@ -347,7 +334,7 @@ std::optional<PictureRecord> Archive::picture(const std::string& address) {
 
 void Archive::record_picture(const std::string& address, const std::string& file, bool saved,
                              const DateTime& now) {
-  write(*db_, [&] {
+  archive_write([&] {
     db_->prepare(
            "INSERT INTO pictures (address, file, state, attempts, fetched_at) "
            "VALUES (?1, ?2, ?3, 1, ?4) ON CONFLICT (address) DO UPDATE SET file = excluded.file, "

@@ -26,6 +26,7 @@ HarvestPlan ArchivePageSink::begin(const HarvestStart& start) {
   try {
     check_broken_runs(plan.warnings);
     keep_answers(start);
+    lists_ = std::make_unique<SourceStore>(archive_, run_);
   } catch (const std::exception&) {
     archive_.end_run(run_, HarvestOutcome::failed, start.now);
     throw;

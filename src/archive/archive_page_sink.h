@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "archive/archive.h"
+#include "archive/source_store.h"
 #include "harvest/page_sink.h"
 #include "model/endpoints.h"
 #include "raw/warc_answer_log.h"
@@ -28,6 +29,7 @@ class ArchivePageSink final : public PageSink {
   // folder is a link, the disk is full, ...).
   HarvestPlan begin(const HarvestStart& start) override;
   AnswerLog* answer_log() override { return answers_.get(); }
+  SourceSink* source_sink() override { return lists_.get(); }
   PageReceipt put_page(const PagePlace& place, const std::vector<FeedItem>& items) override;
   void note_feed_size(std::int64_t walk, std::int64_t count) override;
   void complete_walk(std::int64_t walk) override;
@@ -50,6 +52,7 @@ class ArchivePageSink final : public PageSink {
   const Endpoints& endpoints_;
   std::int64_t run_ = 0;
   std::unique_ptr<WarcAnswerLog> answers_;
+  std::unique_ptr<SourceStore> lists_;
 };
 
 }  // namespace loomhaven

@@ -136,9 +136,72 @@ CREATE INDEX messages_by_answer ON messages (answer);
 constexpr std::string_view version_5 =
     "ALTER TABLE runs ADD COLUMN raw_checked INTEGER NOT NULL DEFAULT 0;";
 
+// The owner's own lists beside the feed, each record once under the service's own id,
+// never removed when the service stops listing it: the posts (pictures, comments with
+// their replies and a forward's original kept as JSON) and the guestbook's messages (the
+// owner's replies likewise). Times are Unix seconds as the service sends them. A record
+// notes the answer that last carried it and the last whole walk that saw it, so that what
+// the service no longer lists can be counted apart. A source's walks keep their position
+// in the list (the checkpoint), and every walk that learnt the service's count notes it.
+constexpr std::string_view version_6 = R"sql(
+CREATE TABLE posts (
+  tid TEXT PRIMARY KEY,
+  uin TEXT NOT NULL,
+  name TEXT NOT NULL,
+  created INTEGER NOT NULL,
+  content TEXT NOT NULL,
+  content_cut INTEGER NOT NULL,
+  comment_count INTEGER NOT NULL,
+  forward_count INTEGER NOT NULL,
+  picture_total INTEGER NOT NULL,
+  pictures TEXT NOT NULL,
+  comments TEXT NOT NULL,
+  private INTEGER NOT NULL,
+  location TEXT NOT NULL,
+  device TEXT NOT NULL,
+  forward TEXT,
+  first_run INTEGER NOT NULL REFERENCES runs (id),
+  last_run INTEGER NOT NULL REFERENCES runs (id),
+  seen_walk INTEGER,
+  answer_file TEXT,
+  answer_offset INTEGER,
+  answer_length INTEGER
+) WITHOUT ROWID;
+CREATE INDEX posts_by_time ON posts (created);
+CREATE TABLE guestbook (
+  id TEXT PRIMARY KEY,
+  uin TEXT NOT NULL,
+  name TEXT NOT NULL,
+  time INTEGER NOT NULL,
+  content TEXT NOT NULL,
+  private INTEGER NOT NULL,
+  replies TEXT NOT NULL,
+  first_run INTEGER NOT NULL REFERENCES runs (id),
+  last_run INTEGER NOT NULL REFERENCES runs (id),
+  seen_walk INTEGER,
+  answer_file TEXT,
+  answer_offset INTEGER,
+  answer_length INTEGER
+) WITHOUT ROWID;
+CREATE INDEX guestbook_by_time ON guestbook (time);
+CREATE TABLE source_walks (
+  id INTEGER PRIMARY KEY,
+  source TEXT NOT NULL,
+  kind TEXT NOT NULL CHECK (kind IN ('full', 'update')),
+  state TEXT NOT NULL CHECK (state IN ('open', 'complete', 'abandoned')),
+  started_run INTEGER NOT NULL REFERENCES runs (id),
+  ended_run INTEGER REFERENCES runs (id),
+  position INTEGER NOT NULL DEFAULT 0,
+  service_total INTEGER,
+  pages INTEGER NOT NULL DEFAULT 0,
+  new_rows INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX source_walks_by_source ON source_walks (source, state);
+)sql";
+
 // Adding a step is adding one line here.
-constexpr std::array<std::string_view, 5> steps = {version_1, version_2, version_3, version_4,
-                                                   version_5};
+constexpr std::array<std::string_view, 6> steps = {version_1, version_2, version_3, version_4,
+                                                   version_5, version_6};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "harvest/feed_walk.h"
+#include "harvest/list_walk.h"
 #include "harvest/memory_page_sink.h"
 #include "harvest/post_processing.h"
 #include "harvest/run_names.h"
@@ -55,6 +56,49 @@ HarvestTotal expected_total(const PlannedWalk& walk, const HarvestPlan& plan) {
   return total;
 }
 
+// What the walks down the owner's lists came to, for the harvest's end.
+struct ListsEnd {
+  bool stopped = false;
+  bool cancelled = false;
+  // Lists the service did not open or answered with something else: each counts as lost.
+  long long unusable = 0;
+  std::string error;
+};
+
+// The owner's lists after the feed, each followed by what it still lacks (the posts' whole
+// texts and comments); every list's figures against the service's count on the status
+// line at the end.
+ListsEnd walk_lists(ServiceContext& ctx, HarvestListener& listener, SourceSink& lists,
+                    const HarvestOptions& options) {
+  ListsEnd result;
+  for (const sources::SourceKey key : options.sources) {
+    const sources::ListSource& source = sources::list_source(key);
+    ListWalkEnd end = walk_list(ctx, listener, lists, source, options.full);
+    if (key == sources::SourceKey::posts &&
+        (end == ListWalkEnd::complete || end == ListWalkEnd::short_of)) {
+      const ListWalkEnd details = fetch_post_details(ctx, listener, lists);
+      if (details != ListWalkEnd::complete) end = details;
+    }
+    if (end == ListWalkEnd::cancelled) {
+      result.cancelled = true;
+      return result;
+    }
+    const SourceFigures figures = lists.figures(key);
+    const std::string words = source_figures_text(source.title, figures);
+    ctx.status.log(words, figures.missing() > 0 ? status::error : status::info);
+    if (end == ListWalkEnd::stopped || end == ListWalkEnd::short_of) result.stopped = true;
+    if (end == ListWalkEnd::denied || end == ListWalkEnd::failed) {
+      ++result.unusable;
+      if (result.error.empty()) result.error = std::string{source.title} + "未能获取";
+    }
+    if (ctx.state.is_stop.load()) {
+      result.stopped = true;
+      return result;
+    }
+  }
+  return result;
+}
+
 // The first walk, after the probe for the feed's size.
 WalkEnd first_walk(ServiceContext& ctx, HarvestListener& listener, ClientStorage& storage,
                    PageSink& sink, FeedWalker& walker, const PlannedWalk& walk,
@@ -104,6 +148,7 @@ HarvestEnd harvest_until_over(ServiceContext& ctx, HarvestListener& listener,
     FeedWalker walker(ctx, listener, sink);
     WalkEnd last = WalkEnd::complete;
     bool login_expired = false;
+    ListsEnd lists_end;
     std::optional<std::string> format_changed;
     try {
       for (std::size_t i = 0; i < plan.walks.size(); ++i) {
@@ -112,6 +157,12 @@ HarvestEnd harvest_until_over(ServiceContext& ctx, HarvestListener& listener,
                    ? first_walk(ctx, listener, storage, sink, walker, walk, user->uin)
                    : walker.walk_to_end(walk, expected_total(walk, plan));
         if (last == WalkEnd::cancelled || last == WalkEnd::stopped) break;
+      }
+      SourceSink* lists = sink.source_sink();
+      if (lists != nullptr && !options.sources.empty() && last != WalkEnd::cancelled &&
+          last != WalkEnd::stopped && !ctx.cancel.cancelled()) {
+        lists_end = walk_lists(ctx, listener, *lists, options);
+        if (lists_end.cancelled) last = WalkEnd::cancelled;
       }
     } catch (const LoginExpired&) {
       // As after the service's refusals: what came is kept, the walk stays open at its
@@ -128,9 +179,11 @@ HarvestEnd harvest_until_over(ServiceContext& ctx, HarvestListener& listener,
 
     HarvestEnd end = format_changed  ? ended(HarvestOutcome::format_changed, 0, *format_changed)
                      : login_expired ? ended(HarvestOutcome::login_expired)
-                     : ctx.state.is_stop.load() ? ended(HarvestOutcome::stopped)
-                     : walker.pages_lost() > 0
-                         ? ended(HarvestOutcome::pages_lost, walker.pages_lost())
+                     : ctx.state.is_stop.load() || lists_end.stopped
+                         ? ended(HarvestOutcome::stopped)
+                     : walker.pages_lost() + lists_end.unusable > 0
+                         ? ended(HarvestOutcome::pages_lost,
+                                 walker.pages_lost() + lists_end.unusable, lists_end.error)
                          : ended(HarvestOutcome::complete);
     sink.end(end.outcome, ctx.clock.now_local());
     report_end(ctx, end);

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "harvest/harvest_events.h"
 #include "harvest/page_sink.h"
 #include "service/service_context.h"
+#include "sources/source_page.h"
 
 namespace loomhaven {
 
@@ -21,8 +23,11 @@ class ClientStorage {
 };
 
 struct HarvestOptions {
-  // A new walk over the whole feed, also when a complete one is held.
+  // A new walk over the whole feed, also when a complete one is held, and over each of the
+  // owner's lists below.
   bool full = false;
+  // The owner's lists walked after the feed, in this order, when the sink keeps them.
+  std::vector<sources::SourceKey> sources{};
   // The login's own cancellation, for a harvest whose context cancels on a stop of its own
   // (which the login's end raises too). A harvest cancelled while this is not raised was
   // stopped by the person: it ends "interrupted", keeping what came, and its lists are made

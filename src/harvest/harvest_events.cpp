@@ -23,4 +23,10 @@ std::string harvest_begin_text(const HarvestBegin& begin) {
   return {};
 }
 
+std::string source_progress_text(const SourceProgress& progress) {
+  std::string text = std::string{progress.title} + " " + std::to_string(progress.done);
+  if (progress.total >= 0) text += "/" + std::to_string(progress.total);
+  return text;
+}
+
 }  // namespace loomhaven

@@ -80,6 +80,17 @@ bool shows_results(const HarvestEnd& end);
 inline constexpr std::string_view counting_text = "获取空间消息数量中...";
 inline constexpr std::string_view fetching_text = "获取空间消息列表中...";
 
+// A walk down one of the owner's lists beside the feed: how far it is ("全部说说 40/96").
+struct SourceProgress {
+  std::string_view title;
+  long long done = 0;
+  // The service's count; -1 while unknown.
+  long long total = -1;
+};
+
+// "全部说说 40/96", or "全部说说 40" while the count is unknown.
+std::string source_progress_text(const SourceProgress& progress);
+
 class HarvestListener : public WaitListener {
  public:
   // Before any request: what the harvest will do with what is held.
@@ -89,6 +100,8 @@ class HarvestListener : public WaitListener {
   virtual void total_known(const HarvestTotal& /*total*/) {}
   virtual void page_done(const HarvestPage& /*page*/) {}
   void waiting(const Wait& /*wait*/) override {}
+  // A page of one of the owner's lists was kept.
+  virtual void source_progress(const SourceProgress& /*progress*/) {}
   // The last event of every harvest, after post-processing when there was any.
   virtual void finished(const HarvestEnd& /*end*/) {}
 };

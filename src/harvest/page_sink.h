@@ -10,6 +10,7 @@
 
 #include "harvest/feed_parser.h"
 #include "harvest/harvest_events.h"
+#include "harvest/source_sink.h"
 #include "model/date_time.h"
 #include "model/session_state.h"
 #include "service/answer_log.h"
@@ -89,6 +90,9 @@ class PageSink {
   // Where this harvest keeps the feed's answers as they came, once begun; none: they are
   // not kept.
   virtual AnswerLog* answer_log() { return nullptr; }
+  // Where this harvest keeps the owner's lists beside the feed, once begun; none: they are
+  // not walked.
+  virtual SourceSink* source_sink() { return nullptr; }
   // Keeps one page and the walk's checkpoint (the next offset) together, or neither.
   virtual PageReceipt put_page(const PagePlace& place, const std::vector<FeedItem>& items) = 0;
   // The probe's result for a walk, kept for the progress of a later resume.
