@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "harvest/source_sink.h"
 #include "model/endpoints.h"
 #include "model/result_lists.h"
 #include "model/session_state.h"
@@ -39,6 +40,9 @@ struct ArchiveStatistics {
   std::vector<MonthCounts> months;  // oldest first; messages without a time are left out
   // The service's answers kept in the raw folder beside the archive.
   KeptAnswersSize kept_answers;
+  // Each of the owner's lists beside the feed that was walked, with its title, against
+  // the service's own count.
+  std::vector<std::pair<std::string_view, SourceFigures>> sources;
 };
 
 // The user's posts (说说) of one year, in all and month by month (January first).

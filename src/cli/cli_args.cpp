@@ -41,6 +41,30 @@ bool parse_formats(std::string_view list, Options& options, std::string& error) 
   return true;
 }
 
+// "feed,posts" -> the feed and the post list; at least one, each known.
+bool parse_sources(std::string_view list, Options& options, std::string& error) {
+  options.feed = false;
+  options.sources.clear();
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string_view name = list.substr(start, comma - start);
+    if (name == "feed") {
+      options.feed = true;
+    } else if (const sources::ListSource* source = sources::list_source_named(name)) {
+      if (std::find(options.sources.begin(), options.sources.end(), source->key) ==
+          options.sources.end()) {
+        options.sources.push_back(source->key);
+      }
+    } else {
+      error = "未知的来源: \"" + std::string{name} + "\"（可选 feed,posts,guestbook）";
+      return false;
+    }
+    start = comma + 1;
+  }
+  return true;
+}
+
 std::optional<std::chrono::minutes> parse_minutes(const std::string& text) {
   if (text.empty() || text.size() > 7 ||
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -82,10 +106,11 @@ struct OptionSpec {
   unsigned commands;
 };
 
-constexpr std::array<OptionSpec, 12> option_specs{{
+constexpr std::array<OptionSpec, 13> option_specs{{
     {"--output", true, for_export | for_status | for_forget | for_schedule | for_reparse},
     {"--formats", true, for_export | for_schedule},
     {"--full", false, for_export},
+    {"--sources", true, for_export},
     {"--patience", true, for_export},
     {"--offline", false, for_export},
     {"--account", true, for_export | for_forget | for_schedule | for_reparse},
@@ -129,6 +154,8 @@ bool take(std::string_view name, const std::string& value, Options& options, std
     options.account = value;
   } else if (name == "--full") {
     options.full = true;
+  } else if (name == "--sources") {
+    return parse_sources(value, options, error);
   } else if (name == "--offline") {
     options.offline = true;
   } else if (name == "--remember") {
@@ -165,6 +192,9 @@ std::string conflicts(const Options& options, const std::vector<std::string_view
     }
   }
   if (options.offline && options.full) return "--offline 不发送请求，不能与 --full 一起使用";
+  if (options.offline && given("--sources")) {
+    return "--offline 不发送请求，不能与 --sources 一起使用";
+  }
   if (options.offline && (options.remember || options.no_qr)) {
     return "--offline 不登录，不能与 --remember 或 --no-qr 一起使用";
   }
@@ -234,8 +264,8 @@ ParseResult parse_arguments(const std::vector<std::string>& args) {
 
 std::string usage_text() {
   return R"(用法: loomhaven-cli export [--output 目录] [--formats json,xlsx,md,html,site] [--full]
-                            [--patience 分钟] [--account QQ号] [--remember] [--no-qr]
-                            [--notify] [--offline]
+                            [--sources feed,posts,guestbook] [--patience 分钟]
+                            [--account QQ号] [--remember] [--no-qr] [--notify] [--offline]
        loomhaven-cli status [--output 目录]
        loomhaven-cli forget --account QQ号 [--output 目录]
        loomhaven-cli schedule --account QQ号 --daily HH:MM [--output 目录] [--formats 列表]
@@ -280,7 +310,11 @@ std::string usage_text() {
                         macOS 为 ~/Documents/QzoneExport）。
   --formats 列表        要写的格式，逗号分隔：json,xlsx,md,html 以及 site（整个账号的
                         离线网站，写在账号目录的 site 中）；默认 json,xlsx,md,html
-  --full                重新获取整个空间（存档保留）
+  --full                重新获取整个空间（存档保留），以及全部说说和留言板
+  --sources 列表        获取哪些来源，逗号分隔：feed（空间动态）、posts（全部说说，
+                        含长文全文、全部图片与评论）、guestbook（留言板）；默认三者都获取。
+                        全部说说与留言板以服务端的总数为准，少给时视为服务繁忙，
+                        下次从检查点继续
   --patience 分钟       服务繁忙时最多等待多久，默认 60；0 表示第一次被拒绝就停止
   --offline             不登录、不发送任何请求，只用基础目录下的存档写出文件
                         （基础目录下只有一个存档时用它）

@@ -9,6 +9,7 @@
 
 #include "model/export_format.h"
 #include "service/pacing.h"
+#include "sources/source_page.h"
 
 namespace loomhaven::cli {
 
@@ -44,6 +45,9 @@ struct Options {
   bool no_qr = false;
   // Tell the desktop how the run ended.
   bool notify = false;
+  // What the harvest walks (--sources): the feed, and the owner's lists beside it.
+  bool feed = true;
+  std::vector<sources::SourceKey> sources = sources::every_list_source();
   // The --formats list as given, passed on to a scheduled run.
   std::optional<std::string> formats_text{};
   // schedule: every day at this hour and minute; or --off; or --list.

@@ -146,6 +146,8 @@ int run_export(const Options& options, Environment& env) {
     return std::make_unique<ArchivePageSink>(*archive, env.endpoints);
   };
   parts.options.full = options.full;
+  parts.options.feed = options.feed;
+  parts.options.sources = options.sources;
   HarvestWorker worker;
   // A QR login by another account than --account names: nothing is begun for it.
   std::string other_account;

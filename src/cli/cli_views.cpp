@@ -53,6 +53,16 @@ void TerminalHarvest::page_done(const HarvestPage& page) {
   draw_locked();
 }
 
+void TerminalHarvest::source_progress(const SourceProgress& progress) {
+  const std::lock_guard lock(mutex_);
+  if (!started_) {
+    began_ = std::chrono::steady_clock::now();
+    started_ = true;
+  }
+  source_ = source_progress_text(progress);
+  draw_locked();
+}
+
 void TerminalHarvest::finished(const HarvestEnd& end) {
   const std::lock_guard lock(mutex_);
   end_ = end;
@@ -96,6 +106,10 @@ void TerminalHarvest::draw_locked() {
   using std::chrono::duration_cast;
   using std::chrono::seconds;
   const auto now = std::chrono::steady_clock::now();
+  if (!source_.empty()) {
+    terminal_.progress(source_ + " · 用时 " + clock_text(duration_cast<seconds>(now - began_)));
+    return;
+  }
   ProgressFacts facts;
   facts.pages = pages_;
   facts.page = page_;

@@ -59,6 +59,7 @@ class TerminalHarvest final : public LoginPageView, public HarvestListener {
   void counting() override;
   void total_known(const HarvestTotal& total) override;
   void page_done(const HarvestPage& page) override;
+  void source_progress(const SourceProgress& progress) override;
   void finished(const HarvestEnd& end) override;
 
   void tick();
@@ -77,6 +78,8 @@ class TerminalHarvest final : public LoginPageView, public HarvestListener {
   long long page_ = 0;
   long long first_page_ = 0;
   std::size_t items_ = 0;
+  // Once the owner's lists are walked: "全部说说 40/96", which the line shows from then on.
+  std::string source_;
   std::optional<HarvestEnd> end_;
   std::atomic<bool> started_{false};
 };

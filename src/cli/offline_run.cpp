@@ -11,6 +11,7 @@
 #include "cli/export_run.h"
 #include "cli/terminal.h"
 #include "harvest/harvest_driver.h"
+#include "harvest/list_walk.h"
 #include "harvest/run_names.h"
 #include "model/result_lists.h"
 
@@ -80,6 +81,9 @@ std::string status_text(const ArchiveStatistics& stats) {
     for (const OpenRange& range : stats.open_ranges) text += "  " + range_text(range) + "\n";
   }
   text += "保存的原始内容: " + kept_answers_text(stats.kept_answers) + "\n";
+  for (const auto& [title, figures] : stats.sources) {
+    text += source_figures_text(title, figures) + "\n";
+  }
   return text;
 }
 

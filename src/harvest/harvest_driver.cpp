@@ -151,7 +151,7 @@ HarvestEnd harvest_until_over(ServiceContext& ctx, HarvestListener& listener,
     ListsEnd lists_end;
     std::optional<std::string> format_changed;
     try {
-      for (std::size_t i = 0; i < plan.walks.size(); ++i) {
+      for (std::size_t i = 0; options.feed && i < plan.walks.size(); ++i) {
         const PlannedWalk& walk = plan.walks[i];
         last = i == 0 && plan.first
                    ? first_walk(ctx, listener, storage, sink, walker, walk, user->uin)

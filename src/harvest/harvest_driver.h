@@ -26,6 +26,8 @@ struct HarvestOptions {
   // A new walk over the whole feed, also when a complete one is held, and over each of the
   // owner's lists below.
   bool full = false;
+  // Whether the feed is walked at all (its walks stay open for a later harvest when not).
+  bool feed = true;
   // The owner's lists walked after the feed, in this order, when the sink keeps them.
   std::vector<sources::SourceKey> sources{};
   // The login's own cancellation, for a harvest whose context cancels on a stop of its own

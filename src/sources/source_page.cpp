@@ -30,6 +30,12 @@ std::size_t rows_of(const SourcePage& page) {
 
 std::span<const ListSource> list_sources() { return sources; }
 
+std::vector<SourceKey> every_list_source() {
+  std::vector<SourceKey> keys;
+  for (const ListSource& source : sources) keys.push_back(source.key);
+  return keys;
+}
+
 const ListSource& list_source(SourceKey key) {
   for (const ListSource& source : sources) {
     if (source.key == key) return source;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "model/endpoints.h"
 #include "service/http_client.h"
@@ -40,6 +41,8 @@ struct ListSource {
 // Every list beside the feed, in the order a harvest walks them.
 std::span<const ListSource> list_sources();
 const ListSource& list_source(SourceKey key);
+// Every list's key, in the table's order: what a harvest walks unless told otherwise.
+std::vector<SourceKey> every_list_source();
 // Nothing for a name that names no list.
 const ListSource* list_source_named(std::string_view name);
 

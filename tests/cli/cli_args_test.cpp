@@ -31,6 +31,17 @@ TEST(CliArguments, AcceptsTheExportCommandAndItsOptions) {
   EXPECT_FALSE(defaults.options->full);
   EXPECT_FALSE(defaults.options->offline);
   EXPECT_EQ(defaults.options->patience, std::chrono::minutes(60));
+  EXPECT_TRUE(defaults.options->feed);
+  EXPECT_EQ(
+      defaults.options->sources,
+      (std::vector<sources::SourceKey>{sources::SourceKey::posts, sources::SourceKey::guestbook}));
+  const auto some = parse_arguments({"export", "--sources", "guestbook,feed,guestbook"});
+  ASSERT_TRUE(some.options) << some.error;
+  EXPECT_TRUE(some.options->feed);
+  EXPECT_EQ(some.options->sources, std::vector<sources::SourceKey>{sources::SourceKey::guestbook});
+  const auto no_feed = parse_arguments({"export", "--sources=posts"});
+  ASSERT_TRUE(no_feed.options) << no_feed.error;
+  EXPECT_FALSE(no_feed.options->feed);
 
   const auto archive =
       parse_arguments({"export", "--full", "--patience", "0", "--formats=site,md"});
@@ -146,6 +157,11 @@ TEST(CliArguments, RefusesBadArgumentsWithAReason) {
       {"reparse", "--full"},
       {"reparse", "--offline"},
       {"reparse", "--account", "../123"},
+      {"export", "--sources", ""},
+      {"export", "--sources", "feed,albums"},
+      {"export", "--sources", "posts,"},
+      {"export", "--offline", "--sources", "posts"},
+      {"status", "--sources", "posts"},
   };
   for (const Args& args : bad) {
     const auto parsed = parse_arguments(args);
@@ -157,8 +173,8 @@ TEST(CliArguments, RefusesBadArgumentsWithAReason) {
 TEST(CliArguments, UsageNamesEveryOptionAndExitStatus) {
   const std::string usage = usage_text();
   for (const char* part :
-       {"export", "status", "reparse", "--output", "--formats", "site", "--full", "--patience", "--offline",
-        "--account", "--help", "--version", "Ctrl-C", "qr.png"}) {
+       {"export", "status", "reparse", "--output", "--formats", "site", "--full", "--patience",
+        "--offline", "--sources", "--account", "--help", "--version", "Ctrl-C", "qr.png"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  ", "  4  "}) {
