@@ -10,6 +10,7 @@
 #include "service/kept_login_check.h"
 #include "service/login_keys.h"
 #include "service/login_poller.h"
+#include "sources/source_page.h"
 #include "views/login_page_model.h"
 
 namespace loomhaven {
@@ -234,6 +235,8 @@ void LoginController::start_harvest(const std::shared_ptr<LoginScope>& scope,
           QueuedUserBox box(user_info_, work_, live);
           AfterLoginParts parts{box, *link, services_.storage, services_.platform()};
           parts.options.login = &live->cancel;
+          // The owner's whole post list and guestbook after the feed, as the command line.
+          parts.options.sources = sources::every_list_source();
           parts.account_ready = [this, &live, &link](const std::string& folder) {
             if (link->remember()) keep_login(*live, folder);
           };
