@@ -303,6 +303,15 @@ SourceFigures SourceStore::figures(SourceKey source) {
   total.bind(1, name_of(source));
   if (total.step()) figures.service_total = total.optional_int64(0);
   total.reset();
+  if (source == SourceKey::posts) {
+    auto pictures = db.prepare(
+        "SELECT coalesce(sum(json_array_length(pictures)), 0), "
+        "coalesce(sum(max(picture_total, json_array_length(pictures))), 0) FROM posts");
+    pictures.step();
+    figures.pictures_held = pictures.int64(0);
+    figures.pictures_counted = pictures.int64(1);
+    pictures.reset();
+  }
   // What the last whole walk over the full list did not see any more.
   auto whole = db.prepare(
       "SELECT id FROM source_walks WHERE source = ?1 AND state = 'complete' AND kind = 'full' "

@@ -83,6 +83,7 @@ std::string status_text(const ArchiveStatistics& stats) {
   text += "保存的原始内容: " + kept_answers_text(stats.kept_answers) + "\n";
   for (const auto& [title, figures] : stats.sources) {
     text += source_figures_text(title, figures) + "\n";
+    if (const auto pictures = source_pictures_text(title, figures)) text += *pictures + "\n";
   }
   return text;
 }

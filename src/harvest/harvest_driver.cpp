@@ -86,6 +86,9 @@ ListsEnd walk_lists(ServiceContext& ctx, HarvestListener& listener, SourceSink& 
     const SourceFigures figures = lists.figures(key);
     const std::string words = source_figures_text(source.title, figures);
     ctx.status.log(words, figures.missing() > 0 ? status::error : status::info);
+    if (const auto pictures = source_pictures_text(source.title, figures)) {
+      ctx.status.log(*pictures, status::info);
+    }
     if (end == ListWalkEnd::stopped || end == ListWalkEnd::short_of) result.stopped = true;
     if (end == ListWalkEnd::denied || end == ListWalkEnd::failed) {
       ++result.unusable;

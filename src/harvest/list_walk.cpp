@@ -87,7 +87,8 @@ ListWalkEnd walk_list(ServiceContext& ctx, HarvestListener& listener, SourceSink
                       const sources::ListSource& source, bool full) {
   const SourceWalk walk = sink.begin_walk(source.key, full);
   std::int64_t position = walk.position;
-  std::optional<std::int64_t> total = walk.update ? std::nullopt : walk.service_total;
+  // The service's count, -1 while unknown (an update learns it anew).
+  std::int64_t total = !walk.update && walk.service_total ? *walk.service_total : -1;
   std::int64_t rows_seen = 0;
   const auto finish = [&](ListWalkEnd end) {
     sink.end_walk(walk, end == ListWalkEnd::complete || end == ListWalkEnd::short_of);
@@ -97,7 +98,7 @@ ListWalkEnd walk_list(ServiceContext& ctx, HarvestListener& listener, SourceSink
     if (ctx.cancel.cancelled()) return ListWalkEnd::cancelled;
     if (ctx.state.is_stop.load()) return ListWalkEnd::stopped;
     // A whole walk that has reached the service's count has nothing more to ask for.
-    if (!walk.update && total && position >= *total) return finish(ListWalkEnd::complete);
+    if (!walk.update && total >= 0 && position >= total) return finish(ListWalkEnd::complete);
     const auto answer = paced_list_request(
         ctx, listener,
         [&](const LoginKeys& keys) { return source.request(ctx.endpoints, keys, position); },
@@ -109,18 +110,18 @@ ListWalkEnd walk_list(ServiceContext& ctx, HarvestListener& listener, SourceSink
     const sources::SourcePage page = source.read(utf8::sanitize(answer->body));
     const sources::ListAnswerHead& head = sources::head_of(page);
     if (head.kind != ListAnswerKind::rows) return report_unusable(ctx, source.title, head);
-    if (head.total) total = head.total;
+    if (head.total) total = *head.total;
     const auto rows = static_cast<std::int64_t>(sources::rows_of(page));
     if (rows == 0) {
       // The end of the list; before the service's count only when the patience ran out,
       // which the paced request has already told.
-      return finish(total && position < *total ? ListWalkEnd::short_of : ListWalkEnd::complete);
+      return finish(position < total ? ListWalkEnd::short_of : ListWalkEnd::complete);
     }
     const ListReceipt receipt = sink.put_page(walk, position + rows, page, answer->kept);
     position += rows;
     rows_seen += rows;
     listener.source_progress(
-        SourceProgress{source.title, walk.update ? rows_seen : position, total ? *total : -1});
+        SourceProgress{source.title, walk.update ? rows_seen : position, total});
     if (walk.update && receipt.known_rows > 0) return finish(ListWalkEnd::complete);
   }
 }
@@ -171,6 +172,14 @@ std::string source_figures_text(std::string_view title, const SourceFigures& fig
     text += "，另有 " + std::to_string(figures.gone_upstream) + " 条已在服务端删除";
   }
   return text;
+}
+
+std::optional<std::string> source_pictures_text(std::string_view title,
+                                                const SourceFigures& figures) {
+  if (figures.pictures_counted <= figures.pictures_held) return std::nullopt;
+  return std::string{title} + "的图片：已备份 " + std::to_string(figures.pictures_held) +
+         " 张，服务端共 " + std::to_string(figures.pictures_counted) + " 张，缺 " +
+         std::to_string(figures.pictures_counted - figures.pictures_held) + " 张";
 }
 
 }  // namespace loomhaven

@@ -7,6 +7,7 @@
 // first page that holds a row it had.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "harvest/harvest_events.h"
@@ -37,5 +38,10 @@ ListWalkEnd fetch_post_details(ServiceContext& ctx, HarvestListener& listener, S
 // "，另有 {k} 条已在服务端删除" when some went upstream; "全部说说：已备份 {held} 条" before the
 // service's count is known.
 std::string source_figures_text(std::string_view title, const SourceFigures& figures);
+
+// "全部说说的图片：已备份 {held} 张，服务端共 {counted} 张，缺 {n} 张" for a list whose
+// service counts more pictures than it sent; nothing otherwise.
+std::optional<std::string> source_pictures_text(std::string_view title,
+                                                const SourceFigures& figures);
 
 }  // namespace loomhaven

@@ -46,6 +46,11 @@ struct SourceFigures {
   // Held records the last whole walk no longer found: deleted upstream, kept here.
   std::int64_t gone_upstream = 0;
 
+  // The posts' pictures: the addresses held, and the service's own count of them (it sends
+  // at most nine of a post's); zero for a list without pictures.
+  std::int64_t pictures_held = 0;
+  std::int64_t pictures_counted = 0;
+
   // How many the service lists that are not held (0 when none or unknown).
   std::int64_t missing() const;
 };

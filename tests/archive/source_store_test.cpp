@@ -108,6 +108,7 @@ TEST_F(SourceStoreTest, FiguresCountWhatTheLastWholeWalkNoLongerFound) {
   EXPECT_EQ(figures.service_total, 3);
   EXPECT_EQ(figures.missing(), 0);
   EXPECT_EQ(store.posts().size(), 4u) << "a post deleted upstream stays";
+  EXPECT_EQ(figures.pictures_counted, 0);
 
   // A walk that ends short of the count leaves the shortfall in the figures.
   const SourceWalk third = store.begin_walk(SourceKey::posts, true);

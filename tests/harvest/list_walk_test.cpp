@@ -276,6 +276,13 @@ TEST(SourceFiguresText, SaysHowCompleteAListIs) {
   for (const auto& [figures, text] : cases) {
     EXPECT_EQ(source_figures_text("全部说说", figures), text);
   }
+  SourceFigures pictures{96, 96, 0};
+  pictures.pictures_held = 9;
+  pictures.pictures_counted = 12;
+  EXPECT_EQ(source_pictures_text("全部说说", pictures),
+            "全部说说的图片：已备份 9 张，服务端共 12 张，缺 3 张");
+  pictures.pictures_counted = 9;
+  EXPECT_FALSE(source_pictures_text("全部说说", pictures).has_value());
 }
 
 }  // namespace
