@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "model/utf8.h"
+
 namespace loomhaven::sources {
 
 namespace {
@@ -40,24 +42,6 @@ std::string_view mention_field(std::string_view inside, std::string_view key) {
   return {};
 }
 
-void append_utf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 bool is_character(std::uint32_t c) {
   return c != 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
 }
@@ -74,7 +58,7 @@ bool decode_reference(std::string_view name, std::string& out) {
         !is_character(c)) {
       return false;
     }
-    append_utf8(out, c);
+    utf8::append(out, static_cast<char32_t>(c));
     return true;
   }
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> named{{
