@@ -1,6 +1,8 @@
 // The owner's lists beside the feed: the time to read one page of the post list (20 posts
 // with pictures and comment threads, as a real page carries them), and the archive's size
-// per post once 3,000 posts without pictures are held. Prints its own figures.
+// per post once 3,000 posts without pictures are held (each with a text of about 140
+// characters and five comments with a reply each), beside the bytes of the texts themselves.
+// Prints its own figures.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "archive/source_store.h"
+#include "archive/sqlite_db.h"
 #include "sources/posts/post_page.h"
 
 namespace loomhaven {
@@ -18,8 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string chinese_text(std::mt19937& random, int characters) {
-  static const char* const words[] = {"今天", "天气", "不错", "我们", "一起", "去", "西湖", "散步",
-                                      "，", "。", "哈哈", "[em]e100[/em]", "朋友", "周末"};
+  static const char* const words[] = {"今天", "天气",          "不错", "我们", "一起",
+                                      "去",   "西湖",          "散步", "，",   "。",
+                                      "哈哈", "[em]e100[/em]", "朋友", "周末"};
   std::string text;
   while (static_cast<int>(text.size()) < characters * 3) {
     text += words[random() % (sizeof(words) / sizeof(words[0]))];
@@ -88,6 +92,7 @@ void BM_ArchiveBytesPerPost(benchmark::State& bench) {
       SourceStore store(archive, run);
       const SourceWalk walk = store.begin_walk(sources::SourceKey::posts, false);
       std::mt19937 random(7);
+      std::size_t text_bytes = 0;
       for (int first = 0; first < 3000; first += 20) {
         std::string rows;
         for (int i = first; i < first + 20; ++i) {
@@ -96,11 +101,21 @@ void BM_ArchiveBytesPerPost(benchmark::State& bench) {
         }
         const sources::SourcePage page = sources::read_post_list_page(
             R"(_preloadCallback({"code":0,"total":3000,"msglist":[)" + rows + "]});");
+        for (const sources::Post& post : std::get<sources::PostListPage>(page).posts) {
+          text_bytes += post.content.size() + post.name.size();
+          for (const sources::PostComment& c : post.comments) {
+            text_bytes += c.content.size() + c.name.size();
+            for (const sources::PostComment& r : c.replies)
+              text_bytes += r.content.size() + r.name.size();
+          }
+        }
         store.put_page(walk, first + 20, page, std::nullopt);
       }
       archive.database().execute("PRAGMA wal_checkpoint(TRUNCATE)");
       const std::uintmax_t full = fs::file_size(archive.path());
       bench.counters["bytes_per_post"] = static_cast<double>(full - empty) / 3000.0;
+      // The texts themselves (post, comments, replies, names), for the overhead beside them.
+      bench.counters["text_bytes_per_post"] = static_cast<double>(text_bytes) / 3000.0;
     }
     fs::remove_all(folder);
   }

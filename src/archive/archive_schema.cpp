@@ -166,7 +166,7 @@ CREATE TABLE posts (
   answer_file TEXT,
   answer_offset INTEGER,
   answer_length INTEGER
-) WITHOUT ROWID;
+);
 CREATE INDEX posts_by_time ON posts (created);
 CREATE TABLE guestbook (
   id TEXT PRIMARY KEY,
@@ -182,7 +182,7 @@ CREATE TABLE guestbook (
   answer_file TEXT,
   answer_offset INTEGER,
   answer_length INTEGER
-) WITHOUT ROWID;
+);
 CREATE INDEX guestbook_by_time ON guestbook (time);
 CREATE TABLE source_walks (
   id INTEGER PRIMARY KEY,

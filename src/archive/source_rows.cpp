@@ -23,9 +23,11 @@ json array_in(std::string_view text_json) {
   return parsed.is_array() ? parsed : json::array();
 }
 
+// Only what a comment has: most have no id worth keeping apart and no replies, and a post
+// keeps many comments.
 json comment_value(const sources::PostComment& c) {
-  json value = {{"id", c.id},     {"uin", c.uin},         {"name", c.name},
-                {"time", c.time}, {"content", c.content}, {"replies", json::array()}};
+  json value = {{"uin", c.uin}, {"name", c.name}, {"time", c.time}, {"content", c.content}};
+  if (!c.id.empty()) value["id"] = c.id;
   for (const sources::PostComment& reply : c.replies) {
     value["replies"].push_back(comment_value(reply));
   }
