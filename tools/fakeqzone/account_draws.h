@@ -34,7 +34,7 @@ inline constexpr long long newest_minute = 28604010;
 inline constexpr long long newest_year = 2024;
 
 // The service's wall clock is 8 hours ahead of UTC: the Unix time of a wall-clock minute.
-inline constexpr long long service_offset_seconds = 8 * 3600;
+inline constexpr long long service_offset_seconds = 8LL * 3600;
 inline long long unix_seconds_of_minute(long long minutes) {
   return minutes * 60 - service_offset_seconds;
 }

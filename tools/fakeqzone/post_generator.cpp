@@ -196,6 +196,8 @@ FakeQzone::Post PostGenerator::common(bool from_feed, int index, long long creat
 
 FakeQzone::Post PostGenerator::feed_post(int feed_index, const FeedOwnPost& shown,
                                          long long feed_minute) const {
+  // The feed shows the first picture of a post that has any: the post has pictures exactly
+  // when its feed item shows one.
   const std::uint64_t pictures = draw(seed_ ^ feed_post_salt, feed_index, 3);
   FakeQzone::Post post = common(true, feed_index, feed_post_created(feed_index, feed_minute),
                                 shown.has_picture ? 1 + static_cast<int>(pictures % 12) : 0);
