@@ -1,5 +1,6 @@
 // The two endpoints behind a login: the profile (GBK text) and the feed (script text of
-// generated items), with the feed's scripted misbehaviours.
+// generated items), with the feed's scripted misbehaviours; and the login check that the
+// owner's lists share with them.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -28,31 +29,6 @@ std::string feed_refusal() {
 std::string profile_refusal() {
   return "_Callback({\"code\":" + std::to_string(logged_out_code) +
          ",\"message\":\"请先登录\"});\n";
-}
-
-// Whether the cookies and tokens are those of the account, as the service checks them.
-bool logged_in(const FakeState& state, const RecordedRequest& request, const Pairs& query,
-               std::size_t g_tk_count) {
-  const auto p_skey = request.cookies.find("p_skey");
-  const auto uin = request.cookies.find("uin");
-  if (p_skey == request.cookies.end() || uin == request.cookies.end()) return false;
-  if (plain_uin(uin->second) != state.plain_account()) return false;
-  const std::string* uin_value = find_value(query, "uin");
-  if (uin_value == nullptr || *uin_value != state.plain_account()) return false;
-  const std::string expected = std::to_string(bkn(p_skey->second));
-  std::size_t seen = 0;
-  for (const auto& [key, value] : query) {
-    if (key != "g_tk") continue;
-    if (value != expected) return false;
-    ++seen;
-  }
-  return seen == g_tk_count;
-}
-
-bool whole_number(const std::string* text, int& out) {
-  if (text == nullptr || text->empty()) return false;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), out);
-  return error == std::errc{} && end == text->data() + text->size() && out >= 0;
 }
 
 void apply_fault(Reply& reply, FeedFault fault, std::chrono::milliseconds delay) {
@@ -97,6 +73,30 @@ void apply_fault(Reply& reply, FeedFault fault, std::chrono::milliseconds delay)
 
 }  // namespace
 
+bool logged_in(const FakeState& state, const RecordedRequest& request, const Pairs& query,
+               std::size_t g_tk_count) {
+  const auto p_skey = request.cookies.find("p_skey");
+  const auto uin = request.cookies.find("uin");
+  if (p_skey == request.cookies.end() || uin == request.cookies.end()) return false;
+  if (plain_uin(uin->second) != state.plain_account()) return false;
+  const std::string* uin_value = find_value(query, "uin");
+  if (uin_value == nullptr || *uin_value != state.plain_account()) return false;
+  const std::string expected = std::to_string(bkn(p_skey->second));
+  std::size_t seen = 0;
+  for (const auto& [key, value] : query) {
+    if (key != "g_tk") continue;
+    if (value != expected) return false;
+    ++seen;
+  }
+  return seen == g_tk_count;
+}
+
+bool whole_number(const std::string* text, int& out) {
+  if (text == nullptr || text->empty()) return false;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), out);
+  return error == std::errc{} && end == text->data() + text->size() && out >= 0;
+}
+
 Reply text_reply(int status, std::string content_type, std::string body) {
   Reply reply;
   reply.status = status;
@@ -134,7 +134,7 @@ Reply answer_feed(FakeState& state, const RecordedRequest& request) {
   }
 
   const bool expired = state.logged_out();
-  state.count_feed_request_towards_expiry();
+  state.count_request_towards_expiry();
 
   Reply reply;
   int offset = 0;

@@ -32,12 +32,15 @@ RecordedRequest record_of(const WireRequest& wire) {
 
 Reply route(FakeState& state, const WireRequest& wire) {
   const RecordedRequest request = record_of(wire);
-  std::string profile, feed;
+  std::string profile, feed, post_list, post_detail, guestbook;
   {
     const std::lock_guard lock{state.mutex};
     state.requests.push_back(request);
     profile = profile_path(state.endpoints);
     feed = feed_path(state.endpoints);
+    post_list = post_list_path(state.endpoints);
+    post_detail = post_detail_path(state.endpoints);
+    guestbook = guestbook_path(state.endpoints);
   }
   if (wire.method != "GET") return text_reply(405, "text/plain; charset=utf-8", "GET only");
   if (request.path == "/ptqrshow") return answer_qr_show(state);
@@ -45,6 +48,9 @@ Reply route(FakeState& state, const WireRequest& wire) {
   if (request.path == "/check_sig") return answer_check_sig(state, request);
   if (request.path == profile) return answer_profile(state, request);
   if (request.path == feed) return answer_feed(state, request);
+  if (request.path == post_list) return answer_post_list(state, request);
+  if (request.path == post_detail) return answer_post_detail(state, request);
+  if (request.path == guestbook) return answer_guestbook(state, request);
   return answer_static(state, request);
 }
 
@@ -55,6 +61,7 @@ FakeState::FakeState(Options opts)
       endpoints(loomhaven::Endpoints::all_at("http://127.0.0.1")),
       server([this](const WireRequest& wire) { return route(*this, wire); }) {
   options.items = std::clamp(options.items, 0, max_items);
+  options.guestbook = std::clamp(options.guestbook, 0, max_items);
 }
 
 FeedGenerator FakeState::generator() const {
@@ -104,7 +111,7 @@ bool FakeState::busy_now() {
 }
 
 bool FakeState::logged_out() const {
-  return options.logged_out_after && feed_requests_since_expiry_set >= *options.logged_out_after;
+  return options.logged_out_after && requests_since_expiry_set >= *options.logged_out_after;
 }
 
 FakeQzone::FakeQzone(Options options) : state_(std::make_unique<FakeState>(std::move(options))) {}
@@ -254,10 +261,10 @@ void FakeQzone::set_busy_window(int from_request, std::chrono::milliseconds dura
   state_->busy_opened.reset();
 }
 
-void FakeQzone::set_logged_out_after(std::optional<int> feed_requests) {
+void FakeQzone::set_logged_out_after(std::optional<int> requests) {
   const std::lock_guard lock{state_->mutex};
-  state_->options.logged_out_after = feed_requests;
-  state_->feed_requests_since_expiry_set = 0;
+  state_->options.logged_out_after = requests;
+  state_->requests_since_expiry_set = 0;
 }
 
 void FakeQzone::set_changed_markup(bool on) {

@@ -1,6 +1,7 @@
 // An in-process double of the social-network service: the QR login, the
-// profile, the feed, the quote and the static files, served on 127.0.0.1 so
-// that the real HTTP client can be tested end to end without the network.
+// profile, the feed, the owner's post list (with each post's detail) and guestbook,
+// the quote and the static files, served on 127.0.0.1 so that the real HTTP client
+// can be tested end to end without the network.
 #pragma once
 
 #include <chrono>
@@ -48,6 +49,9 @@ enum class PictureFault {
   trickle,  // the head at once, then the picture one byte every delay
 };
 
+// The owner's lists besides the feed; each can be made to misbehave on its own.
+enum class ListSource { post_list, post_detail, guestbook };
+
 struct Options {
   int port = 0;   // 0: the system picks
   int items = 0;  // generated account size (0..100000)
@@ -63,12 +67,19 @@ struct Options {
   // others in the same words), a post sent twice in the same minute, old items printed to
   // the day only or with a time no reader knows, pictures addressed "//host/path".
   bool repeats = false;
-  // The login's expiry: after this many feed requests (0: from the start) the profile and
-  // the feed answer as to a logged-out caller, whatever cookies come; nothing: it lasts.
+  // The login's expiry: after this many requests of the feed and the owner's lists (0: from
+  // the start) the profile, the feed and the lists answer as to a logged-out caller,
+  // whatever cookies come; nothing: it lasts.
   std::optional<int> logged_out_after{};
   // The service changed its markup: every item's class string is one the client does not
   // know ("f-single f-s-s f-v2"), while the answers are the same otherwise.
   bool changed_markup = false;
+  // The owner's post list: every post of the owner's that the feed shows (the same time and
+  // text), and posts that never reached the feed, interleaved by time. `posts` is how many
+  // the account holds as generated (never fewer than the feed's own); nothing: the feed's
+  // own and as many again. Items the feed gains or loses later add or take their posts.
+  std::optional<int> posts{};
+  int guestbook = 0;  // messages in the owner's guestbook (0..100000)
 };
 
 // A feed answer as the double sent it.
@@ -111,9 +122,9 @@ class FakeQzone {
   // A busy service: from the `from_request`-th feed request on (counted from this call,
   // from 1), every feed request is refused (status 503) for `duration`.
   void set_busy_window(int from_request, std::chrono::milliseconds duration);
-  // The login expires after `feed_requests` more feed requests (0: at once), counted from
-  // this call; nothing: it is accepted again, as after a new login.
-  void set_logged_out_after(std::optional<int> feed_requests);
+  // The login expires after `requests` more requests of the feed and the owner's lists
+  // (0: at once), counted from this call; nothing: it is accepted again, as after a new login.
+  void set_logged_out_after(std::optional<int> requests);
   // See Options::changed_markup.
   void set_changed_markup(bool on);
   // From now on every feed answer is remembered as sent, for tests that compare what a
@@ -125,6 +136,20 @@ class FakeQzone {
   void set_qr(QrState final_state, int success_after);
   void set_fault_delay(std::chrono::milliseconds delay);  // for slow_headers / stall_body
   void set_picture_fault(PictureFault fault, std::chrono::milliseconds delay);
+
+  // See Options::posts and Options::guestbook.
+  void set_posts(std::optional<int> posts);
+  void set_guestbook(int messages);
+  // The owner's lists' faults, each for one source. The next `times` answers (times < 0:
+  // every one) are code -10000, "使用人数过多，请稍后再试".
+  void set_list_busy(ListSource source, int times);
+  // The next `times` answers (times < 0: every one) asked for a position before the end hold
+  // no rows at all, as the service ends a list early when it is busy.
+  void set_list_ends_early(ListSource source, int times);
+  // Every page holds at most `rows` rows, fewer than asked; nothing: as many as asked.
+  void set_list_page_rows(ListSource source, std::optional<int> rows);
+  // Every answer is this refusal (-10031, or -4009); nothing: the list is served.
+  void set_list_no_permission(ListSource source, std::optional<int> code);
 
   // Omit parts of the login answers to test failures.
   void set_poll_sets_uin(bool on);
@@ -140,6 +165,9 @@ class FakeQzone {
   // The paths of the profile and feed endpoints, as the client requests them.
   std::string profile_path() const;
   std::string feed_path() const;
+  std::string post_list_path() const;
+  std::string post_detail_path() const;
+  std::string guestbook_path() const;
 
   // What the generated account holds: item i is the i-th newest. Texts are as an HTML
   // reader gives them, with no-break spaces already turned into blanks (the comment text
@@ -152,6 +180,62 @@ class FakeQzone {
   Item item(int index) const;
   // When item `index` was published (to the minute).
   loomhaven::DateTime published(int index) const;
+
+  // The owner's post list as it reads now: texts are given whole and as a reader gets them
+  // (a mention "@{uin:N,nick:NAME,who:1}" reads "@NAME", emoji codes stay), and as sent;
+  // times are Unix seconds; picture addresses are on the double's origin.
+  struct PostPicture {
+    std::string id;
+    std::string small, medium, large, largest;  // each a bigger picture than the one before
+  };
+  struct PostComment {
+    std::string id, uin, name;
+    long long time = 0;
+    std::string content, sent_content;
+    std::vector<PostComment> replies;  // a reply has none of its own
+  };
+  struct Post {
+    std::string tid, uin, name;
+    long long created = 0;
+    std::string content, sent_content;
+    // What the list gives of the text: cut short when long_text ("has_more_con" 1).
+    std::string listed_content, listed_sent_content;
+    bool long_text = false;
+    int forward_count = 0;
+    // Every comment, oldest first (the list carries the first 20, the detail any page).
+    std::vector<PostComment> comments;
+    // Every picture (the list carries the first 9, the detail all of them).
+    std::vector<PostPicture> pictures;
+    bool is_private = false;
+    std::string device, location;
+    // A post passed on: whose it was and its text; the post's own text may be empty.
+    bool forward = false;
+    std::string forwarded_uin, forwarded_name, forwarded_content;
+    // The feed item (as item() counts them) that shows this post; nothing: it never
+    // reached the feed.
+    std::optional<int> feed_index;
+  };
+  int posts_total() const;
+  Post post(int position) const;  // 0: the newest
+
+  // The owner's guestbook, newest first.
+  struct GuestbookReply {
+    std::string uin, name;
+    long long time = 0;
+    std::string content;
+  };
+  struct GuestbookMessage {
+    std::string id, uin, name;
+    long long time = 0;
+    // The text as a reader gets it: lines joined by "\n", entities decoded.
+    std::string content;
+    std::string html;  // "htmlContent": lines joined by "<br>", with entities
+    std::string ubb;   // "ubbContent": the plain text, or empty (a reader takes the HTML)
+    bool is_private = false;
+    std::vector<GuestbookReply> replies;  // the owner's
+  };
+  int guestbook_total() const;
+  GuestbookMessage guestbook_message(int index) const;
 
  private:
   std::unique_ptr<FakeState> state_;

@@ -1,6 +1,7 @@
 // The inside of FakeQzone, shared by the files that answer its endpoints.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -8,11 +9,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fakeqzone/fake_qzone.h"
 #include "fakeqzone/feed_generator.h"
+#include "fakeqzone/guestbook_generator.h"
 #include "fakeqzone/mini_http_server.h"
+#include "fakeqzone/post_generator.h"
 #include "fakeqzone/wire_text.h"
 #include "model/endpoints.h"
 
@@ -63,8 +67,9 @@ struct FakeState {
   std::function<std::chrono::steady_clock::time_point()> now = [] {
     return std::chrono::steady_clock::now();
   };
-  // The login's expiry (options.logged_out_after), counted in feed requests since it was set.
-  int feed_requests_since_expiry_set = 0;
+  // The login's expiry (options.logged_out_after), counted in requests of the feed and the
+  // owner's lists since it was set.
+  int requests_since_expiry_set = 0;
   // Every feed answer as sent, once a test asked for them.
   bool remember_feed_answers = false;
   std::vector<ServedFeedAnswer> feed_answers;
@@ -75,11 +80,46 @@ struct FakeState {
   int feed_length() const;
   // Counts a feed request; true when it falls in the busy window.
   bool busy_now();
-  // Whether the login has expired by now; the feed counts its requests towards it.
+  // Whether the login has expired by now; the feed and the lists count their requests
+  // towards it.
   bool logged_out() const;
-  void count_feed_request_towards_expiry() { ++feed_requests_since_expiry_set; }
+  void count_request_towards_expiry() { ++requests_since_expiry_set; }
+
+  // The owner's lists' faults (FakeQzone::set_list_*), one set per ListSource.
+  struct ListFaults {
+    int busy = 0;
+    int ends_early = 0;
+    std::optional<int> page_rows;
+    std::optional<int> no_permission;
+  };
+  std::array<ListFaults, 3> list_faults{};
+  ListFaults& faults_of(ListSource source) {
+    return list_faults.at(static_cast<std::size_t>(source));
+  }
+
+  // The post list as it reads now, newest first (post_list.cpp): made when first asked for
+  // and again whenever the account changed since.
+  const std::vector<PostListEntry>& post_list();
+  // The list's entry of the post with this tid; nothing when the list does not hold it now.
+  std::optional<PostListEntry> post_entry(std::string_view tid);
+  FakeQzone::Post post_of(const PostListEntry& entry) const;
+  PostGenerator post_generator() const;
+  GuestbookGenerator guestbook_generator() const;
 
   MiniHttpServer server;
+
+  // What the post list was made from; the list is made again when any of it changes.
+  struct PostListMadeOf {
+    std::uint32_t seed;
+    int items;
+    std::optional<int> posts;
+    bool repeats;
+    int added_on_top;
+    std::set<int> deleted;
+    bool operator==(const PostListMadeOf&) const = default;
+  };
+  std::optional<PostListMadeOf> post_list_made_of;
+  std::vector<PostListEntry> post_list_entries;
 
   // The generated account as it reads now.
   FeedGenerator generator() const;
@@ -90,13 +130,30 @@ struct FakeState {
   std::string plain_account() const { return plain_uin(options.account_uin); }
 };
 
+// Whether the cookies and tokens are those of the account, as the service checks them: the
+// "p_skey" and "uin" cookies, the plain account in the query's "uin", and exactly
+// `g_tk_count` "g_tk" pairs, each the token of "p_skey".
+bool logged_in(const FakeState& state, const RecordedRequest& request, const Pairs& query,
+               std::size_t g_tk_count);
+// A whole number from 0, written in digits and nothing else.
+bool whole_number(const std::string* text, int& out);
+
+// The paths of the owner's lists on the feed host, as the client requests them.
+std::string post_list_path(const loomhaven::Endpoints& e);
+std::string post_detail_path(const loomhaven::Endpoints& e);
+std::string guestbook_path(const loomhaven::Endpoints& e);
+
 // One answer per endpoint; each takes the lock itself.
 Reply answer_qr_show(FakeState& state);
 Reply answer_qr_poll(FakeState& state, const RecordedRequest& request);
 Reply answer_check_sig(FakeState& state, const RecordedRequest& request);
 Reply answer_profile(FakeState& state, const RecordedRequest& request);
 Reply answer_feed(FakeState& state, const RecordedRequest& request);
-// Everything else: quote, announcement, pictures, the login-success page; 404 otherwise.
+Reply answer_post_list(FakeState& state, const RecordedRequest& request);
+Reply answer_post_detail(FakeState& state, const RecordedRequest& request);
+Reply answer_guestbook(FakeState& state, const RecordedRequest& request);
+// Everything else: quote, announcement, pictures (the posts' too), the login-success page;
+// 404 otherwise.
 Reply answer_static(FakeState& state, const RecordedRequest& request);
 
 Reply text_reply(int status, std::string content_type, std::string body);

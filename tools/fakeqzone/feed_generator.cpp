@@ -4,21 +4,11 @@
 #include <cstdio>
 #include <string_view>
 
+#include "fakeqzone/account_draws.h"
+
 namespace fakeqzone {
 
 namespace {
-
-std::uint64_t mix(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
-
-std::uint64_t draw(std::uint32_t seed, int index, int purpose) {
-  return mix((std::uint64_t{seed} << 32) ^
-             mix(static_cast<std::uint64_t>(index) * 16 + static_cast<std::uint64_t>(purpose)));
-}
 
 // U+00A0 in these texts stands for a "&nbsp;" in the markup.
 constexpr std::array<std::string_view, 16> phrases = {
@@ -43,53 +33,6 @@ constexpr std::array<std::string_view, 16> phrases = {
 constexpr std::array<std::string_view, 6> replies = {
     "哈哈哈", "好羡慕 😍", "赞👍", "同意！", "下次一起去", "说得对 & 有道理",
 };
-
-constexpr std::array<std::string_view, 30> friend_names = {
-    "小红",   "阿杰🎮", "王芳",   "李雷",        "韩梅梅", "张伟",   "刘洋",     "陈静",
-    "星星✨",  "杨帆",  "赵敏",   "周杰",        "吴磊",   "林小鹿", "胡一菲",   "曾小贤",
-    "陆展博", "关谷",  "唐悠悠", "吕子乔",      "秦羽墨", "张益达", "诸葛大力", "宛瑜",
-    "美嘉",   "咖啡☕", "O'Neil", "Tom & Jerry", "阿雅",   "老王"};
-
-struct Person {
-  std::string uin, name;
-};
-
-Person friend_of(std::uint32_t seed, int k) {
-  const std::uint64_t number = 10000 + draw(seed, k, 99) % 2000000000ull;
-  return {std::to_string(number),
-          std::string{friend_names[static_cast<std::size_t>(k) % friend_names.size()]}};
-}
-
-// Busy friends show up more often: the lower of two draws.
-int pick_friend(std::uint32_t seed, int index, int purpose) {
-  const auto a = draw(seed, index, purpose) % friend_names.size();
-  const auto b = draw(seed, index, purpose + 1) % friend_names.size();
-  return static_cast<int>(a < b ? a : b);
-}
-
-struct CivilTime {
-  long long year;
-  unsigned month, day, hour, minute;
-};
-
-CivilTime civil_from_minutes(long long minutes) {
-  long long days = minutes / 1440;
-  const auto minute_of_day = static_cast<unsigned>(minutes - days * 1440);
-  days += 719468;
-  const long long era = (days >= 0 ? days : days - 146096) / 146097;
-  const auto doe = static_cast<unsigned>(days - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned day = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-  const long long year = static_cast<long long>(yoe) + era * 400 + (month <= 2 ? 1 : 0);
-  return {year, month, day, minute_of_day / 60, minute_of_day % 60};
-}
-
-// The newest item is from this minute (2024-05-20 21:30); the feed runs back from it.
-constexpr long long newest_minute = 28604010;
-constexpr long long newest_year = 2024;
 
 // The feed prints the year only for earlier years. `separator` goes between date and clock.
 // Read at a given minute, recent items are printed relative to it.
@@ -159,6 +102,20 @@ std::string as_read(std::string_view text) {
   return out;
 }
 
+FeedOwnPost own_text(std::string text) {
+  FeedOwnPost post;
+  post.text = std::move(text);
+  return post;
+}
+
+FeedOwnPost own_forward(std::string text, const Person& from) {
+  FeedOwnPost post = own_text(std::move(text));
+  post.forward = true;
+  post.forwarded_uin = from.uin;
+  post.forwarded_name = from.name;
+  return post;
+}
+
 std::string attribute(std::string_view value) { return "\"" + html_escape(value) + "\""; }
 
 }  // namespace
@@ -169,6 +126,7 @@ struct FeedGenerator::Plan {
   std::string time_html;
   std::string comment_html;
   long long minutes = 0;
+  std::optional<FeedOwnPost> own_post;
 };
 
 FeedGenerator::FeedGenerator(std::uint32_t seed, std::string owner_uin, std::string nick,
@@ -209,10 +167,12 @@ FeedGenerator::Plan FeedGenerator::plan(int index) const {
     item.author_uin = by_owner ? owner_uin_ : author.uin;
     item.author_name = by_owner ? nick_ : author.name;
     p.content_source = "转发 " + other.name + " 的说说：" + phrase + number;
+    if (by_owner) p.own_post = own_forward(as_read(phrase + number), other);
   } else if (kind < 70) {
     item.author_uin = owner_uin_;
     item.author_name = nick_;
     p.content_source = nick_ + " ：" + phrase + number;
+    p.own_post = own_text(as_read(phrase + number));
   } else {
     item.author_uin = author.uin;
     item.author_name = author.name;
@@ -234,6 +194,7 @@ FeedGenerator::Plan FeedGenerator::plan(int index) const {
     item.author_uin = owner_uin_;
     item.author_name = nick_;
     p.content_source = nick_ + " ：打卡";
+    p.own_post = own_text("打卡");
     item.content = as_read(p.content_source);
     item.time_text = p.time_html = "很久以前";
   }
@@ -245,6 +206,7 @@ FeedGenerator::Plan FeedGenerator::plan(int index) const {
     item.picture_url = host + "/pic/" + std::to_string(index) +
                        (index % 2 == 0 ? ".jpg?x/m&ek=1&kp=1" : ".jpg!/m/?w=800");
   }
+  if (p.own_post) p.own_post->has_picture = !item.picture_url.empty();
   if (draw(seed_, index, 10) % 4 == 0) {
     const std::string reply{replies[draw(seed_, index, 11) % replies.size()]};
     const std::string when = time_text(
@@ -264,6 +226,8 @@ long long FeedGenerator::published_minute(int index) const {
 }
 
 FakeQzone::Item FeedGenerator::item(int index) const { return plan(index).item; }
+
+std::optional<FeedOwnPost> FeedGenerator::own_post(int index) const { return plan(index).own_post; }
 
 std::string FeedGenerator::item_html(int index) const { return markup(plan(index)); }
 

@@ -12,12 +12,25 @@
 
 namespace fakeqzone {
 
+// A post of the owner's as the feed shows it, for the post list to hold the same post: its
+// text as a reader gets it (the feed prints it after "nick ："), or for a forward, whose
+// post was passed on and that post's text (the feed prints "转发 NAME 的说说：TEXT").
+struct FeedOwnPost {
+  std::string text;
+  bool forward = false;
+  std::string forwarded_uin, forwarded_name;
+  bool has_picture = false;
+};
+
 class FeedGenerator {
  public:
   // `owner_uin` is the plain account number; `origin` prefixes every address in the HTML.
   FeedGenerator(std::uint32_t seed, std::string owner_uin, std::string nick, std::string origin);
 
   FakeQzone::Item item(int index) const;
+  // Item `index` as a post of the owner's; nothing when the item is not one (another's
+  // post, a guestbook message, a notice).
+  std::optional<FeedOwnPost> own_post(int index) const;
   // The item's markup as a browser would see it, before the feed's script escaping.
   std::string item_html(int index) const;
   // A whole feed answer for items [offset, min(offset + count, total)).

@@ -15,12 +15,15 @@ namespace {
 
 void usage() {
   std::cerr << "usage: fakeqzone [--port N] [--items N] [--seed N] [--qr-success-after N]\n"
+               "                 [--posts N]      (the post list's size; default: the feed's\n"
+               "                                   own posts and as many again)\n"
+               "                 [--guestbook N]  (messages in the guestbook)\n"
                "                 [--qr-final success|expired|refused] [--uin TEXT] [--nick TEXT]\n"
                "                 [--feed-fault NAME --fault-times N]\n"
                "                 [--busy-after N --busy-seconds S]\n"
                "                 [--picture-fault stall|trickle --picture-delay MS]\n"
-               "                 [--logged-out-after N]  (the login expires after N feed\n"
-               "                                          requests; 0: from the start)\n"
+               "                 [--logged-out-after N]  (the login expires after N feed and\n"
+               "                                          list requests; 0: from the start)\n"
                "                 [--changed-markup]      (items carry a class string the\n"
                "                                          client does not know)\n";
 }
@@ -88,6 +91,10 @@ int main(int argc, char** argv) {
       options.port = as_int(flag, value);
     } else if (flag == "--items") {
       options.items = as_int(flag, value);
+    } else if (flag == "--posts") {
+      options.posts = as_int(flag, value);
+    } else if (flag == "--guestbook") {
+      options.guestbook = as_int(flag, value);
     } else if (flag == "--seed") {
       options.seed = static_cast<std::uint32_t>(as_int(flag, value));
     } else if (flag == "--qr-success-after") {

@@ -1,10 +1,11 @@
 // The double's plain resources: the quote, the announcement, the logo, the loading
-// animation, avatars, feed pictures and the login-success page.
+// animation, avatars, the feed's and the posts' pictures and the login-success page.
 #include <charconv>
 #include <string>
 
 #include "fakeqzone/fake_state.h"
 #include "fakeqzone/pictures.h"
+#include "fakeqzone/post_generator.h"
 
 namespace fakeqzone {
 
@@ -28,6 +29,15 @@ Reply picture(std::string body, std::string type = "image/png") {
   Reply reply;
   reply.headers.emplace_back("Content-Type", std::move(type));
   reply.body = std::move(body);
+  return reply;
+}
+
+// A picture of the feed or of a post, delivered as the picture fault says.
+Reply content_picture(const FakeState& state, std::string body) {
+  Reply reply = picture(std::move(body));
+  reply.delay = state.picture_delay;
+  if (state.picture_fault == PictureFault::stall) reply.delivery = Delivery::slow_headers;
+  if (state.picture_fault == PictureFault::trickle) reply.delivery = Delivery::trickle;
   return reply;
 }
 
@@ -61,11 +71,10 @@ Reply answer_static(FakeState& state, const RecordedRequest& request) {
     unsigned number = 0;
     const char* first = path.data() + 5;
     std::from_chars(first, path.data() + path.size(), number);
-    Reply reply = picture(keyed_png(number, 120));
-    reply.delay = state.picture_delay;
-    if (state.picture_fault == PictureFault::stall) reply.delivery = Delivery::slow_headers;
-    if (state.picture_fault == PictureFault::trickle) reply.delivery = Delivery::trickle;
-    return reply;
+    return content_picture(state, keyed_png(number, 120));
+  }
+  if (const auto file = post_picture_file(path)) {
+    return content_picture(state, keyed_png(key_of(file->key), file->side));
   }
   if (path == "/qzone/v5/loginsucc.html") {
     return text_reply(200, "text/html; charset=utf-8", "<html><body>登录成功</body></html>");
