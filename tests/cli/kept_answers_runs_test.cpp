@@ -180,7 +180,10 @@ TEST_F(KeptAnswersRun, TheKeptAnswersAreWhatTheDoubleSentRecordByRecord) {
   fake.start();
   fake.remember_feed_answers();
   fake.set_feed_fault(fakeqzone::FeedFault::status_500, 1);
-  ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+  // The feed's answers alone, to compare with the feed's answers the double remembers.
+  Options feed_only = export_into(base());
+  feed_only.sources.clear();
+  ASSERT_EQ(next_run(fake, feed_only), exit_code::success) << run_err();
 
   const std::vector<fs::path> files = raw_files();
   ASSERT_EQ(files.size(), 1u);
