@@ -3,18 +3,20 @@
 #include <algorithm>
 
 #include "export/picture_folder.h"
+#include "export/source_export.h"
 
 namespace loomhaven {
 
-ExportAllResult export_all(const StateSnapshot& lists, const ExportAllPlan& plan,
-                           const ExportServices& services,
+ExportAllResult export_all(const StateSnapshot& lists, const sources::SourceLists& owner_lists,
+                           const ExportAllPlan& plan, const ExportServices& services,
                            const site::StoredAvatars& stored_avatars,
                            const ExportAllFollowers& followers) {
   ExportAllResult result;
   result.folder = lists.save_path;
   ExportAllStep step;
-  // Every list file, and the site.
-  step.total = count_list_exports(lists, plan.formats) + (plan.site ? 1 : 0);
+  // Every list file, the owner's other lists' files, and the site.
+  step.total = count_list_exports(lists, plan.formats) +
+               count_source_exports(owner_lists, plan.formats) + (plan.site ? 1 : 0);
   const auto tell = [&](std::string label) {
     ++step.number;
     step.label = std::move(label);
@@ -22,27 +24,41 @@ ExportAllResult export_all(const StateSnapshot& lists, const ExportAllPlan& plan
   };
 
   ListExportSteps steps;
-  steps.starting = [&](const ResultList& list, ExportFormat format) {
-    tell(std::string{list.title} + " " + std::string{format_info(format).name});
+  steps.starting = [&](std::string_view title, ExportFormat format) {
+    tell(std::string{title} + " " + std::string{format_info(format).name});
   };
-  const auto add = [&result, &followers](const ExportResult& done) {
+  const auto record = [&result, &followers](const ExportResult& done) {
     if (!done.succeeded()) result.failures.push_back(done.failure_text());
     result.files.insert(result.files.end(), done.files.begin(), done.files.end());
-    result.pictures_missing = std::max(result.pictures_missing, done.pictures_missing);
     if (followers.done) followers.done(done);
   };
-  steps.done = add;
+  // The feed's pages and the site miss the same pictures of one folder: the most any of them
+  // missed. The posts' pictures are others, counted once with the posts' first file.
+  std::size_t feed_missing = 0;
+  std::size_t posts_missing = 0;
+  steps.done = [&](const ExportResult& done) {
+    record(done);
+    feed_missing = std::max(feed_missing, done.pictures_missing);
+  };
   steps.pictures = followers.pictures;
   export_every_list(lists, plan.formats, services, steps);
-  if (!plan.site) return result;
-
-  tell("离线网站");
-  // The site's pictures and pages in the write turn: the picture folder is the one the
-  // HTML pages' pictures go to.
-  auto writing = take_turn(services.write_turn);
-  const ExportResult site = site::write_site_export(lists, result.folder, services, stored_avatars);
-  if (writing.owns_lock()) writing.unlock();
-  add(site);
+  ListExportSteps owner_steps = steps;
+  owner_steps.done = [&](const ExportResult& done) {
+    record(done);
+    posts_missing += done.pictures_missing;
+  };
+  export_source_lists(owner_lists, lists, plan.formats, services, owner_steps);
+  if (plan.site) {
+    tell("离线网站");
+    // The site's pictures and pages in the write turn: the picture folder is the one the
+    // HTML pages' pictures go to.
+    auto writing = take_turn(services.write_turn);
+    const ExportResult site =
+        site::write_site_export(lists, result.folder, services, stored_avatars);
+    if (writing.owns_lock()) writing.unlock();
+    steps.done(site);
+  }
+  result.pictures_missing = feed_missing + posts_missing;
   return result;
 }
 

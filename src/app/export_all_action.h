@@ -1,6 +1,7 @@
-// "全部导出": every list in every format and the offline site, written on a worker thread
-// while the window goes on. Each step is told on the status line as it starts, and one
-// report names the folder at the end. A press while it runs does nothing.
+// "全部导出": every list in every format, the posts and the guestbook that the account's
+// archive holds, and the offline site, written on a worker thread while the window goes on.
+// Each step is told on the status line as it starts, and one report names the folder at the
+// end. A press while it runs does nothing.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>

@@ -1,5 +1,6 @@
 #include "archive/archive_session.h"
 
+#include "archive/held_source_lists.h"
 #include "harvest/post_processing.h"
 
 namespace loomhaven {
@@ -45,6 +46,11 @@ std::optional<std::string> ArchiveSession::stored_avatar(const std::string& uin)
   const std::lock_guard lock(mutex_);
   if (account_ && account_->uin == uin && account_->avatar) return account_->avatar;
   return archive_.person_avatar(uin);
+}
+
+sources::SourceLists ArchiveSession::source_lists() {
+  const std::lock_guard lock(mutex_);
+  return held_source_lists(archive_);
 }
 
 }  // namespace loomhaven

@@ -16,6 +16,7 @@
 #include "model/endpoints.h"
 #include "model/session_state.h"
 #include "model/status.h"
+#include "sources/source_lists.h"
 
 namespace loomhaven {
 
@@ -41,6 +42,9 @@ class ArchiveSession final : public MessageSearch {
   // An avatar as the archive keeps it, for pages shown without network: the account's
   // own for its number, a person's once a harvest or an export stored it.
   std::optional<std::string> stored_avatar(const std::string& uin);
+  // The owner's lists beside the feed that the archive holds, for the export of
+  // everything (held_source_lists).
+  sources::SourceLists source_lists();
 
  private:
   std::mutex mutex_;

@@ -383,4 +383,11 @@ std::vector<sources::GuestbookMessage> SourceStore::guestbook() {
   return messages;
 }
 
+sources::SourceLists SourceStore::walked_lists() {
+  sources::SourceLists lists;
+  if (walked(SourceKey::posts)) lists.posts = posts();
+  if (walked(SourceKey::guestbook)) lists.guestbook = guestbook();
+  return lists;
+}
+
 }  // namespace loomhaven

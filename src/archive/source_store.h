@@ -9,6 +9,7 @@
 
 #include "archive/archive.h"
 #include "harvest/source_sink.h"
+#include "sources/source_lists.h"
 
 namespace loomhaven {
 
@@ -32,6 +33,9 @@ class SourceStore final : public SourceSink {
   // Everything held, newest first.
   std::vector<sources::Post> posts();
   std::vector<sources::GuestbookMessage> guestbook();
+  // Each list that was ever walked with everything it holds, newest first; the others
+  // absent.
+  sources::SourceLists walked_lists();
 
  private:
   ListReceipt put_posts(const SourceWalk& walk, const sources::PostListPage& page,

@@ -1,6 +1,7 @@
 #include "cli/export_run.h"
 
 #include "account/export_all.h"
+#include "archive/held_source_lists.h"
 #include "export/export_list.h"
 #include "harvest/summary_values.h"
 #include "model/result_lists.h"
@@ -14,14 +15,13 @@ void export_asked(const SessionState& state, const Options& options, Archive* ar
   followers.done = [&services](const ExportResult& result) {
     report_export(result, services.status);
   };
-  if (pictures) {
-    followers.pictures = [&pictures](const ResultList& list, const PictureProgress& progress) {
-      pictures(list.title, progress);
-    };
-  }
-  export_all(state.snapshot(), ExportAllPlan{options.formats, options.site}, services,
-             archive != nullptr ? site::archive_avatars(*archive) : site::StoredAvatars{},
-             followers);
+  followers.pictures = pictures;
+  // The posts and the guestbook come from the archive alone; without one only the feed's
+  // lists are written.
+  export_all(
+      state.snapshot(), archive != nullptr ? held_source_lists(*archive) : sources::SourceLists{},
+      ExportAllPlan{options.formats, options.site}, services,
+      archive != nullptr ? site::archive_avatars(*archive) : site::StoredAvatars{}, followers);
 }
 
 std::string summary_text(const StateSnapshot& s, const Endpoints& endpoints) {

@@ -18,10 +18,11 @@
 namespace loomhaven::cli {
 
 // Writes every list in each of `options.formats` that its list view would offer, then the
-// offline site when `options.site` asks for it (with the avatars the archive keeps, when
-// there is one), reporting each export as it ends. The services' cancellation ends the
-// picture downloads (the pages are still written); `pictures` is told how far the HTML
-// pages' pictures are, with the title of the list whose pictures they are.
+// owner's posts and guestbook that the archive holds (when there is one, and the lists were
+// walked) in those formats, then the offline site when `options.site` asks for it (with the
+// avatars the archive keeps, when there is one), reporting each export as it ends. The services'
+// cancellation ends the picture downloads (the pages are still written); `pictures` is told how far
+// the pictures of a list are (a feed list's HTML page's, the posts'), with the list's title.
 using ListPictureProgress =
     std::function<void(std::string_view title, const PictureProgress& progress)>;
 void export_asked(const SessionState& state, const Options& options, Archive* archive,

@@ -1,14 +1,8 @@
 #include "export/excel_export.h"
 
-#include <xlsxwriter.h>
-
 #include <array>
-#include <exception>
-#include <memory>
-#include <stdexcept>
 
-#include "files/atomic_file.h"
-#include "model/utf8.h"
+#include "export/workbook_file.h"
 
 namespace loomhaven {
 
@@ -19,9 +13,6 @@ constexpr std::size_t column_count = 8;
 
 constexpr std::array<std::string_view, column_count> column_names = {
     "Type", "Username", "QQ", "Avatar URL", "Time", "Content", "Images", "Comment"};
-
-// A cell holds at most this many characters; a longer text is cut rather than dropped.
-constexpr std::size_t max_cell_characters = 32767;
 
 constexpr std::array<Column, 4> user_columns = {Column::type, Column::username, Column::qq,
                                                 Column::avatar_url};
@@ -90,72 +81,6 @@ std::array<int, column_count> column_positions(const std::vector<ListRecord>& re
   return position;
 }
 
-bool is_hex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Workbook readers decode "_xHHHH_" to one character (the writer uses it for control
-// characters); a text that holds such a sequence itself must keep it, so its "_" is
-// escaped as "_x005F_".
-std::string protect_escapes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && is_hex(text[i + 2]) &&
-        is_hex(text[i + 3]) && is_hex(text[i + 4]) && is_hex(text[i + 5]) && text[i + 6] == '_') {
-      out += "_x005F_";
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-bool is_valid_utf8(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (static_cast<unsigned char>(text[pos]) < 0x80U) {
-      ++pos;
-      continue;
-    }
-    const std::size_t start = pos;
-    if (utf8::next(text, pos) == utf8::replacement &&
-        text.substr(start, pos - start) != "\xEF\xBF\xBD") {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The text a cell can hold, in `out`: the XML inside the workbook takes valid UTF-8
-// only, and a cell at most max_cell_characters characters.
-void cell_text(std::string_view value, std::string& out) {
-  if (is_valid_utf8(value)) {
-    out.assign(value);
-  } else {
-    out = utf8::sanitize(value);
-  }
-  if (out.find("_x") != std::string::npos) out = protect_escapes(out);
-  if (out.size() <= max_cell_characters) return;  // never more characters than bytes
-  std::size_t characters = 0;
-  for (std::size_t pos = 0; pos < out.size();) {
-    if (++characters > max_cell_characters) {
-      out.resize(pos);
-      return;
-    }
-    utf8::next(out, pos);
-  }
-}
-
-struct WorkbookCloser {
-  void operator()(lxw_workbook* workbook) const {
-    if (workbook != nullptr) workbook_close(workbook);
-  }
-};
-
-void check(lxw_error error) {
-  if (error != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(error));
-}
-
 }  // namespace
 
 std::vector<std::string> workbook_columns(const std::vector<ListRecord>& records) {
@@ -170,56 +95,40 @@ std::vector<std::string> workbook_columns(const std::vector<ListRecord>& records
   return columns;
 }
 
-void write_workbook(const std::vector<ListRecord>& records, const std::filesystem::path& path,
-                    const std::filesystem::path& scratch_folder) {
-  const std::string folder = scratch_folder.string();
-  lxw_workbook_options options{};
-  // Each row goes to disk as soon as the next begins; its scratch files go beside the
-  // workbook, not into a temp folder that may live in memory.
-  options.constant_memory = LXW_TRUE;
-  std::string tmpdir = folder.empty() ? std::string{"."} : folder;
-  options.tmpdir = tmpdir.data();
-  options.use_zip64 = LXW_TRUE;
-  std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(path.c_str(), &options));
-  if (!workbook) throw std::runtime_error("cannot create the workbook");
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), nullptr);
-  if (sheet == nullptr) throw std::runtime_error("cannot add a worksheet");
+namespace {
 
+void fill_workbook(const std::vector<ListRecord>& records, WorkbookFile& workbook) {
   const auto position = column_positions(records);
   const auto columns = workbook_columns(records);
   // An empty list gives an empty worksheet, without even the header row.
-  if (!columns.empty()) {
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      check(
-          worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), columns[c].c_str(), nullptr));
-    }
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    workbook.text(0, static_cast<std::uint16_t>(c), columns[c]);
   }
-  lxw_row_t row = 1;
-  std::string text;
+  std::uint32_t row = 1;
   for (const auto& record : records) {
     if (is_missing(record)) continue;
-    if (row >= LXW_ROW_MAX) throw std::runtime_error("too many rows for one worksheet");
     Row cells;
     std::visit([&cells](const auto& r) { fill(cells, *r); }, record);
     for (std::size_t c = 0; c < column_count; ++c) {
       if (!cells.cells[c]) continue;
-      cell_text(*cells.cells[c], text);
-      check(worksheet_write_string(sheet, row, static_cast<lxw_col_t>(position[c]), text.c_str(),
-                                   nullptr));
+      workbook.text(row, static_cast<std::uint16_t>(position[c]), *cells.cells[c]);
     }
     ++row;
   }
-  lxw_workbook* raw = workbook.release();
-  check(workbook_close(raw));
+}
+
+}  // namespace
+
+void write_workbook(const std::vector<ListRecord>& records, const std::filesystem::path& path,
+                    const std::filesystem::path& scratch_folder) {
+  WorkbookFile workbook(path, scratch_folder);
+  fill_workbook(records, workbook);
+  workbook.close();
 }
 
 ExportResult export_excel(const std::vector<ListRecord>& records, const ExportTarget& target) {
-  return write_export_file(ExportFormat::excel, target, [&](const std::string& path) {
-    PendingFile pending(path);
-    // The library opens its output by name; it is given the name of our own descriptor.
-    write_workbook(records, pending.descriptor_path(), pending.temp_path().parent_path());
-    pending.commit();
-  });
+  return write_workbook_export(target,
+                               [&](WorkbookFile& workbook) { fill_workbook(records, workbook); });
 }
 
 }  // namespace loomhaven

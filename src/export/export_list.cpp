@@ -67,11 +67,11 @@ void export_every_list(const StateSnapshot& snapshot, const std::vector<ExportFo
     ExportServices list_services = services;
     if (steps.pictures) {
       list_services.progress = [&steps, &list](const PictureProgress& p) {
-        steps.pictures(list, p);
+        steps.pictures(list.title, p);
       };
     }
     for (const ExportFormat format : formats_for(list, records.size(), wanted)) {
-      if (steps.starting) steps.starting(list, format);
+      if (steps.starting) steps.starting(list.title, format);
       const ExportResult result = export_list(format, records, target, list_services);
       if (steps.done) steps.done(result);
     }

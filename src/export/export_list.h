@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "export/export_records.h"
@@ -17,13 +18,13 @@ namespace loomhaven {
 ExportResult export_list(ExportFormat format, const std::vector<ListRecord>& records,
                          const ExportTarget& target, const ExportServices& services);
 
-// Each step of export_every_list: `starting` before a file is written, `done` with what
-// writing it did, `pictures` how far the pictures of a list's HTML page are. Any may be
-// empty.
+// Each step of export_every_list and of the owner's other lists' exports: `starting`
+// before a file is written, `done` with what writing it did, `pictures` how far the
+// pictures of a list are; each names the list by its title. Any may be empty.
 struct ListExportSteps {
-  std::function<void(const ResultList& list, ExportFormat format)> starting;
+  std::function<void(std::string_view title, ExportFormat format)> starting;
   std::function<void(const ExportResult& result)> done;
-  std::function<void(const ResultList& list, const PictureProgress& progress)> pictures;
+  std::function<void(std::string_view title, const PictureProgress& progress)> pictures;
 };
 
 // Every list of the snapshot, in the table's order, in each format of `wanted` that the

@@ -7,7 +7,6 @@
 #include "export/picture_folder.h"
 #include "files/atomic_file.h"
 #include "files/picture_name.h"
-#include "files/platform.h"
 #include "files/private_files.h"
 #include "model/account_files.h"
 
@@ -21,11 +20,6 @@ std::string reference_for(std::string_view digest, std::string_view separator) {
   reference += digest;
   reference += ".jpg";
   return reference;
-}
-
-std::string picture_folder(const ExportTarget& target) {
-  return join_platform_path(target.save_path, std::string{account_files::pictures},
-                            target.separator);
 }
 
 const Message* message_of(const ListRecord& record) {
@@ -45,7 +39,7 @@ std::size_t save_missing_pictures(const std::vector<ListRecord>& records,
                                   const ExportTarget& target, const ExportServices& services) {
   // Without an output folder there is nowhere to save to; the page's step says so.
   if (target.save_path.empty()) return 0;
-  const std::string folder = picture_folder(target);
+  const std::string folder = picture_folder_of(target);
   make_private_subfolder(target.save_path, account_files::pictures);
   PictureFolder pictures(folder);
   // The distinct pictures still to fetch, in list order, so that the progress can count

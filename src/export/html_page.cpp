@@ -6,12 +6,18 @@ namespace loomhaven {
 
 namespace {
 
-constexpr std::string_view page_start = R"(<!DOCTYPE html>
-<html lang="en">
+// The head up to the language, then up to the title, then the shared style sheet's rules;
+// the page's own rules follow those.
+constexpr std::string_view page_doctype = R"(<!DOCTYPE html>
+<html lang=")";
+
+constexpr std::string_view page_meta = R"(">
 <head>
     <meta charset="UTF-8">
     <meta name="viewport" content="width=device-width, initial-scale=1.0">
-    <title>Exported Data</title>
+    <title>)";
+
+constexpr std::string_view page_style = R"(</title>
     <style>
         body {
             font-family: 'Arial', sans-serif;
@@ -88,7 +94,9 @@ constexpr std::string_view page_start = R"(<!DOCTYPE html>
             transform: translateY(-5px);
             transition: transform 0.2s ease;
         }
-    </style>
+)";
+
+constexpr std::string_view page_body = R"(    </style>
 </head>
 <body>
     <div class="card-container">
@@ -176,19 +184,32 @@ std::string escape_html(std::string_view text) {
   return out;
 }
 
+void write_page_start(TextOut& out, const PageHead& head) {
+  out.append(page_doctype);
+  append_escaped_html(out.buffer(), head.lang);
+  out.append(page_meta);
+  append_escaped_html(out.buffer(), head.title);
+  out.append(page_style);
+  out.append(head.extra_style);
+  out.append(page_body);
+}
+
+void write_page_end(TextOut& out) { out.append(page_end); }
+
 void write_html_page(const std::vector<Card>& cards, const Endpoints& endpoints, TextOut& out) {
-  out.append(page_start);
+  write_page_start(out);
   for (const Card& card : cards) {
     append_card(out.buffer(), card, endpoints);
     out.piece_done();
   }
-  out.append(page_end);
+  write_page_end(out);
 }
 
 std::string build_html_page(const std::vector<Card>& cards, const Endpoints& endpoints,
                             std::string_view eol) {
   // Room for the layout and every value twice over (escapes), touched only as used.
-  std::size_t room = page_start.size() + page_end.size() + 1024 * cards.size();
+  std::size_t room = page_doctype.size() + page_meta.size() + page_style.size() + page_body.size() +
+                     page_end.size() + 1024 * cards.size();
   for (const Card& card : cards) {
     const Message& m = *card.message;
     const AuthorFields author = author_of(m);

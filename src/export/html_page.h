@@ -1,4 +1,5 @@
-// The HTML export's page: a fixed head with its style sheet, then one card per message.
+// The HTML export's page: a fixed head with its style sheet, then one card per message;
+// the head and the end are shared with the pages of the owner's other lists.
 #pragma once
 
 #include <string>
@@ -15,6 +16,19 @@ namespace loomhaven {
 // begins an entity.
 std::string escape_html(std::string_view text);
 void append_escaped_html(std::string& out, std::string_view text);
+
+// The page's head, with the style sheet every exported page shares, and the opening of
+// its column of cards. The language and the title are escaped; `extra_style` holds a
+// page's own style rules, written after the shared ones as they are (never outside text).
+// The defaults are the feed's pages'.
+struct PageHead {
+  std::string_view lang = "en";
+  std::string_view title = "Exported Data";
+  std::string_view extra_style = {};
+};
+void write_page_start(TextOut& out, const PageHead& head = {});
+// The column's, the body's and the page's end.
+void write_page_end(TextOut& out);
 
 // One card: a message, and the picture value to show in place of its `images` (a
 // picture reference, or the value unchanged); the message itself is only read.

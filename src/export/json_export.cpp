@@ -1,8 +1,8 @@
 #include "export/json_export.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "export/json_array.h"
 #include "export/text_out.h"
 #include "files/atomic_file.h"
 
@@ -40,28 +40,14 @@ ordered_json object_for(const Message& message) {
 }  // namespace
 
 // Each object is dumped on its own, one level in, rather than one tree of the whole list:
-// the text is the same, and a list of 100,000 messages never exists as a JSON tree. The
-// serializer is the one behind dump(), writing straight into the output.
+// the text is the same, and a list of 100,000 messages never exists as a JSON tree.
 void write_json(const std::vector<ListRecord>& records, TextOut& out) {
-  if (std::all_of(records.begin(), records.end(), is_missing)) {
-    out.append("[]");
-    return;
-  }
-  out.append("[\n");
-  // Invalid UTF-8 from outside becomes U+FFFD instead of failing the whole export.
-  nlohmann::detail::serializer<ordered_json> serializer(
-      nlohmann::detail::output_adapter<char>(out.buffer()), ' ',
-      ordered_json::error_handler_t::replace);
-  bool first = true;
+  JsonArrayOut array(out);
   for (const auto& record : records) {
     if (is_missing(record)) continue;
-    const ordered_json o = std::visit([](const auto& r) { return object_for(*r); }, record);
-    out.append(first ? "    " : ",\n    ");
-    first = false;
-    serializer.dump(o, true, false, 4, 4);
-    out.piece_done();
+    array.add(std::visit([](const auto& r) { return object_for(*r); }, record));
   }
-  out.append("\n]");
+  array.finish();
 }
 
 std::string build_json(const std::vector<ListRecord>& records, std::string_view eol) {

@@ -1,5 +1,6 @@
 #include "export/markdown_export.h"
 
+#include "export/markdown_lines.h"
 #include "export/text_out.h"
 #include "files/atomic_file.h"
 
@@ -7,50 +8,18 @@ namespace loomhaven {
 
 namespace {
 
-// The layout is a list of elements joined by one line feed: each element is a line with
-// its own line feed, or a lone line feed that closes a record. So every line is followed
-// by one empty line, and a record's end by three.
-class Elements {
- public:
-  explicit Elements(TextOut& out) : out_(out) {}
-
-  void line(std::string_view a, std::string_view b = {}, std::string_view c = {},
-            std::string_view d = {}, std::string_view e = {}) {
-    separate();
-    out_.append(a);
-    out_.append(b);
-    out_.append(c);
-    out_.append(d);
-    out_.append(e);
-    out_.append('\n');
-  }
-  void close_record() {
-    separate();
-    out_.append('\n');
-    out_.piece_done();
-  }
-
- private:
-  void separate() {
-    if (!empty_) out_.append('\n');
-    empty_ = false;
-  }
-  TextOut& out_;
-  bool empty_ = true;
-};
-
 std::string_view or_empty(const std::optional<std::string>& value) {
   return value ? std::string_view{*value} : std::string_view{};
 }
 
-void add_user(Elements& md, const User& user) {
+void add_user(MarkdownLines& md, const User& user) {
   md.line("## 用户: ", user.username);
   md.line("**QQ**: ", user.uin);
   md.line("**头像 URL**: ![", user.uin, "](", user.avatar_url, ")");
   md.close_record();
 }
 
-void add_message(Elements& md, const Message& message) {
+void add_message(MarkdownLines& md, const Message& message) {
   const AuthorFields author = author_of(message);
   md.line("## 消息来自: ", author.username);
   // Whole seconds here, unlike the text form used everywhere else.
@@ -65,7 +34,7 @@ void add_message(Elements& md, const Message& message) {
 }  // namespace
 
 void write_markdown(const std::vector<ListRecord>& records, std::string_view title, TextOut& out) {
-  Elements md(out);
+  MarkdownLines md(out);
   md.line("# ", title);
   for (const auto& record : records) {
     if (is_missing(record)) continue;

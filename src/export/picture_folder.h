@@ -8,12 +8,21 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "export/export_records.h"
 #include "export/export_services.h"
 
 namespace loomhaven {
 
 // "有 {n} 张图片未能保存，再次导出时会重新下载": the report after an export that missed some.
 std::string missing_pictures_text(std::size_t missing);
+
+// The account's picture folder, "{save_path}{separator}images".
+std::string picture_folder_of(const ExportTarget& target);
+
+// The names of the saved pictures in `folder`, read in one listing instead of one look-up
+// per picture. A link planted in the folder is no saved picture: it is fetched again over
+// it. Nothing for a folder that cannot be read.
+std::unordered_set<std::string> pictures_on_disk(const std::string& folder);
 
 class PictureFolder {
  public:

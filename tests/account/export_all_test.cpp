@@ -34,7 +34,7 @@ void run(const std::string& folder, Outcome& out, HttpClient& http,
   SessionState state;
   fill(state, folder);
   const Endpoints endpoints = loomhaven::testing::fixture_endpoints();
-  out.result = export_all(state.snapshot(), ExportAllPlan{},
+  out.result = export_all(state.snapshot(), {}, ExportAllPlan{},
                           ExportServices{&http, endpoints, out.status, nullptr}, {},
                           ExportAllFollowers{.step = [&](const ExportAllStep& step) {
                             out.steps.push_back(step);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "export/save_image.h"
 #include "export_fixtures.h"
 #include "files/md5.h"
@@ -133,6 +136,94 @@ TEST(SaveImage, AWriteFailureKeepsTheEarlierPicture) {
   }
   EXPECT_EQ(read_file(dir.path() / "n.jpg"), "old");
   EXPECT_EQ(testing::entries(dir.path()), std::set<std::string>{"n.jpg"});
+  EXPECT_EQ(status.reports(),
+            (std::vector<testing::Report>{{"File too large: " + dir.str() + "/n.jpg", "ERROR"}}));
+}
+
+// One picture offered at several sizes: each answer decides whether the next is asked for,
+// and only a picture no size gives is reported as failed.
+TEST(SaveFirstImage, TheNextAddressOnlyAfterOneFailsAndOneReportAtMost) {
+  struct Answer {
+    long status = 200;
+    const char* refused = nullptr;  // the request fails with this text
+  };
+  struct Case {
+    const char* what;
+    std::map<std::string, Answer> answers;
+    std::vector<std::string> asked;
+    std::optional<std::string> saved_from;
+    std::vector<testing::Report> errors;
+  } cases[] = {
+      {"the first answers", {}, {"https://p/a"}, "https://p/a", {}},
+      {"refused with a status, then an answer",
+       {{"https://p/a", {404}}},
+       {"https://p/a", "https://p/b"},
+       "https://p/b",
+       {}},
+      {"a failed request, then an answer",
+       {{"https://p/a", {0, "reset"}}},
+       {"https://p/a", "https://p/b"},
+       "https://p/b",
+       {}},
+      {"none answers: the last failure is told",
+       {{"https://p/a", {0, "reset"}}, {"https://p/b", {500}}, {"https://p/c", {0, "timeout"}}},
+       {"https://p/a", "https://p/b", "https://p/c"},
+       std::nullopt,
+       {{"timeout", "ERROR"}}},
+      {"none answers, the last with a status: the failed request is told",
+       {{"https://p/a", {0, "reset"}}, {"https://p/b", {404}}, {"https://p/c", {404}}},
+       {"https://p/a", "https://p/b", "https://p/c"},
+       std::nullopt,
+       {{"reset", "ERROR"}}},
+      {"every size refused with a status: nothing to tell",
+       {{"https://p/a", {403}}, {"https://p/b", {403}}, {"https://p/c", {403}}},
+       {"https://p/a", "https://p/b", "https://p/c"},
+       std::nullopt,
+       {}},
+  };
+  const std::vector<std::string> addresses = {"https://p/a", "https://p/b", "https://p/c"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    testing::RecordingStatus status;
+    ScriptedHttp http([&c](const HttpRequest& r) {
+      const auto found = c.answers.find(r.url);
+      const Answer answer = found == c.answers.end() ? Answer{} : found->second;
+      if (answer.refused != nullptr) throw HttpError(answer.refused);
+      return ScriptedHttp::ok("from " + r.url, "", answer.status);
+    });
+    const bool saved =
+        save_first_image(testing::fixture_services(http, status), addresses, dir.str(), "pic");
+    std::vector<std::string> asked;
+    for (const HttpRequest& r : http.requests()) {
+      asked.push_back(r.url);
+      EXPECT_EQ(testing::limits_of(r), default_limits(RequestKind::picture));
+    }
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(saved, c.saved_from.has_value());
+    const std::string file = dir.str() + "/pic.jpg";
+    if (c.saved_from) {
+      EXPECT_EQ(read_file(file), "from " + *c.saved_from);
+      EXPECT_EQ(status.reports(),
+                (std::vector<testing::Report>{{"图片保存成功：" + file, "INFO"}}));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(file));
+      EXPECT_EQ(status.reports(), c.errors);
+    }
+  }
+}
+
+TEST(SaveFirstImage, AFileThatCannotBeWrittenEndsTheTries) {
+  testing::TempDir dir;
+  testing::RecordingStatus status;
+  ScriptedHttp http([](const HttpRequest&) { return ScriptedHttp::ok(std::string(4096, 'x')); });
+  const std::vector<std::string> addresses = {"https://p/a", "https://p/b"};
+  {
+    testing::FileSizeLimit limit(100);
+    EXPECT_FALSE(
+        save_first_image(testing::fixture_services(http, status), addresses, dir.str(), "n"));
+  }
+  EXPECT_EQ(http.count(), 1U) << "another size would fail the same way";
   EXPECT_EQ(status.reports(),
             (std::vector<testing::Report>{{"File too large: " + dir.str() + "/n.jpg", "ERROR"}}));
 }
