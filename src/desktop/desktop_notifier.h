@@ -16,7 +16,7 @@ class DesktopNotifier {
 
 // `text` as a notification body: a server that reads body markup takes "&", "<" and ">"
 // as markup, so a folder's name or an error text could otherwise show as bold text, a link
-// or a picture. Escaped as the notification specification asks; other characters stay.
+// or a picture. Escaped as the desktop notifications protocol asks; other characters stay.
 std::string notification_body(const std::string& text);
 
 // org.freedesktop.Notifications.Notify with the application's name, icon and desktop
