@@ -23,11 +23,21 @@ inline fakeqzone::Options account_options() {
 }
 
 // The HTML pages only where they are looked at: their pictures take the longest.
+// The feed alone: these runs are about the feed's archive, and the owner's lists have runs
+// of their own (lists_into, owner_lists_runs_test), which would only slow every run here.
 inline Options export_into(const fs::path& base, bool with_html = false) {
   Options options;
   options.output = base.string();
   options.formats = {ExportFormat::json, ExportFormat::markdown};
   if (with_html) options.formats.push_back(ExportFormat::html);
+  options.sources.clear();
+  return options;
+}
+
+// The same with the owner's post list and guestbook walked after the feed, as by default.
+inline Options lists_into(const fs::path& base) {
+  Options options = export_into(base);
+  options.sources = sources::every_list_source();
   return options;
 }
 

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::account;
 using testing::ArchiveRun;
-using testing::export_into;
+using testing::lists_into;
 using testing::status_of;
 
 fakeqzone::Options lists_account() {
@@ -41,7 +41,7 @@ class OwnerListsRun : public ArchiveRun {
 TEST_F(OwnerListsRun, AWholeRunHoldsEveryPostAndMessageWholeAndSaysSo) {
   fakeqzone::FakeQzone fake(lists_account());
   fake.start();
-  ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+  ASSERT_EQ(next_run(fake, lists_into(base())), exit_code::success) << run_err();
 
   const auto posts = held_posts();
   ASSERT_EQ(posts.size(), static_cast<std::size_t>(fake.posts_total()));
@@ -74,9 +74,9 @@ TEST_F(OwnerListsRun, AWholeRunHoldsEveryPostAndMessageWholeAndSaysSo) {
 TEST_F(OwnerListsRun, AnUpdateAsksForWhatIsNewOnly) {
   fakeqzone::FakeQzone fake(lists_account());
   fake.start();
-  ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+  ASSERT_EQ(next_run(fake, lists_into(base())), exit_code::success) << run_err();
   fake.clear_requests();
-  ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+  ASSERT_EQ(next_run(fake, lists_into(base())), exit_code::success) << run_err();
   EXPECT_LE(fake.requests_to(fake.post_list_path()).size(), 2u);
   EXPECT_LE(fake.requests_to(fake.guestbook_path()).size(), 2u);
   EXPECT_TRUE(fake.requests_to(fake.post_detail_path()).empty())
@@ -89,7 +89,7 @@ TEST_F(OwnerListsRun, ABusyListAndAnEarlyEmptyAnswerAreWaitedOutNeverTakenForThe
   fake.set_list_busy(fakeqzone::ListSource::post_list, 3);
   fake.set_list_ends_early(fakeqzone::ListSource::post_list, 2);
   fake.set_list_ends_early(fakeqzone::ListSource::guestbook, 2);
-  ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+  ASSERT_EQ(next_run(fake, lists_into(base())), exit_code::success) << run_err();
   EXPECT_EQ(held_posts().size(), static_cast<std::size_t>(fake.posts_total()));
   EXPECT_EQ(held_guestbook(), 23u);
 }
@@ -98,7 +98,7 @@ TEST_F(OwnerListsRun, AListThatStaysShortEndsWithRefusedAndTheNextRunGoesOn) {
   fakeqzone::FakeQzone fake(lists_account());
   fake.start();
   fake.set_list_ends_early(fakeqzone::ListSource::guestbook, -1);
-  Options impatient = export_into(base());
+  Options impatient = lists_into(base());
   impatient.patience = std::chrono::minutes(0);
   EXPECT_EQ(next_run(fake, impatient), exit_code::refused);
   EXPECT_NE(run_err().find("留言板：已备份 "), std::string::npos) << run_err();
@@ -106,7 +106,7 @@ TEST_F(OwnerListsRun, AListThatStaysShortEndsWithRefusedAndTheNextRunGoesOn) {
   EXPECT_LT(held_guestbook(), 23u);
 
   fake.set_list_ends_early(fakeqzone::ListSource::guestbook, 0);
-  ASSERT_EQ(next_run(fake, export_into(base())), exit_code::success) << run_err();
+  ASSERT_EQ(next_run(fake, lists_into(base())), exit_code::success) << run_err();
   EXPECT_EQ(held_guestbook(), 23u);
 }
 
