@@ -244,16 +244,14 @@ void SourceStore::end_walk(const SourceWalk& walk, bool complete) {
 }
 
 std::vector<PostWantingDetail> SourceStore::posts_wanting_detail() {
+  // Asked of SQLite: no post's comment thread is read into memory at each harvest.
   std::vector<PostWantingDetail> wanted;
   auto statement = archive_.database().prepare(
-      "SELECT tid, comment_count, content_cut, comments FROM posts ORDER BY created DESC");
+      "SELECT tid, comment_count FROM posts "
+      "WHERE content_cut != 0 OR comment_count > json_array_length(comments) "
+      "ORDER BY created DESC");
   while (statement.step()) {
-    const bool cut = statement.int64(2) != 0;
-    const auto comments = source_rows::comments_of(statement.text_view(3));
-    const auto count = statement.int64(1);
-    if (cut || count > static_cast<std::int64_t>(comments.size())) {
-      wanted.push_back(PostWantingDetail{statement.text(0), count});
-    }
+    wanted.push_back(PostWantingDetail{statement.text(0), statement.int64(1)});
   }
   return wanted;
 }
