@@ -199,9 +199,65 @@ CREATE TABLE source_walks (
 CREATE INDEX source_walks_by_source ON source_walks (source, state);
 )sql";
 
+// The search index of the owner's lists, kept as the feed's is (folded trigrams, no copy of
+// the texts, triggers in step with the rows): a post's text with a forward's original, and
+// its comment thread (every comment's and reply's text); a guestbook message's text, and
+// the owner's replies. The threads are JSON (source_rows): json_tree finds every "content"
+// in them, the replies' included.
+constexpr std::string_view version_7 = R"sql(
+CREATE VIRTUAL TABLE post_search USING fts5(
+  content, thread, content = '', columnsize = 0, tokenize = 'trigram case_sensitive 1');
+CREATE TRIGGER posts_search_insert AFTER INSERT ON posts BEGIN
+  INSERT INTO post_search (rowid, content, thread) VALUES (new.rowid,
+    loomhaven_fold(new.content || coalesce(char(10) || json_extract(new.forward, '$.content'), '')),
+    loomhaven_fold((SELECT group_concat(value, char(10)) FROM json_tree(new.comments)
+                    WHERE key = 'content')));
+END;
+CREATE TRIGGER posts_search_update AFTER UPDATE OF content, comments, forward ON posts
+WHEN old.content IS NOT new.content OR old.comments IS NOT new.comments
+  OR old.forward IS NOT new.forward BEGIN
+  INSERT INTO post_search (post_search, rowid, content, thread) VALUES ('delete', old.rowid,
+    loomhaven_fold(old.content || coalesce(char(10) || json_extract(old.forward, '$.content'), '')),
+    loomhaven_fold((SELECT group_concat(value, char(10)) FROM json_tree(old.comments)
+                    WHERE key = 'content')));
+  INSERT INTO post_search (rowid, content, thread) VALUES (new.rowid,
+    loomhaven_fold(new.content || coalesce(char(10) || json_extract(new.forward, '$.content'), '')),
+    loomhaven_fold((SELECT group_concat(value, char(10)) FROM json_tree(new.comments)
+                    WHERE key = 'content')));
+END;
+INSERT INTO post_search (rowid, content, thread) SELECT rowid,
+  loomhaven_fold(content || coalesce(char(10) || json_extract(forward, '$.content'), '')),
+  loomhaven_fold((SELECT group_concat(value, char(10)) FROM json_tree(comments)
+                  WHERE key = 'content'))
+FROM posts;
+CREATE VIRTUAL TABLE guestbook_search USING fts5(
+  content, thread, content = '', columnsize = 0, tokenize = 'trigram case_sensitive 1');
+CREATE TRIGGER guestbook_search_insert AFTER INSERT ON guestbook BEGIN
+  INSERT INTO guestbook_search (rowid, content, thread) VALUES (new.rowid,
+    loomhaven_fold(new.content),
+    loomhaven_fold((SELECT group_concat(value, char(10)) FROM json_tree(new.replies)
+                    WHERE key = 'content')));
+END;
+CREATE TRIGGER guestbook_search_update AFTER UPDATE OF content, replies ON guestbook
+WHEN old.content IS NOT new.content OR old.replies IS NOT new.replies BEGIN
+  INSERT INTO guestbook_search (guestbook_search, rowid, content, thread) VALUES ('delete',
+    old.rowid, loomhaven_fold(old.content),
+    loomhaven_fold((SELECT group_concat(value, char(10)) FROM json_tree(old.replies)
+                    WHERE key = 'content')));
+  INSERT INTO guestbook_search (rowid, content, thread) VALUES (new.rowid,
+    loomhaven_fold(new.content),
+    loomhaven_fold((SELECT group_concat(value, char(10)) FROM json_tree(new.replies)
+                    WHERE key = 'content')));
+END;
+INSERT INTO guestbook_search (rowid, content, thread) SELECT rowid, loomhaven_fold(content),
+  loomhaven_fold((SELECT group_concat(value, char(10)) FROM json_tree(replies)
+                  WHERE key = 'content'))
+FROM guestbook;
+)sql";
+
 // Adding a step is adding one line here.
-constexpr std::array<std::string_view, 6> steps = {version_1, version_2, version_3, version_4,
-                                                   version_5, version_6};
+constexpr std::array<std::string_view, 7> steps = {version_1, version_2, version_3, version_4,
+                                                   version_5, version_6, version_7};
 
 }  // namespace
 

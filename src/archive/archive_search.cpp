@@ -9,15 +9,8 @@
 
 namespace loomhaven {
 
-namespace {
-
-// The trigram index answers for texts of at least this many code points.
-constexpr std::size_t indexed_length = 3;
-
-// The user's text is one bound value, made into a single quoted phrase: inside the quotes
-// every character stands for itself, a quote included once doubled, so that nothing the
-// user types (OR, NEAR(, *, ^, a column name and a colon) acts as a query operator.
-std::string quoted_phrase(std::string_view folded) {
+// Inside the quotes every character stands for itself, a quote included once doubled.
+std::string fts_phrase(std::string_view folded) {
   std::string phrase = "\"";
   for (const char c : folded) {
     if (c == '"') phrase += '"';
@@ -27,13 +20,10 @@ std::string quoted_phrase(std::string_view folded) {
   return phrase;
 }
 
-// A NUL can be in no text the archive holds, and would end the phrase early.
 std::string without_nul(std::string text) {
   std::erase(text, '\0');
   return text;
 }
-
-}  // namespace
 
 bool MessageFilter::is_empty() const { return text.empty() && !from && !until && !person_uin; }
 
@@ -68,7 +58,7 @@ MatchSet search_index(Archive& archive, std::string_view folded_text,
   MatchSet matches(2 * held + 1024);
   auto statement =
       archive.database().prepare("SELECT rowid FROM message_search WHERE message_search MATCH ?1");
-  statement.bind(1, quoted_phrase(folded_text));
+  statement.bind(1, fts_phrase(folded_text));
   while (statement.step()) matches.add(statement.int64(0));
   return matches;
 }
@@ -135,7 +125,7 @@ std::vector<MessagePtr> SearchableMessages::search(Archive* archive, const Searc
                                                    const MessageFilter& filter) {
   fold_texts();
   const std::string needle = without_nul(search_fold::fold(filter.text));
-  const bool indexed = archive != nullptr && search_fold::length(needle) >= indexed_length;
+  const bool indexed = archive != nullptr && search_fold::length(needle) >= indexed_search_length;
   const MatchSet matches = indexed ? search_index(*archive, needle, rows_.size()) : MatchSet{};
   std::uint32_t person = none;
   if (filter.person_uin) {

@@ -33,6 +33,16 @@ struct MessageFilter {
   bool is_empty() const;
 };
 
+// The trigram index answers for texts of at least this many code points (once folded);
+// shorter ones are looked for by a plain scan.
+inline constexpr std::size_t indexed_search_length = 3;
+
+// The user's text, folded, as one quoted phrase of the index's query language, so that
+// nothing typed (OR, NEAR(, *, ^, a column name and a colon) acts as an operator.
+std::string fts_phrase(std::string_view folded);
+// A NUL can be in no text the archive holds, and would end a phrase early.
+std::string without_nul(std::string text);
+
 // Which archive records matched: a set of message ids. Ids below `dense_ids` (about as
 // many as the archive has rows) take a bit each; any larger id, which only a file from
 // elsewhere holds, goes into a set, so no id makes the set outgrow the rows.

@@ -53,4 +53,9 @@ sources::SourceLists ArchiveSession::source_lists() {
   return held_source_lists(archive_);
 }
 
+void ArchiveSession::use(const std::function<void(Archive&)>& use) {
+  const std::lock_guard lock(mutex_);
+  use(archive_);
+}
+
 }  // namespace loomhaven

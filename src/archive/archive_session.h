@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/archive_access.h"
 #include "archive/archive_search.h"
 #include "archive/archive_statistics.h"
 #include "archive/message_search.h"
@@ -20,7 +21,7 @@
 
 namespace loomhaven {
 
-class ArchiveSession final : public MessageSearch {
+class ArchiveSession final : public MessageSearch, public ArchiveAccess {
  public:
   // Opens the archive file; throws ArchiveError with the reason for the user, the file
   // left untouched.
@@ -45,6 +46,8 @@ class ArchiveSession final : public MessageSearch {
   // The owner's lists beside the feed that the archive holds, for the export of
   // everything (held_source_lists).
   sources::SourceLists source_lists();
+  // The archive for any other reading, under the session's lock.
+  void use(const std::function<void(Archive&)>& use) override;
 
  private:
   std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/archive_write.h"
+#include "archive/held_lists.h"
 #include "archive/source_rows.h"
 
 namespace loomhaven {
@@ -334,51 +335,10 @@ bool SourceStore::walked(SourceKey source) {
   return statement.step();
 }
 
-std::vector<sources::Post> SourceStore::posts() {
-  std::vector<sources::Post> posts;
-  auto statement = archive_.database().prepare(
-      "SELECT tid, uin, name, created, content, content_cut, comment_count, forward_count, "
-      "picture_total, pictures, comments, private, location, device, forward FROM posts "
-      "ORDER BY created DESC, tid DESC");
-  while (statement.step()) {
-    sources::Post post;
-    post.tid = statement.text(0);
-    post.uin = statement.text(1);
-    post.name = statement.text(2);
-    post.created = statement.int64(3);
-    post.content = statement.text(4);
-    post.content_cut = statement.int64(5) != 0;
-    post.comment_count = statement.int64(6);
-    post.forward_count = statement.int64(7);
-    post.picture_total = statement.int64(8);
-    post.pictures = source_rows::pictures_of(statement.text_view(9));
-    post.comments = source_rows::comments_of(statement.text_view(10));
-    post.is_private = statement.int64(11) != 0;
-    post.location = statement.text(12);
-    post.device = statement.text(13);
-    post.forward = source_rows::forward_of(statement.optional_text(14));
-    posts.push_back(std::move(post));
-  }
-  return posts;
-}
+std::vector<sources::Post> SourceStore::posts() { return all_held_posts(archive_); }
 
 std::vector<sources::GuestbookMessage> SourceStore::guestbook() {
-  std::vector<sources::GuestbookMessage> messages;
-  auto statement = archive_.database().prepare(
-      "SELECT id, uin, name, time, content, private, replies FROM guestbook "
-      "ORDER BY time DESC, id DESC");
-  while (statement.step()) {
-    sources::GuestbookMessage m;
-    m.id = statement.text(0);
-    m.uin = statement.text(1);
-    m.name = statement.text(2);
-    m.time = statement.int64(3);
-    m.content = statement.text(4);
-    m.is_private = statement.int64(5) != 0;
-    m.replies = source_rows::replies_of(statement.text_view(6));
-    messages.push_back(std::move(m));
-  }
-  return messages;
+  return all_held_guestbook(archive_);
 }
 
 sources::SourceLists SourceStore::walked_lists() {

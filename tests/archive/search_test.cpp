@@ -245,7 +245,8 @@ TEST(ArchiveSearch, AnArchiveWrittenBeforeTheIndexIsIndexedWhenOpened) {
       "DROP INDEX messages_by_answer; ALTER TABLE messages DROP COLUMN answer_item; "
       "ALTER TABLE messages DROP COLUMN answer; DROP TABLE answers; "
       "ALTER TABLE runs DROP COLUMN raw_file; ALTER TABLE runs DROP COLUMN raw_checked; "
-      "DROP TABLE posts; DROP TABLE guestbook; DROP TABLE source_walks; ";
+      "DROP TABLE posts; DROP TABLE guestbook; DROP TABLE source_walks; "
+      "DROP TABLE post_search; DROP TABLE guestbook_search; ";
   const std::pair<int, std::string> older[] = {
       {2, no_kept_answers}, {1, no_kept_answers + "ALTER TABLE walks DROP COLUMN feed_size; "}};
   for (const auto& [version, undo_later_steps] : older) {

@@ -1,0 +1,189 @@
+#include "archive/held_lists.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "archive/archive.h"
+#include "archive/search_fold.h"
+#include "archive/source_rows.h"
+#include "archive/sqlite_db.h"
+#include "sources/service_time.h"
+
+namespace loomhaven {
+
+namespace {
+
+using sources::SourceKey;
+
+// What differs between the two lists' tables; the searches are otherwise the same.
+struct ListTable {
+  std::string_view table;
+  std::string_view index;
+  std::string_view id;
+  std::string_view time;
+  // The column holding the thread (comments with their replies, or the owner's replies).
+  std::string_view thread;
+  // The row's own text as the index folds it.
+  std::string_view indexed_text;
+};
+
+const ListTable& table_of(SourceKey source) {
+  static const ListTable posts{
+      "posts",    "post_search",
+      "tid",      "created",
+      "comments", "content || coalesce(char(10) || json_extract(forward, '$.content'), '')"};
+  static const ListTable guestbook{"guestbook", "guestbook_search", "id",
+                                   "time",      "replies",          "content"};
+  return source == SourceKey::posts ? posts : guestbook;
+}
+
+constexpr std::string_view post_columns =
+    "tid, uin, name, created, content, content_cut, comment_count, forward_count, "
+    "picture_total, pictures, comments, private, location, device, forward";
+constexpr std::string_view guestbook_columns = "id, uin, name, time, content, private, replies";
+
+sources::Post post_of(const sqlite::Statement& row) {
+  sources::Post post;
+  post.tid = row.text(0);
+  post.uin = row.text(1);
+  post.name = row.text(2);
+  post.created = row.int64(3);
+  post.content = row.text(4);
+  post.content_cut = row.int64(5) != 0;
+  post.comment_count = row.int64(6);
+  post.forward_count = row.int64(7);
+  post.picture_total = row.int64(8);
+  post.pictures = source_rows::pictures_of(row.text_view(9));
+  post.comments = source_rows::comments_of(row.text_view(10));
+  post.is_private = row.int64(11) != 0;
+  post.location = row.text(12);
+  post.device = row.text(13);
+  post.forward = source_rows::forward_of(row.optional_text(14));
+  return post;
+}
+
+sources::GuestbookMessage message_of(const sqlite::Statement& row) {
+  sources::GuestbookMessage m;
+  m.id = row.text(0);
+  m.uin = row.text(1);
+  m.name = row.text(2);
+  m.time = row.int64(3);
+  m.content = row.text(4);
+  m.is_private = row.int64(5) != 0;
+  m.replies = source_rows::replies_of(row.text_view(6));
+  return m;
+}
+
+std::string order_of(const ListTable& t) {
+  return " ORDER BY " + std::string{t.time} + " DESC, " + std::string{t.id} + " DESC";
+}
+
+template <class Record, class Read>
+std::vector<Record> read_rows(Archive& archive, std::string_view columns, const ListTable& t,
+                              std::span<const std::int64_t> rows, Read read) {
+  std::vector<Record> records;
+  records.reserve(rows.size());
+  auto statement = archive.database().prepare("SELECT " + std::string{columns} + " FROM " +
+                                              std::string{t.table} + " WHERE rowid = ?1");
+  for (const std::int64_t row : rows) {
+    statement.bind(1, row);
+    if (statement.step()) records.push_back(read(statement));
+    statement.reset();
+  }
+  return records;
+}
+
+template <class Record, class Read>
+std::vector<Record> read_all(Archive& archive, std::string_view columns, const ListTable& t,
+                             Read read) {
+  std::vector<Record> records;
+  auto statement = archive.database().prepare("SELECT " + std::string{columns} + " FROM " +
+                                              std::string{t.table} + order_of(t));
+  while (statement.step()) records.push_back(read(statement));
+  return records;
+}
+
+}  // namespace
+
+std::vector<std::int64_t> find_held_rows(Archive& archive, SourceKey source,
+                                         const MessageFilter& filter) {
+  const ListTable& t = table_of(source);
+  const std::string thread_text = "(SELECT group_concat(value, char(10)) FROM json_tree(" +
+                                  std::string{t.thread} + ") WHERE key = 'content')";
+  std::string sql = "SELECT rowid FROM " + std::string{t.table} + " WHERE 1";
+  // ?1 the folded text, ?2 and ?3 the day range, ?4 the person: unused ones stay NULL.
+  const std::string folded = without_nul(search_fold::fold(filter.text));
+  if (!folded.empty()) {
+    if (search_fold::length(folded) >= indexed_search_length) {
+      sql += " AND rowid IN (SELECT rowid FROM " + std::string{t.index} + " WHERE " +
+             std::string{t.index} + " MATCH ?1)";
+    } else {
+      // Shorter than a trigram: the rows' texts folded and looked through.
+      sql += " AND (instr(loomhaven_fold(" + std::string{t.indexed_text} +
+             "), ?1) > 0 OR instr(coalesce(loomhaven_fold(" + thread_text + "), ''), ?1) > 0)";
+    }
+  }
+  if (filter.from) sql += " AND " + std::string{t.time} + " >= ?2";
+  if (filter.until) sql += " AND " + std::string{t.time} + " <= ?3";
+  if (filter.person_uin) {
+    sql += " AND (uin = ?4 OR EXISTS (SELECT 1 FROM json_tree(" + std::string{t.thread} +
+           ") WHERE key = 'uin' AND atom = ?4))";
+  }
+  sql += order_of(t);
+  auto statement = archive.database().prepare(sql);
+  if (!folded.empty()) {
+    statement.bind(
+        1, search_fold::length(folded) >= indexed_search_length ? fts_phrase(folded) : folded);
+  }
+  if (filter.from) statement.bind(2, sources::unix_seconds_of_service_time(*filter.from));
+  if (filter.until) statement.bind(3, sources::unix_seconds_of_service_time(*filter.until));
+  if (filter.person_uin) statement.bind(4, *filter.person_uin);
+  std::vector<std::int64_t> rows;
+  while (statement.step()) rows.push_back(statement.int64(0));
+  return rows;
+}
+
+std::vector<sources::Post> held_posts_at(Archive& archive, std::span<const std::int64_t> rows) {
+  return read_rows<sources::Post>(archive, post_columns, table_of(SourceKey::posts), rows, post_of);
+}
+
+std::vector<sources::GuestbookMessage> held_guestbook_at(Archive& archive,
+                                                         std::span<const std::int64_t> rows) {
+  return read_rows<sources::GuestbookMessage>(archive, guestbook_columns,
+                                              table_of(SourceKey::guestbook), rows, message_of);
+}
+
+std::vector<sources::Post> all_held_posts(Archive& archive) {
+  return read_all<sources::Post>(archive, post_columns, table_of(SourceKey::posts), post_of);
+}
+
+std::vector<sources::GuestbookMessage> all_held_guestbook(Archive& archive) {
+  return read_all<sources::GuestbookMessage>(archive, guestbook_columns,
+                                             table_of(SourceKey::guestbook), message_of);
+}
+
+std::vector<HeldPerson> held_people(Archive& archive, SourceKey source) {
+  const ListTable& t = table_of(source);
+  // The rows' own authors, then everyone in their threads (every comment and reply is an
+  // object of the thread's JSON), newest rows first.
+  auto statement = archive.database().prepare(
+      "SELECT uin, name FROM (SELECT uin, name, " + std::string{t.time} + " AS at FROM " +
+      std::string{t.table} + " UNION ALL SELECT json_extract(j.value, '$.uin'), " +
+      "json_extract(j.value, '$.name'), r." + std::string{t.time} + " FROM " +
+      std::string{t.table} + " r, json_tree(r." + std::string{t.thread} +
+      ") j WHERE j.type = 'object') WHERE uin IS NOT NULL AND uin <> '' ORDER BY at DESC");
+  std::vector<HeldPerson> people;
+  std::unordered_map<std::string, std::size_t> place;
+  while (statement.step()) {
+    std::string uin = statement.text(0);
+    const auto [found, added] = place.try_emplace(uin, people.size());
+    if (added) people.push_back(HeldPerson{std::move(uin), statement.text(1), 0});
+    ++people[found->second].appearances;
+  }
+  std::stable_sort(people.begin(), people.end(), [](const HeldPerson& a, const HeldPerson& b) {
+    return a.appearances > b.appearances;
+  });
+  return people;
+}
+
+}  // namespace loomhaven
