@@ -89,7 +89,7 @@ void BM_CompleteBackupOfThe3000PostAccountAtRealPacing(benchmark::State& bench) 
 
     const sources::SourceLists lists = held_source_lists_in(folder);
     const auto picture_began = std::chrono::steady_clock::now();
-    const ExportTarget target{folder.string(), "123456789"};
+    const ExportTarget target{folder.string(), "123456789", "全部说说"};
     const ExportServices services{&http, endpoints, status};
     const std::size_t missing = save_post_pictures(*lists.posts, target, services);
     const double picture_seconds = seconds_since(picture_began);

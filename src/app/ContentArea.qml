@@ -34,12 +34,14 @@ Rectangle {
         function onSummaryShown(page: SummaryModel) { area.show(summaryPage, page) }
         function onListShown(page: PaginatedContainer) { area.show(listPage, page) }
         function onPicturesShown(page: PictureWallModel) { area.show(picturesPage, page) }
+        function onOwnerListShown(page: OwnerListPageModel) { area.show(ownerListPage, page) }
         function onStartShown() { area.showStart() }
     }
 
     Component { id: loginPage; LoginPage { anchors.fill: parent } }
     Component { id: summaryPage; SummaryPage { anchors.fill: parent } }
     Component { id: listPage; ListPage { anchors.fill: parent } }
+    Component { id: ownerListPage; OwnerListPage { anchors.fill: parent } }
     Component { id: picturesPage; PictureWallPage { anchors.fill: parent; backdrop: area.backdrop } }
 
     Item {

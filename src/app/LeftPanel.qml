@@ -72,9 +72,20 @@ Rectangle {
                         required property bool raised
                         required property bool available
                         required property bool lastList
+                        required property string heading
 
                         Layout.fillWidth: true
                         spacing: 10
+
+                        // Over a group of its own: the owner's complete lists.
+                        Label {
+                            visible: entry.heading !== ""
+                            Layout.topMargin: 10
+                            Layout.alignment: Qt.AlignHCenter
+                            text: entry.heading
+                            font.pixelSize: 13
+                            color: "#757575"
+                        }
 
                         Button {
                             objectName: entry.tag

@@ -70,6 +70,9 @@ void AppController::changeRoute(const NavigationRoute& requested) {
       case RouteKind::pictures:
         pages_->show(factory_->make_pictures(login_->scope()));
         return;
+      case RouteKind::owner_list:
+        pages_->show(factory_->make_owner_list(*route->source, login_->scope()));
+        return;
       case RouteKind::author_page:
         return;  // a text button: it opens the author's page, it builds no page
     }

@@ -3,8 +3,11 @@
 #include <chrono>
 
 #include "app/status_line.h"
+#include "archive/held_lists.h"
 #include "export/picture_progress.h"
 #include "export/save_image.h"
+#include "export/source_export.h"
+#include "views/owner_list_page.h"
 #include "views/paginated_container.h"
 
 namespace loomhaven {
@@ -18,15 +21,7 @@ void ListExports::start(PaginatedContainer& page, ExportFormat format,
       &page,
       [this, scope, records, target, format] {
         ExportServices services = services_for(*scope);
-        const auto began = std::chrono::steady_clock::now();
-        // A report a second at most: a large account has thousands of pictures.
-        auto gate = std::make_shared<ProgressGate>(std::chrono::seconds(1));
-        services.progress = [this, gate, began, title = target.title](const PictureProgress& p) {
-          const auto now = std::chrono::steady_clock::now();
-          if (!gate->pass(p, now)) return;
-          const auto spent = std::chrono::duration_cast<std::chrono::seconds>(now - began);
-          show_progress(picture_progress_text(title, p, spent));
-        };
+        services.progress = progress_shown(target.title);
         ExportResult result = export_list(format, *records, target, services);
         if (format == ExportFormat::html) show_progress({});
         report_export(result, status_);
@@ -35,6 +30,53 @@ void ListExports::start(PaginatedContainer& page, ExportFormat format,
       [](PaginatedContainer& done, const ExportResult&) { done.export_finished(); }, &scope->cancel,
       WorkLength::lasting);
   if (!started) page.export_finished();
+}
+
+void ListExports::start(OwnerListPageModel& page, ExportFormat format,
+                        const std::shared_ptr<LoginScope>& scope,
+                        std::shared_ptr<ArchiveAccess> archive) {
+  const OwnerListPageModel::Rows rows = page.rows();
+  const sources::SourceKey key = page.source();
+  // Named for the login at the press, whatever happens to the session meanwhile.
+  auto snapshot = std::make_shared<const StateSnapshot>(scope->state->snapshot());
+  const bool started = work_.run_then(
+      &page,
+      [this, scope, rows, key, snapshot, format, archive = std::move(archive)] {
+        sources::SourceLists lists;
+        try {
+          if (key == sources::SourceKey::posts) {
+            lists.posts = archive->read([&](Archive& a) { return held_posts_at(a, *rows); });
+          } else {
+            lists.guestbook =
+                archive->read([&](Archive& a) { return held_guestbook_at(a, *rows); });
+          }
+        } catch (const std::exception& e) {
+          status_.log(std::string{"导出失败: "} + e.what(), status::error);
+          return false;
+        }
+        ExportServices services = services_for(*scope);
+        services.progress = progress_shown(std::string{sources::list_source(key).title});
+        ListExportSteps steps;
+        steps.done = [this](const ExportResult& result) { report_export(result, status_); };
+        export_source_lists(lists, *snapshot, {format}, services, steps);
+        show_progress({});
+        return true;
+      },
+      [](OwnerListPageModel& done, bool) { done.export_finished(); }, &scope->cancel,
+      WorkLength::lasting);
+  if (!started) page.export_finished();
+}
+
+PictureProgressListener ListExports::progress_shown(const std::string& title) {
+  const auto began = std::chrono::steady_clock::now();
+  // A report a second at most: a large account has thousands of pictures.
+  auto gate = std::make_shared<ProgressGate>(std::chrono::seconds(1));
+  return [this, gate, began, title](const PictureProgress& p) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!gate->pass(p, now)) return;
+    const auto spent = std::chrono::duration_cast<std::chrono::seconds>(now - began);
+    show_progress(picture_progress_text(title, p, spent));
+  };
 }
 
 void ListExports::save_picture(const std::string& url, const std::string& name,

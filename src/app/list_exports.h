@@ -16,6 +16,7 @@
 
 namespace loomhaven {
 
+class OwnerListPageModel;
 class PaginatedContainer;
 class StatusLine;
 
@@ -30,6 +31,10 @@ class ListExports {
   // while the page lives.
   void start(PaginatedContainer& page, ExportFormat format,
              const std::shared_ptr<LoginScope>& scope);
+  // The same for a page of the owner's lists, whose records are read from `archive` off
+  // the UI thread; a post's pictures are saved first, as the export of everything does.
+  void start(OwnerListPageModel& page, ExportFormat format,
+             const std::shared_ptr<LoginScope>& scope, std::shared_ptr<ArchiveAccess> archive);
   // "保存图片": the picture at `url` as `name` in the login's folder.
   void save_picture(const std::string& url, const std::string& name,
                     const std::shared_ptr<LoginScope>& scope);
@@ -38,6 +43,8 @@ class ListExports {
   ExportServices services_for(LoginScope& scope);
 
  private:
+  // Reports a picture count a second at most, from the export's thread.
+  PictureProgressListener progress_shown(const std::string& title);
   // From any thread; an empty text takes the count away.
   void show_progress(const std::string& text);
 

@@ -33,6 +33,15 @@ std::shared_ptr<MessageSearch> LoginScope::message_search() {
   return memory_search_;
 }
 
+std::shared_ptr<ArchiveAccess> LoginScope::owner_lists() {
+  if (archive) return archive;
+  const std::lock_guard lock(search_mutex_);
+  if (!folder_archive_) {
+    folder_archive_ = std::make_shared<FolderArchiveAccess>(state->output_folder());
+  }
+  return folder_archive_;
+}
+
 std::shared_ptr<Cancellation> LoginScope::new_page_stop() {
   auto stop = std::make_shared<Cancellation>();
   const std::lock_guard lock(mutex_);

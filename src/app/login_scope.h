@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "archive/archive_access.h"
 #include "archive/archive_session.h"
 #include "archive/message_search.h"
 #include "harvest/harvest_worker.h"
@@ -45,6 +46,10 @@ class LoginScope {
   // they can be searched). Safe from any thread.
   std::shared_ptr<MessageSearch> message_search();
 
+  // The archive the pages of the owner's lists read: the one opened without a login, or
+  // the one a harvest keeps in the login's folder, opened to read at the first call.
+  std::shared_ptr<ArchiveAccess> owner_lists();
+
   // A stop for one login page's work (its poller, the harvest it starts); raised by the
   // page (replaced, cancelled) or when the scope ends.
   std::shared_ptr<Cancellation> new_page_stop();
@@ -69,6 +74,7 @@ class LoginScope {
   // Held while the search is made, which takes a while: not the lock that logout takes.
   std::mutex search_mutex_;
   std::shared_ptr<MessageSearch> memory_search_;
+  std::shared_ptr<ArchiveAccess> folder_archive_;
 };
 
 }  // namespace loomhaven

@@ -34,14 +34,17 @@ QVariant NavigationModel::data(const QModelIndex& index, int role) const {
       return button.kind == RouteKind::list &&
              (next == routes.size() || routes[next].kind != RouteKind::list);
     }
+    case HeadingRole:
+      return to_qstring(button.heading);
     default:
       return {};
   }
 }
 
 QHash<int, QByteArray> NavigationModel::roleNames() const {
-  return {{LabelRole, "label"},   {TagRole, "tag"},           {RouteRole, "route"},
-          {RaisedRole, "raised"}, {EnabledRole, "available"}, {LastListRole, "lastList"}};
+  return {{LabelRole, "label"},    {TagRole, "tag"},           {RouteRole, "route"},
+          {RaisedRole, "raised"},  {EnabledRole, "available"}, {LastListRole, "lastList"},
+          {HeadingRole, "heading"}};
 }
 
 bool NavigationModel::isEnabled(const NavigationRoute& route) const {

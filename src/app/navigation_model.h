@@ -19,6 +19,7 @@ class NavigationModel : public QAbstractListModel {
  public:
   // LastListRole marks the last of the list buttons, under which the left panel puts
   // "全部导出".
+  // HeadingRole is the heading over the first button of a group, or empty.
   // RouteRole is the button's NavigationRoute, which a press hands back to the window.
   enum Role {
     LabelRole = Qt::UserRole + 1,
@@ -26,7 +27,8 @@ class NavigationModel : public QAbstractListModel {
     RouteRole,
     RaisedRole,
     EnabledRole,
-    LastListRole
+    LastListRole,
+    HeadingRole
   };
 
   explicit NavigationModel(QObject* parent = nullptr);

@@ -16,10 +16,12 @@
 #include "app/login_scope.h"
 #include "model/export_format.h"
 #include "model/result_lists.h"
+#include "sources/source_page.h"
 
 namespace loomhaven {
 
 class ImageActions;
+class OwnerListPageModel;
 class ListSearch;
 class PaginatedContainer;
 class PictureWallModel;
@@ -36,6 +38,9 @@ class PageFactory {
   SummaryModel* make_summary(const std::shared_ptr<LoginScope>& scope);
   PaginatedContainer* make_list(const ResultList& list, const std::shared_ptr<LoginScope>& scope);
   PictureWallModel* make_pictures(const std::shared_ptr<LoginScope>& scope);
+  // "全部说说" or "留言板" from the archive of the scope: an empty list when there is none.
+  OwnerListPageModel* make_owner_list(const sources::ListSource& source,
+                                      const std::shared_ptr<LoginScope>& scope);
 
  private:
   // 那年今日 and the year pages of the summary, once its items are gathered.

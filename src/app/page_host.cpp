@@ -32,6 +32,10 @@ void PageHost::show(PictureWallModel* page) {
   replace(page, nullptr, [this, page] { emit picturesShown(page); });
 }
 
+void PageHost::show(OwnerListPageModel* page) {
+  replace(page, nullptr, [this, page] { emit ownerListShown(page); });
+}
+
 void PageHost::show_start() {
   replace(nullptr, nullptr, [this] { emit startShown(); });
 }

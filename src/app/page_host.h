@@ -11,6 +11,7 @@
 
 #include "model/timing.h"
 #include "views/login_page_model.h"
+#include "views/owner_list_page.h"
 #include "views/paginated_container.h"
 #include "views/picture_wall_model.h"
 #include "views/summary_model.h"
@@ -34,6 +35,7 @@ class PageHost : public QObject {
   void show(SummaryModel* page);
   void show(PaginatedContainer* page);
   void show(PictureWallModel* page);
+  void show(OwnerListPageModel* page);
   // Drops the page shown: the start page again.
   void show_start();
 
@@ -45,6 +47,7 @@ class PageHost : public QObject {
   void summaryShown(loomhaven::SummaryModel* page);
   void listShown(loomhaven::PaginatedContainer* page);
   void picturesShown(loomhaven::PictureWallModel* page);
+  void ownerListShown(loomhaven::OwnerListPageModel* page);
   void startShown();
 
  private:

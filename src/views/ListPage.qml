@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQml.Models
 import QtQuick.Controls
 import QtQuick.Layouts
 import Loomhaven.Views
@@ -15,68 +14,16 @@ Item {
 
     Component.onCompleted: page.model.didMount()
 
-    FontLoader {
-        id: iconFont
-        source: "qrc:/qt/qml/Loomhaven/Views/MaterialIcons-Regular.ttf"
-    }
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 10
 
-        RowLayout {
+        ListHeader {
             Layout.fillWidth: true
-
-            Label {
-                objectName: "list_title"
-                text: page.model.title
-                textFormat: Text.PlainText
-                font.pixelSize: 20
-                font.bold: true
-            }
-            Item { Layout.fillWidth: true }
-            Label {
-                text: "导出为"
-                font.pixelSize: 14
-            }
-            ToolButton {
-                id: exportButton
-                objectName: "export_button"
-                enabled: !page.model.exporting
-                font.family: iconFont.name
-                font.pixelSize: 24
-                text: "\uEA0C"
-                hoverEnabled: true
-                onClicked: exportMenu.open()
-
-                // Right-aligned under the button, which stands at the window's edge.
-                ToolTip {
-                    x: exportButton.width - width
-                    y: exportButton.height + 4
-                    delay: 500
-                    visible: exportButton.hovered && !exportMenu.visible
-                    text: "导出为"
-                }
-
-                Menu {
-                    id: exportMenu
-                    objectName: "export_menu"
-                    x: exportButton.width - width
-                    y: exportButton.height
-
-                    Instantiator {
-                        model: page.model.exportItems
-                        delegate: MenuItem {
-                            required property string modelData
-                            required property int index
-                            text: modelData
-                            onTriggered: page.model.exportAt(index)
-                        }
-                        onObjectAdded: (index, object) => exportMenu.insertItem(index, object)
-                        onObjectRemoved: (index, object) => exportMenu.removeItem(object)
-                    }
-                }
-            }
+            title: page.model.title
+            exportItems: page.model.exportItems
+            exporting: page.model.exporting
+            onExportChosen: (index) => page.model.exportAt(index)
         }
 
         SearchBar {
@@ -145,40 +92,14 @@ Item {
             }
         }
 
-        RowLayout {
+        PagingBar {
             Layout.alignment: Qt.AlignHCenter
-            spacing: 10
-
-            Button {
-                objectName: "previous_page"
-                text: "<"
-                enabled: page.model.previousEnabled
-                onClicked: page.model.previousPage()
-            }
-            Label {
-                objectName: "page_info"
-                text: page.model.pageText
-                textFormat: Text.PlainText
-                font.pixelSize: 14
-            }
-            Button {
-                objectName: "next_page"
-                text: ">"
-                enabled: page.model.nextEnabled
-                onClicked: page.model.nextPage()
-            }
-            TextField {
-                id: pageInput
-                objectName: "page_input"
-                Layout.preferredWidth: 120
-                placeholderText: "跳转到页数"
-                onAccepted: page.model.jumpToPage(pageInput.text)
-            }
-            Button {
-                objectName: "jump_button"
-                text: "跳转"
-                onClicked: page.model.jumpToPage(pageInput.text)
-            }
+            pageText: page.model.pageText
+            previousEnabled: page.model.previousEnabled
+            nextEnabled: page.model.nextEnabled
+            onPrevious: page.model.previousPage()
+            onNext: page.model.nextPage()
+            onJump: (text) => page.model.jumpToPage(text)
         }
     }
 }

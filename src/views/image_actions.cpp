@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,6 +19,19 @@ void ImageActions::copyLink(const QString& picture) {
   if (!is_web_picture(picture)) return;
   // The platform may have no clipboard (a headless session): then nothing happens.
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(picture);
+}
+
+void ImageActions::copyPicture(const QString& picture, const QString& source) {
+  const QUrl url(source);
+  if (url.isLocalFile()) {
+    const QImage image(url.toLocalFile());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!image.isNull() && clipboard != nullptr) {
+      clipboard->setImage(image);
+      return;
+    }
+  }
+  copyLink(picture);
 }
 
 void ImageActions::savePicture(const QString& picture, const QString& saveName) {

@@ -22,6 +22,9 @@ class ImageActions : public QObject {
 
   // "复制图片链接": the address onto the clipboard as plain text; nothing is reported.
   Q_INVOKABLE void copyLink(const QString& picture);
+  // "复制图片": the picture itself onto the clipboard when the account's folder keeps it
+  // (`source` a local file), else its address as "复制图片链接" puts it.
+  Q_INVOKABLE void copyPicture(const QString& picture, const QString& source);
   // "保存图片": hands the download to on_save, which the application runs off the UI
   // thread and which reports as the picture download does.
   Q_INVOKABLE void savePicture(const QString& picture, const QString& saveName);

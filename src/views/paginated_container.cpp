@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "views/paging.h"
 #include "views/qt_text.h"
 
 namespace loomhaven {
@@ -13,14 +12,13 @@ PaginatedContainer::PaginatedContainer(const ResultList& list, Records data, Sta
     : QObject(parent),
       all_(data ? std::move(data) : std::make_shared<const std::vector<ListRecord>>()),
       data_(all_),
-      items_per_page_(std::max(list.page_size, 1)),
       title_(to_qstring(list.title)),
       cards_(list.cards),
       formats_(formats_offered(cards_, data_->size())),
       status_(status),
       placeholder_avatar_(std::move(placeholder_avatar)),
       sources_(std::move(sources)),
-      total_pages_(paging::total_pages(data_->size(), items_per_page_)),
+      cursor_(data_->size(), list.page_size),
       users_(new UserCardModel(this)),
       messages_(new MessageCardModel(this)),
       image_actions_(new ImageActions(this)) {}
@@ -39,31 +37,24 @@ void PaginatedContainer::set_search(SearchFilterModel* search) {
 void PaginatedContainer::show_records(Records shown) {
   data_ = shown ? std::move(shown) : std::make_shared<const std::vector<ListRecord>>();
   formats_ = formats_offered(cards_, data_->size());
-  total_pages_ = paging::total_pages(data_->size(), items_per_page_);
-  current_page_ = 1;
+  cursor_.reset(data_->size(), cursor_.per_page());
   emit recordsChanged();
   update_page_info();
 }
 
 void PaginatedContainer::nextPage() {
-  if (current_page_ >= total_pages_) return;
-  ++current_page_;
-  update_page_info();
+  if (cursor_.next()) update_page_info();
 }
 
 void PaginatedContainer::previousPage() {
-  if (current_page_ <= 1) return;
-  --current_page_;
-  update_page_info();
+  if (cursor_.previous()) update_page_info();
 }
 
 void PaginatedContainer::jumpToPage(const QString& text) {
-  const std::optional<long long> page = paging::read_page_number(text);
-  if (!page || *page < 1 || *page > total_pages_) {
+  if (!cursor_.jump(text)) {
     status_.log(invalid_page_text, status::error);
     return;
   }
-  current_page_ = static_cast<int>(*page);
   update_page_info();
 }
 
@@ -83,16 +74,13 @@ void PaginatedContainer::export_finished() {
 
 void PaginatedContainer::update_page_info() {
   load_page_data();
-  page_text_ = QStringLiteral("Page %1 of %2").arg(current_page_).arg(total_pages_);
-  // Equalities, as the buttons are specified: on an empty list (page 1 of 0) ">" stays
-  // enabled, and pressing it does nothing.
-  previous_enabled_ = current_page_ != 1;
-  next_enabled_ = current_page_ != total_pages_;
+  page_text_ = cursor_.text();
+  shown_ = true;
   emit pageChanged();
 }
 
 void PaginatedContainer::load_page_data() {
-  const paging::Slice slice = paging::page_slice(current_page_, items_per_page_, data_->size());
+  const paging::Slice slice = cursor_.slice();
   std::vector<UserCardRow> user_rows;
   std::vector<MessageCardRow> message_rows;
   for (std::size_t i = slice.begin; i < slice.end; ++i) {

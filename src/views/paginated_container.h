@@ -20,6 +20,7 @@
 #include "model/status.h"
 #include "views/image_actions.h"
 #include "views/message_card_model.h"
+#include "views/page_cursor.h"
 #include "views/picture_sources.h"
 #include "views/search_filter_model.h"
 #include "views/user_card_model.h"
@@ -59,12 +60,12 @@ class PaginatedContainer : public QObject {
                      QObject* parent = nullptr);
 
   QString title() const { return title_; }
-  int itemsPerPage() const { return items_per_page_; }
-  int totalPages() const { return total_pages_; }
-  int currentPage() const { return current_page_; }
+  int itemsPerPage() const { return cursor_.per_page(); }
+  int totalPages() const { return cursor_.total(); }
+  int currentPage() const { return cursor_.current(); }
   QString pageText() const { return page_text_; }
-  bool previousEnabled() const { return previous_enabled_; }
-  bool nextEnabled() const { return next_enabled_; }
+  bool previousEnabled() const { return !shown_ || cursor_.previous_enabled(); }
+  bool nextEnabled() const { return !shown_ || cursor_.next_enabled(); }
   bool pageEmpty() const { return page_empty_; }
   UserCardModel* users() const { return users_; }
   MessageCardModel* messages() const { return messages_; }
@@ -108,18 +109,16 @@ class PaginatedContainer : public QObject {
 
   Records all_;
   Records data_;
-  int items_per_page_;
   QString title_;
   CardKind cards_;
   std::vector<ExportFormat> formats_;
   StatusSink& status_;
   std::string placeholder_avatar_;
   PictureSources sources_;
-  int current_page_ = 1;
-  int total_pages_;
+  PageCursor cursor_;
+  // Blank, with both buttons enabled, until the first page is shown.
   QString page_text_;
-  bool previous_enabled_ = true;
-  bool next_enabled_ = true;
+  bool shown_ = false;
   bool page_empty_ = false;
   bool exporting_ = false;
   UserCardModel* users_;

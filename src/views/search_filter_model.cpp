@@ -9,7 +9,13 @@ namespace loomhaven {
 
 SearchFilterModel::SearchFilterModel(std::vector<Person> people, bool text_only, StatusSink& status,
                                      QObject* parent)
-    : QObject(parent), people_(std::move(people)), text_only_(text_only), status_(status) {
+    : QObject(parent), text_only_(text_only), status_(status) {
+  set_people(std::move(people));
+}
+
+void SearchFilterModel::set_people(std::vector<Person> people) {
+  people_ = std::move(people);
+  people_list_.clear();
   people_list_.append(QVariantMap{{QStringLiteral("uin"), QString()},
                                   {QStringLiteral("label"), QStringLiteral("所有人")}});
   for (const Person& person : people_) {
@@ -19,6 +25,7 @@ SearchFilterModel::SearchFilterModel(std::vector<Person> people, bool text_only,
          QStringLiteral("%1（%2）")
              .arg(QString::fromStdString(person.name), QString::fromStdString(person.uin))}});
   }
+  emit peopleChanged();
 }
 
 void SearchFilterModel::apply(const QString& text, const QString& from, const QString& until,

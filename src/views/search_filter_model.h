@@ -23,7 +23,7 @@ class SearchFilterModel : public QObject {
   QML_ELEMENT
   QML_UNCREATABLE("Search bars are made with their page")
   // The person filter's choices: maps of "uin" and "label"; the first, "所有人", is no filter.
-  Q_PROPERTY(QVariantList people READ people CONSTANT)
+  Q_PROPERTY(QVariantList people READ people NOTIFY peopleChanged)
   // The people list is searched by text only.
   Q_PROPERTY(bool textOnly READ textOnly CONSTANT)
   Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
@@ -42,6 +42,9 @@ class SearchFilterModel : public QObject {
                     QObject* parent = nullptr);
 
   QVariantList people() const { return people_list_; }
+  // The choices once they are known (a page whose people are found off the UI thread);
+  // the filter chosen goes back to everyone.
+  void set_people(std::vector<Person> people);
   bool textOnly() const { return text_only_; }
   bool busy() const { return busy_; }
   bool active() const { return active_; }
@@ -65,6 +68,7 @@ class SearchFilterModel : public QObject {
 
  signals:
   void stateChanged();
+  void peopleChanged();
 
  private:
   std::vector<Person> people_;

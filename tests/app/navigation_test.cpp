@@ -20,6 +20,7 @@ struct Button {
   RouteKind kind;
   int page_size;  // of the list a list route shows, under the button's label; 0 otherwise
   bool enabled_when_locked;
+  const char* heading = "";  // over the first button of a group
 };
 
 const Button buttons[] = {
@@ -32,6 +33,9 @@ const Button buttons[] = {
     {"照片墙", "Pictures", RouteKind::pictures, 0, false},
     {"退出当前账号登录", "Logout", RouteKind::logout, 0, true},
     {"Powered by Pellwick", "Github", RouteKind::author_page, 0, true},
+    // The owner's own lists, a group of their own after the window's buttons.
+    {"全部说说", "AllPosts", RouteKind::owner_list, 0, false, "完整备份"},
+    {"留言板", "Guestbook", RouteKind::owner_list, 0, false},
 };
 
 }  // namespace
@@ -54,6 +58,8 @@ class NavigationTest : public QObject {
       // Only the author's link is a text button.
       QCOMPARE(model.data(index, NavigationModel::RaisedRole).toBool(),
                button.kind != RouteKind::author_page);
+      QCOMPARE(model.data(index, NavigationModel::HeadingRole).toString(),
+               QString::fromUtf8(button.heading));
     }
   }
 
@@ -79,6 +85,11 @@ class NavigationTest : public QObject {
     QCOMPARE(route->list != nullptr, route->kind == RouteKind::list);
     QCOMPARE(route->list ? route->list->page_size : 0, button.page_size);
     if (route->list) QCOMPARE(to_qstring(route->list->title), QString::fromUtf8(button.label));
+    // An owner's list route shows that list of the sources, under its title.
+    QCOMPARE(route->source != nullptr, route->kind == RouteKind::owner_list);
+    if (route->source) {
+      QCOMPARE(to_qstring(route->source->title), QString::fromUtf8(button.label));
+    }
 
     NavigationModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -111,7 +122,7 @@ class NavigationTest : public QObject {
     model.unlock();
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
-    QCOMPARE(changed.first().at(1).toModelIndex().row(), 8);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), int(std::size(buttons)) - 1);
     QCOMPARE(locked.count(), 1);
     model.unlock();  // no change, no signal
     QCOMPARE(changed.count(), 1);

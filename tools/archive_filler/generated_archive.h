@@ -17,10 +17,15 @@ struct GeneratedAccount {
   std::string uin = "123456789";
   std::string nickname = "小明";
   int items = 500;
+  // The owner's post list (the feed's own posts among them, as the service double makes it)
+  // and guestbook, each walked whole; 0 leaves the list unwalked, as an archive of an
+  // earlier version has it.
+  int posts = 0;
+  int guestbook = 0;
   // The host the generated picture addresses point at.
   std::string origin = "http://127.0.0.1:18123";
-  // Writes each post picture into the folder's picture folder, as a harvest that saved
-  // them would, so that the archive shows its pictures without network.
+  // Writes each picture (the feed's and the posts') into the folder's picture folder, as a harvest
+  // that saved them would, so that the archive shows its pictures without network.
   bool save_pictures = false;
   // Some old items printed with their date alone (see FeedGenerator::set_day_only_times).
   bool day_only_times = false;

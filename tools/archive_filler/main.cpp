@@ -13,6 +13,7 @@ namespace {
 
 void usage() {
   std::cerr << "usage: archive-filler --base DIR [--uin N] [--nick TEXT] [--items N] [--seed N]\n"
+               "                      [--posts N] [--guestbook N]\n"
                "                      [--pictures] [--outcome complete|refused|cancelled]\n";
 }
 
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
       account.nickname = argv[++i];
     } else if (flag == "--items" && has_value) {
       account.items = as_int(argv[++i]);
+    } else if (flag == "--posts" && has_value) {
+      account.posts = as_int(argv[++i]);
+    } else if (flag == "--guestbook" && has_value) {
+      account.guestbook = as_int(argv[++i]);
     } else if (flag == "--seed" && has_value) {
       account.seed = static_cast<std::uint32_t>(as_int(argv[++i]));
     } else if (flag == "--outcome" && has_value) {
