@@ -6,12 +6,14 @@
 #include "app/list_search.h"
 #include "archive/archive_statistics.h"
 #include "archive/held_lists.h"
+#include "archive/list_completeness.h"
 #include "archive/local_pictures.h"
 #include "harvest/summary_values.h"
 #include "memories/on_this_day.h"
 #include "memories/review_image.h"
 #include "memories/year_review.h"
 #include "service/quote.h"
+#include "views/completeness_rows.h"
 #include "views/owner_list_page.h"
 #include "views/paginated_container.h"
 #include "views/picture_wall_model.h"
@@ -136,7 +138,25 @@ SummaryModel* PageFactory::make_summary(const std::shared_ptr<LoginScope>& scope
         return get_hitokoto(scope->http(services_.http), services_.endpoints, &scope->cancel);
       },
       [](SummaryModel& summary, const Quote& quote) { summary.set_quote(quote); }, &scope->cancel);
+  show_completeness(*model, scope);
   return model;
+}
+
+void PageFactory::show_completeness(SummaryModel& summary,
+                                    const std::shared_ptr<LoginScope>& scope) {
+  work_.run_then(
+      &summary,
+      [access = scope->owner_lists()] {
+        try {
+          return access->read([](Archive& archive) { return list_completeness(archive); });
+        } catch (const std::exception&) {
+          return std::vector<ListCompleteness>{};  // no archive: no figures to show
+        }
+      },
+      [](SummaryModel& shown, const std::vector<ListCompleteness>& lists) {
+        shown.set_completeness(completeness_entries(lists));
+      },
+      &scope->cancel);
 }
 
 PaginatedContainer* PageFactory::make_list(const ResultList& list,

@@ -46,6 +46,8 @@ class PageFactory {
   // 那年今日 and the year pages of the summary, once its items are gathered.
   void add_memories(SummaryModel& summary, const std::shared_ptr<const Memories>& gathered,
                     const std::shared_ptr<LoginScope>& scope);
+  // How complete the owner's lists are, read off the UI thread.
+  void show_completeness(SummaryModel& summary, const std::shared_ptr<LoginScope>& scope);
   // "保存为图片": the PNG written off the UI thread, and its file named on the status line.
   void save_review_image(const QImage& image, const std::string& owner, const std::string& folder,
                          int year, const std::shared_ptr<LoginScope>& scope);

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "archive/list_completeness.h"
 #include "archive/source_store.h"
 #include "harvest/post_processing.h"
 
@@ -59,12 +60,7 @@ ArchiveStatistics archive_statistics(Archive& archive, const Endpoints& endpoint
   stats.has_complete_walk = archive.has_complete_walk();
   stats.open_ranges = open_ranges(archive);
   stats.kept_answers = kept_answers_size(archive.path().parent_path());
-  SourceStore lists_beside_feed(archive, 0);
-  for (const sources::ListSource& source : sources::list_sources()) {
-    if (lists_beside_feed.walked(source.key)) {
-      stats.sources.emplace_back(source.title, lists_beside_feed.figures(source.key));
-    }
-  }
+  stats.sources = list_completeness(archive);
 
   SessionState state;
   if (stats.account) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/list_completeness.h"
 #include "harvest/source_sink.h"
 #include "model/endpoints.h"
 #include "model/result_lists.h"
@@ -42,7 +43,7 @@ struct ArchiveStatistics {
   KeptAnswersSize kept_answers;
   // Each of the owner's lists beside the feed that was walked, with its title, against
   // the service's own count.
-  std::vector<std::pair<std::string_view, SourceFigures>> sources;
+  std::vector<ListCompleteness> sources;
 };
 
 // The user's posts (说说) of one year, in all and month by month (January first).

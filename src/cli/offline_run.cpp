@@ -81,9 +81,11 @@ std::string status_text(const ArchiveStatistics& stats) {
     for (const OpenRange& range : stats.open_ranges) text += "  " + range_text(range) + "\n";
   }
   text += "保存的原始内容: " + kept_answers_text(stats.kept_answers) + "\n";
-  for (const auto& [title, figures] : stats.sources) {
-    text += source_figures_text(title, figures) + "\n";
-    if (const auto pictures = source_pictures_text(title, figures)) text += *pictures + "\n";
+  for (const ListCompleteness& list : stats.sources) {
+    text += source_figures_text(list.title, list.figures) + "\n";
+    if (const auto pictures = source_pictures_text(list.title, list.figures)) {
+      text += *pictures + "\n";
+    }
   }
   return text;
 }

@@ -66,6 +66,7 @@ ColumnLayout {
                 required property string error
                 required property bool keptLogin
                 required property string dailyUpdate
+                required property var completeness
 
                 objectName: "archive_card"
                 width: 420
@@ -122,6 +123,12 @@ ColumnLayout {
                             font.pixelSize: 13
                             color: "#1976D2"
                             wrapMode: Text.Wrap
+                        }
+                        CompletenessLines {
+                            objectName: "archive_completeness"
+                            visible: card.error === "" && card.completeness.length > 0
+                            Layout.fillWidth: true
+                            entries: card.completeness
                         }
                         Label {
                             objectName: "archive_update"

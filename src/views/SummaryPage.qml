@@ -133,6 +133,33 @@ Item {
                 }
             }
 
+            // How complete the owner's lists are, once known; hidden for an archive whose
+            // lists were never walked.
+            Pane {
+                objectName: "completeness_card"
+                visible: page.model.completeness.length > 0
+                Layout.fillWidth: true
+                Material.elevation: 2
+                Material.background: page.cardColour
+                padding: 12
+
+                RowLayout {
+                    width: parent.width
+                    spacing: 16
+                    Label {
+                        Layout.alignment: Qt.AlignTop
+                        text: "完整备份"
+                        font.pixelSize: 16
+                        font.bold: true
+                    }
+                    CompletenessLines {
+                        Layout.fillWidth: true
+                        entries: page.model.completeness
+                        fontSize: 16
+                    }
+                }
+            }
+
             OnThisDayCard {
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight

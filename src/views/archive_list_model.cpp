@@ -27,6 +27,8 @@ QVariant ArchiveListModel::value(const ArchiveRow& row, int role) const {
       return row.kept_login;
     case DailyUpdateRole:
       return row.daily_update;
+    case CompletenessRole:
+      return row.completeness;
     default:
       return {};
   }
@@ -43,7 +45,8 @@ QHash<int, QByteArray> ArchiveListModel::roleNames() const {
           {ErrorRole, "error"},
           {UinRole, "uin"},
           {KeptLoginRole, "keptLogin"},
-          {DailyUpdateRole, "dailyUpdate"}};
+          {DailyUpdateRole, "dailyUpdate"},
+          {CompletenessRole, "completeness"}};
 }
 
 void ArchiveListModel::set_loading(bool loading) {

@@ -33,7 +33,8 @@ class ArchiveListModel : public RowListModel<ArchiveRow> {
     ErrorRole,
     UinRole,
     KeptLoginRole,
-    DailyUpdateRole
+    DailyUpdateRole,
+    CompletenessRole
   };
 
   explicit ArchiveListModel(QObject* parent = nullptr) : RowListModel(parent) {}

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "harvest/run_names.h"
+#include "views/completeness_rows.h"
 
 namespace loomhaven {
 
@@ -87,6 +88,7 @@ ArchiveRow archive_row(const ArchiveListing& listing) {
   row.counts = counts_text(stats.lists);
   row.dates = dates_text(stats);
   row.last_update = update_text(stats);
+  row.completeness = completeness_entries(stats.sources);
   return row;
 }
 

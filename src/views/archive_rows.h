@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <string>
 
 #include "archive/archive_listing.h"
@@ -26,6 +27,8 @@ struct ArchiveRow {
   bool kept_login = false;
   // "HH:MM" of its daily update; empty when none is scheduled.
   QString daily_update;
+  // How complete the owner's lists are (completeness_entries); empty when never walked.
+  QVariantList completeness;
 };
 
 ArchiveRow archive_row(const ArchiveListing& listing);

@@ -85,4 +85,9 @@ void SummaryModel::closeReview() {
   old->deleteLater();
 }
 
+void SummaryModel::set_completeness(QVariantList entries) {
+  completeness_ = std::move(entries);
+  emit completenessChanged();
+}
+
 }  // namespace loomhaven

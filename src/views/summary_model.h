@@ -39,6 +39,9 @@ class SummaryModel : public QObject {
   Q_PROPERTY(loomhaven::OnThisDayModel* onThisDay READ onThisDay NOTIFY memoriesChanged)
   // Why no year has a review, when none has ("没有日期已知的消息，无法生成年度回顾").
   Q_PROPERTY(QString reviewNote READ reviewNote NOTIFY memoriesChanged)
+  // How complete the owner's lists are (completeness_entries); empty until read, and for
+  // an archive whose lists were never walked.
+  Q_PROPERTY(QVariantList completeness READ completeness NOTIFY completenessChanged)
   // The year page shown over the summary; null while the summary itself is.
   Q_PROPERTY(loomhaven::YearReviewModel* review READ review NOTIFY reviewChanged)
 
@@ -62,6 +65,8 @@ class SummaryModel : public QObject {
   OnThisDayModel* onThisDay() const { return on_this_day_; }
   QString reviewNote() const { return review_note_; }
   YearReviewModel* review() const { return review_; }
+  QVariantList completeness() const { return completeness_; }
+  void set_completeness(QVariantList entries);
 
   // Makes the year page of `year`, or nothing for a year without a review.
   using ReviewMaker = std::function<YearReviewModel*(int year)>;
@@ -83,6 +88,7 @@ class SummaryModel : public QObject {
   void yearsChanged();
   void memoriesChanged();
   void reviewChanged();
+  void completenessChanged();
 
  private:
   SummaryValues values_;
@@ -94,6 +100,7 @@ class SummaryModel : public QObject {
   std::vector<int> review_years_;
   ReviewMaker make_review_;
   YearReviewModel* review_ = nullptr;
+  QVariantList completeness_;
 
   void connect_chart();
 };
