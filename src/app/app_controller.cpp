@@ -171,6 +171,7 @@ void AppController::show_expired_login() {
 
 void AppController::show_results(const QObject* harvest_page) {
   navigation_->unlock();
+  exports_->save_post_pictures(login_->scope());
   const QObject* shown = pages_->current();
   const bool own_page = harvest_page != nullptr && shown == harvest_page;
   if (own_page || qobject_cast<const SummaryModel*>(shown) != nullptr) {

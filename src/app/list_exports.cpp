@@ -4,7 +4,9 @@
 
 #include "app/status_line.h"
 #include "archive/held_lists.h"
+#include "archive/source_store.h"
 #include "export/picture_progress.h"
+#include "export/post_pictures.h"
 #include "export/save_image.h"
 #include "export/source_export.h"
 #include "views/owner_list_page.h"
@@ -65,6 +67,41 @@ void ListExports::start(OwnerListPageModel& page, ExportFormat format,
       [](OwnerListPageModel& done, bool) { done.export_finished(); }, &scope->cancel,
       WorkLength::lasting);
   if (!started) page.export_finished();
+}
+
+void ListExports::save_post_pictures(const std::shared_ptr<LoginScope>& scope) {
+  if (scope->browsing_archive()) return;  // nothing is fetched without a login
+  const ExportTarget target = export_target(
+      *scope->state, std::string{sources::list_source(sources::SourceKey::posts).title});
+  work_.run(
+      [this, scope, target] {
+        std::vector<sources::Post> posts;
+        try {
+          posts = scope->owner_lists()->read([](Archive& archive) {
+            return SourceStore(archive, 0).walked(sources::SourceKey::posts)
+                       ? all_held_posts(archive)
+                       : std::vector<sources::Post>{};
+          });
+        } catch (const std::exception&) {
+          return;  // no archive: nothing to save
+        }
+        if (posts.empty()) return;
+        ExportServices services = services_for(*scope);
+        services.progress = progress_shown(target.title);
+        const auto pictures = take_turn(services.picture_turn);
+        try {
+          const std::size_t missing = loomhaven::save_post_pictures(posts, target, services);
+          if (missing > 0) {
+            status_.log(target.title + "的图片有 " + std::to_string(missing) +
+                            " 张未能保存，下次获取后会再试",
+                        status::warning);
+          }
+        } catch (const std::exception& e) {
+          status_.log(e.what(), status::error);
+        }
+        show_progress({});
+      },
+      &scope->cancel, WorkLength::lasting);
 }
 
 PictureProgressListener ListExports::progress_shown(const std::string& title) {

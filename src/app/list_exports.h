@@ -35,6 +35,10 @@ class ListExports {
   // the UI thread; a post's pictures are saved first, as the export of everything does.
   void start(OwnerListPageModel& page, ExportFormat format,
              const std::shared_ptr<LoginScope>& scope, std::shared_ptr<ArchiveAccess> archive);
+  // After a harvest: every picture of the owner's posts that the account's folder does not
+  // hold yet, saved at its largest size in the picture turn, its progress on the status
+  // line; the pages of 全部说说 and the picture wall then show the files.
+  void save_post_pictures(const std::shared_ptr<LoginScope>& scope);
   // "保存图片": the picture at `url` as `name` in the login's folder.
   void save_picture(const std::string& url, const std::string& name,
                     const std::shared_ptr<LoginScope>& scope);
