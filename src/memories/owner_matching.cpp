@@ -10,7 +10,7 @@ namespace {
 std::int64_t day_key(const DateTime& time) { return time.days_since_epoch(); }
 
 std::int64_t minute_key(const DateTime& time) {
-  return day_key(time) * 1440 + time.hour * 60 + time.minute;
+  return day_key(time) * 1440 + std::int64_t{time.hour} * 60 + time.minute;
 }
 
 // The records under one key (minute, day or text), each key's in the records' order:
