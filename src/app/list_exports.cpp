@@ -77,7 +77,7 @@ void ListExports::save_post_pictures(const std::shared_ptr<LoginScope>& scope) {
       [this, scope, target] {
         std::vector<sources::Post> posts;
         try {
-          posts = scope->owner_lists()->read([](Archive& archive) {
+          posts = scope->owner_archive()->read([](Archive& archive) {
             return SourceStore(archive, 0).walked(sources::SourceKey::posts)
                        ? all_held_posts(archive)
                        : std::vector<sources::Post>{};

@@ -1,6 +1,7 @@
 #include "app/login_scope.h"
 
 #include "app/offline_pictures.h"
+#include "archive/held_source_lists.h"
 #include "archive/offline_http.h"
 
 namespace loomhaven {
@@ -33,13 +34,17 @@ std::shared_ptr<MessageSearch> LoginScope::message_search() {
   return memory_search_;
 }
 
-std::shared_ptr<ArchiveAccess> LoginScope::owner_lists() {
+std::shared_ptr<ArchiveAccess> LoginScope::owner_archive() {
   if (archive) return archive;
   const std::lock_guard lock(search_mutex_);
   if (!folder_archive_) {
     folder_archive_ = std::make_shared<FolderArchiveAccess>(state->output_folder());
   }
   return folder_archive_;
+}
+
+sources::SourceLists LoginScope::owner_lists(const std::string& save_path) const {
+  return archive ? archive->source_lists() : held_source_lists_in(save_path);
 }
 
 std::shared_ptr<Cancellation> LoginScope::new_page_stop() {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "archive/archive_access.h"
@@ -48,7 +49,12 @@ class LoginScope {
 
   // The archive the pages of the owner's lists read: the one opened without a login, or
   // the one a harvest keeps in the login's folder, opened to read at the first call.
-  std::shared_ptr<ArchiveAccess> owner_lists();
+  std::shared_ptr<ArchiveAccess> owner_archive();
+
+  // The owner's lists beside the feed (the posts, the guestbook): from the archive the scope
+  // browses, or after a harvest from the one it left in the account's folder `save_path`;
+  // none that the archive does not hold. Reads the archive: never on the UI thread.
+  sources::SourceLists owner_lists(const std::string& save_path) const;
 
   // A stop for one login page's work (its poller, the harvest it starts); raised by the
   // page (replaced, cancelled) or when the scope ends.

@@ -15,7 +15,9 @@
 
 #include "app/app_controller.h"
 #include "app/settings_storage.h"
+#include "archive/held_source_lists.h"
 #include "fakeqzone/fake_qzone.h"
+#include "files/picture_name.h"
 #include "service/curl_http_client.h"
 #include "support/recording_sinks.h"
 #include "views/login_page_model.h"
@@ -255,14 +257,26 @@ class LoginToSummaryTest : public QObject {
         QVERIFY(!QFile::exists(base + "html"));
       }
     }
-    // Every post picture of the lists was saved beside the pages, once per address.
+    // Every post picture of the lists was saved beside the pages, once per address; and
+    // after the harvest every picture of the owner's post list, once, at its largest size.
     std::set<std::string> pictures;
     for (const MessagePtr& m : app.scope()->state->snapshot().all_messages) {
       if (m->images && m->images->starts_with("http")) pictures.insert(*m->images);
     }
     QVERIFY(!pictures.empty());
-    QCOMPARE(QDir(dir.filePath(QStringLiteral("123456789/images"))).entryList(QDir::Files).size(),
-             static_cast<qsizetype>(pictures.size()));
+    const auto owner =
+        held_source_lists_in(dir.filePath(QStringLiteral("123456789")).toStdString());
+    QVERIFY(owner.posts.has_value());
+    for (const sources::Post& post : *owner.posts) {
+      for (const sources::PostPicture& picture : post.pictures) {
+        pictures.insert(picture.best_address());
+      }
+    }
+    const QDir images(dir.filePath(QStringLiteral("123456789/images")));
+    QTRY_COMPARE(images.entryList(QDir::Files).size(), static_cast<qsizetype>(pictures.size()));
+    for (const std::string& address : pictures) {
+      QVERIFY2(images.exists(QString::fromStdString(picture_file_name(address))), address.c_str());
+    }
 
     // The wall: one tile per message with a web picture, equal addresses kept apart.
     app.changeRoute(NavigationRoute::for_tag("Pictures"));

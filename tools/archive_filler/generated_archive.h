@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "harvest/harvest_events.h"
@@ -17,11 +18,6 @@ struct GeneratedAccount {
   std::string uin = "123456789";
   std::string nickname = "小明";
   int items = 500;
-  // The owner's post list (the feed's own posts among them, as the service double makes it)
-  // and guestbook, each walked whole; 0 leaves the list unwalked, as an archive of an
-  // earlier version has it.
-  int posts = 0;
-  int guestbook = 0;
   // The host the generated picture addresses point at.
   std::string origin = "http://127.0.0.1:18123";
   // Writes each picture (the feed's and the posts') into the folder's picture folder, as a harvest
@@ -29,6 +25,14 @@ struct GeneratedAccount {
   bool save_pictures = false;
   // Some old items printed with their date alone (see FeedGenerator::set_day_only_times).
   bool day_only_times = false;
+  // The owner's post list and guestbook beside the feed, each walked whole: the feed's own
+  // posts with its times and texts and as many that never reached the feed, and `guestbook`
+  // messages. Without them the archive is one of a version before these lists.
+  bool owner_lists = false;
+  // How many posts the list holds, the feed's own among them; nothing: as many again as the
+  // feed's own.
+  std::optional<int> posts{};
+  int guestbook = 40;
   // The last run's outcome.
   loomhaven::HarvestOutcome outcome = loomhaven::HarvestOutcome::complete;
   loomhaven::DateTime now{2024, 6, 1, 9, 30, 0, 0};
