@@ -48,8 +48,9 @@ std::string avatar_file_for(std::string_view uin) {
   return std::string{account_files::avatars} + "/" + std::string{uin} + ".jpg";
 }
 
-SiteInput site_input_from(const StateSnapshot& lists) {
+SiteInput site_input_from(const StateSnapshot& lists, const sources::SourceLists& owner) {
   SiteInput input;
+  input.owner = owner;
   if (lists.now_login_user) input.account = person_of(*lists.now_login_user);
   for (const ResultList* list : message_lists()) {
     add_list(input.messages_of(*list), *list->messages_in(lists));

@@ -1,6 +1,8 @@
 // What the browsable site is written from: the account, the four message lists as
-// post-processing leaves them (newest first), and the people. Plain values with every
-// picture already a local file, so that the writer needs no network and no database.
+// post-processing leaves them (newest first), the people, and the owner's post list and
+// guestbook as the archive holds them. Plain values with every picture already a local file
+// (a post's pictures by the one rule that names their files), so that the writer needs no
+// network and no database.
 #pragma once
 
 #include <array>
@@ -13,6 +15,7 @@
 #include "model/date_time.h"
 #include "model/result_lists.h"
 #include "model/time_grain.h"
+#include "sources/source_lists.h"
 
 namespace loomhaven::site {
 
@@ -49,6 +52,8 @@ struct SiteInput {
   std::array<std::vector<SiteMessage>, message_list_count> lists;
   std::vector<RankedPerson> ranking;  // most items first
   std::vector<SitePerson> people;     // everyone met, in the order first met
+  // Each list never walked is absent, and the site is then what it was before these lists.
+  sources::SourceLists owner;
 
   std::vector<SiteMessage>& messages_of(const ResultList& list) {
     return lists[message_list_position(list)];
