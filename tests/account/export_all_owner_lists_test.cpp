@@ -142,6 +142,36 @@ TEST(ExportAllOwnerLists, OnlyTheFormatsOfThePlanAndNoSiteWhenNotAsked) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "site"));
 }
 
+// `--formats site`: no file of the lists is written, and the site saves the posts' pictures
+// itself, told to the followers as the posts' own files tell theirs.
+TEST(ExportAllOwnerLists, TheSiteAloneSavesThePostsPicturesAndCountsWhatItMissed) {
+  testing::TempDir dir;
+  StateSnapshot lists = site::testing::small_lists();
+  lists.save_path = dir.str();
+  ScriptedHttp http(picture_answer);
+  const Endpoints endpoints = testing::fixture_endpoints();
+  testing::RecordingStatus status;
+  std::vector<std::string> steps;
+  std::vector<std::pair<std::string, PictureProgress>> progress;
+  const ExportAllResult result = export_all(
+      lists, testing::fixture_source_lists(), ExportAllPlan{{}, true},
+      ExportServices{&http, endpoints, status, nullptr}, {},
+      ExportAllFollowers{
+          .step = [&steps](const ExportAllStep& step) { steps.push_back(step.label); },
+          .pictures = [&progress](std::string_view title,
+                                  const PictureProgress& p) { progress.emplace_back(title, p); }});
+  EXPECT_EQ(steps, std::vector<std::string>{"离线网站"});
+  EXPECT_TRUE(result.succeeded());
+  EXPECT_EQ(result.files, std::vector<std::string>{(dir.path() / "site" / "index.html").string()});
+  const testing::FixturePictures pictures;
+  EXPECT_TRUE(std::filesystem::is_regular_file(testing::picture_file(dir.path(), pictures.saved)));
+  EXPECT_EQ(result.pictures_missing, 1U);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back().first, "全部说说");
+  EXPECT_EQ(progress.back().second.done, progress.back().second.total);
+  EXPECT_EQ(progress.back().second.missing, 1U);
+}
+
 // An archive filled through its store as a harvest fills it.
 class HeldSourceListsTest : public ::testing::Test {
  protected:

@@ -97,8 +97,6 @@ std::vector<sources::Post> sample_posts(const std::filesystem::path& folder,
     post.created = times[i];
     post.content = "全部说说：" + words_for(i, 33) + " #" + std::to_string(i);
     if (mix(i, 35) % 6 == 0) post.content += "\n第二行：" + words_for(i, 37);
-    if (i == 7) post.content = "翻到一段" + std::string{post_list_phrase} + "，记下来";
-    if (i == 9) post.content = "<script>alert('post')</script> & \"引号\" 仍是文字";
     post.is_private = mix(i, 39) % 7 == 0;
     if (mix(i, 57) % 4 == 0) post.location = places[mix(i, 59) % places.size()];
     if (mix(i, 61) % 3 == 0) post.device = devices[mix(i, 63) % devices.size()];
@@ -107,6 +105,8 @@ std::vector<sources::Post> sample_posts(const std::filesystem::path& folder,
       post.forward = sources::PostForward{from.uin, from.username, "原文：" + words_for(i, 69)};
       if (mix(i, 71) % 2 == 0) post.content.clear();
     }
+    if (i == 7) post.content = "翻到一段" + std::string{post_list_phrase} + "，记下来";
+    if (i == 9) post.content = "<script>alert('post')</script> & \"引号\" 仍是文字";
     if (options.picture_every > 0 && i % options.picture_every == 0) {
       const std::size_t count = 1 + mix(i, 73) % 4;
       for (std::size_t k = 0; k < count; ++k) {
