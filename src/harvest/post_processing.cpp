@@ -20,8 +20,6 @@ namespace {
 constexpr std::size_t ranking_size = 10;
 constexpr std::string_view guestbook_word = "留言";
 constexpr std::string_view forward_word = "转发";
-// What the feed prints between a name and the text that follows it.
-constexpr std::string_view name_separator = " \xEF\xBC\x9A";  // blank, U+FF1A
 
 struct NamePair {
   std::string_view username;
@@ -116,24 +114,6 @@ void newest_first(std::vector<MessagePtr>& messages) {
   messages = std::move(sorted);
 }
 
-// Every occurrence, left to right, without overlaps; nothing when there is none (so
-// that the common case copies nothing). An empty needle changes nothing.
-std::optional<std::string> remove_all(std::string_view text, std::string_view needle) {
-  if (needle.empty()) return std::nullopt;
-  std::size_t found = text.find(needle);
-  if (found == std::string_view::npos) return std::nullopt;
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (found != std::string_view::npos) {
-    out.append(text.substr(pos, found - pos));
-    pos = found + needle.size();
-    found = text.find(needle, pos);
-  }
-  out.append(text.substr(pos));
-  return out;
-}
-
 enum class Category { leaves, forward, user_says, other };
 
 struct Classified {
@@ -226,6 +206,22 @@ void run_steps(SessionState& state) {
 }
 
 }  // namespace
+
+std::optional<std::string> remove_all(std::string_view text, std::string_view needle) {
+  if (needle.empty()) return std::nullopt;
+  std::size_t found = text.find(needle);
+  if (found == std::string_view::npos) return std::nullopt;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (found != std::string_view::npos) {
+    out.append(text.substr(pos, found - pos));
+    pos = found + needle.size();
+    found = text.find(needle, pos);
+  }
+  out.append(text.substr(pos));
+  return out;
+}
 
 void clean_content(SessionState& state, StatusSink& status) {
   try {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive_filler/generated_owner_lists.h"
 #include "export/html_export.h"
 #include "fakeqzone/feed_generator.h"
 #include "fakeqzone/pictures.h"
@@ -69,6 +70,7 @@ std::filesystem::path write_generated_archive(const std::filesystem::path& base,
   }
   if (account.outcome == HarvestOutcome::complete)
     archive.finish_walk(walk, run, WalkState::complete);
+  if (account.owner_lists) write_generated_owner_lists(archive, run, account);
   archive.end_run(run, account.outcome, account.now.plus_seconds(180));
   return archive.path();
 }

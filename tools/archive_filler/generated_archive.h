@@ -24,6 +24,11 @@ struct GeneratedAccount {
   bool save_pictures = false;
   // Some old items printed with their date alone (see FeedGenerator::set_day_only_times).
   bool day_only_times = false;
+  // The owner's post list and guestbook beside the feed, each walked whole: the feed's own
+  // posts with its times and texts and as many that never reached the feed, and `guestbook`
+  // messages. Without them the archive is one of a version before these lists.
+  bool owner_lists = false;
+  int guestbook = 40;
   // The last run's outcome.
   loomhaven::HarvestOutcome outcome = loomhaven::HarvestOutcome::complete;
   loomhaven::DateTime now{2024, 6, 1, 9, 30, 0, 0};

@@ -13,7 +13,8 @@ namespace {
 
 void usage() {
   std::cerr << "usage: archive-filler --base DIR [--uin N] [--nick TEXT] [--items N] [--seed N]\n"
-               "                      [--pictures] [--outcome complete|refused|cancelled]\n";
+               "                      [--pictures] [--owner-lists] [--guestbook N]\n"
+               "                      [--outcome complete|refused|cancelled]\n";
 }
 
 int as_int(const std::string& text) {
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     const bool has_value = i + 1 < argc;
     if (flag == "--pictures") {
       account.save_pictures = true;
+    } else if (flag == "--owner-lists") {
+      account.owner_lists = true;
+    } else if (flag == "--guestbook" && has_value) {
+      account.guestbook = as_int(argv[++i]);
     } else if (flag == "--base" && has_value) {
       base = argv[++i];
     } else if (flag == "--uin" && has_value) {

@@ -139,6 +139,11 @@ std::string FakeQzone::origin() const {
   return state_->origin;
 }
 
+void FakeQzone::set_origin(std::string origin) {
+  const std::lock_guard lock{state_->mutex};
+  state_->origin = std::move(origin);
+}
+
 std::vector<RecordedRequest> FakeQzone::requests() const {
   const std::lock_guard lock{state_->mutex};
   return state_->requests;

@@ -101,6 +101,9 @@ class FakeQzone {
   void stop();
   int port() const;
   std::string origin() const;  // "http://127.0.0.1:<port>"
+  // The origin the generated addresses (pictures, avatars) name while the double does not
+  // listen, for an account's values read without any request; start() names its own.
+  void set_origin(std::string origin);
 
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests_to(std::string_view path) const;
