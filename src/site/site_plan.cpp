@@ -75,13 +75,6 @@ SitePlan plan_site(const SiteInput& input) {
       std::stable_sort(indexes.begin(), indexes.end(), [&](std::size_t a, std::size_t b) {
         return entries[a].time > entries[b].time;
       });
-      // The charts count the feed's lists; the owner's lists repeat much of them.
-      if (list.kind == SiteListKind::feed) {
-        MonthCounts& counts = plan.counts[month];
-        counts.year = month.year;
-        counts.month = month.month;
-        counts.per_list[l] = indexes.size();
-      }
       const std::size_t month_position = plan.months[l].size();
       plan.months[l].push_back({month, plan.pages.size(), indexes.size()});
       const std::size_t parts = (indexes.size() + messages_per_part - 1) / messages_per_part;
@@ -110,6 +103,17 @@ SitePlan plan_site(const SiteInput& input) {
     };
     // std::greater puts year 0 (undated) last, as it should be.
     for (auto& [month, indexes] : by_month) place_month(month, indexes);
+  }
+  // The charts count the history, where the owner's lists have their entries once each.
+  for (std::size_t l = 0; l < message_list_count; ++l) {
+    if (input.history[l]) plan.shown_at[l] = input.history[l]->shown_at;
+    for (const SiteMessage& m : input.history_of(l)) {
+      const MonthKey month = m.time ? MonthKey{m.time->year, m.time->month} : MonthKey{};
+      MonthCounts& counts = plan.counts[month];
+      counts.year = month.year;
+      counts.month = month.month;
+      ++counts.per_list[l];
+    }
   }
   return plan;
 }

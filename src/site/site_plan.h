@@ -61,8 +61,11 @@ struct SitePlan {
   std::vector<std::vector<MessagePlace>> places;
   // For each list, its months newest first.
   std::vector<std::vector<PlannedMonth>> months;
-  // Every month that holds anything in the feed's lists, counted per list (all_messages is
-  // not counted).
+  // For each feed list whose history is not the list itself (SiteInput::history), where
+  // each message of that history is shown; empty for the others.
+  std::array<std::vector<EntryRef>, message_list_count> shown_at;
+  // Every month that holds anything in the history of the feed's lists, counted per list
+  // (all_messages is not counted).
   std::map<MonthKey, MonthCounts> counts;
 };
 

@@ -198,7 +198,8 @@ TEST_F(OwnerPages, AGuestbookMessageShowsItsWriterThePrivateMarkAndTheOwnersRepl
   EXPECT_TRUE(below(june[0], GUMBO_TAG_OL, "replies").empty());
 }
 
-// A script as a text and markup in a name come back as the same text, and make nothing.
+// A script as a text and markup in a name come back as the same text, and nothing from the
+// service becomes an element or a handler on any page of the lists.
 TEST_F(OwnerPages, HostileTextsAndNamesStayText) {
   struct Shown {
     std::string page;
@@ -206,34 +207,42 @@ TEST_F(OwnerPages, HostileTextsAndNamesStayText) {
     std::string cls;
     std::string text;
   };
+  const std::string hostile = loomhaven::testing::hostile_text;
   const std::vector<Shown> cases{
       {"posts/2024-04.html", GUMBO_TAG_P, "text", testing::script_text},
       {"posts/2024-04.html", GUMBO_TAG_SPAN, "name", testing::markup_name},
       {"posts/2024-04.html", GUMBO_TAG_P, "said-text", testing::script_text},
+      {"posts/2024-05.html", GUMBO_TAG_SPAN, "name", "小红 " + hostile},
+      {"posts/2024-05.html", GUMBO_TAG_P, "said-text", "评论一 " + hostile},
       {"guestbook/2023-12.html", GUMBO_TAG_SPAN, "name", testing::markup_name},
       {"guestbook/2023-12.html", GUMBO_TAG_SPAN, "initial", "\""},
       {"guestbook/2023-12.html", GUMBO_TAG_P, "text", testing::script_text},
   };
   for (const Shown& c : cases) {
     SCOPED_TRACE(c.page + " ." + c.cls + " " + c.text);
-    const ParsedPage parsed = page(c.page);
-    const auto found = texts(parsed.all(c.tag, c.cls));
+    const auto found = texts(page(c.page).all(c.tag, c.cls));
     EXPECT_NE(std::find(found.begin(), found.end(), c.text), found.end());
-    for (const GumboNode* script : parsed.all(GUMBO_TAG_SCRIPT)) {
-      EXPECT_EQ(script->parent->v.element.tag, GUMBO_TAG_HEAD);
-      EXPECT_TRUE(ParsedPage::has_attr(script, "src"));
-    }
-    for (const GumboNode* img : parsed.all(GUMBO_TAG_IMG)) {
-      EXPECT_NE(ParsedPage::attr(img, "src"), "x");
-    }
-    EXPECT_TRUE(parsed.all(GUMBO_TAG_B).empty());
-    ParsedPage::for_each_element(parsed.root(), [](const GumboNode* n) {
-      const GumboVector& attrs = n->v.element.attributes;
-      for (unsigned i = 0; i < attrs.length; ++i) {
-        const std::string name = static_cast<const GumboAttribute*>(attrs.data[i])->name;
-        EXPECT_NE(name.rfind("on", 0), 0U) << name;
+  }
+  for (const char* folder : {"posts", "guestbook"}) {
+    for (const auto& e : std::filesystem::directory_iterator(site() / folder)) {
+      SCOPED_TRACE(e.path().string());
+      const ParsedPage parsed(testing::read_file(e.path()));
+      for (const GumboNode* script : parsed.all(GUMBO_TAG_SCRIPT)) {
+        EXPECT_EQ(script->parent->v.element.tag, GUMBO_TAG_HEAD);
+        EXPECT_TRUE(ParsedPage::has_attr(script, "src"));
       }
-    });
+      for (const GumboNode* img : parsed.all(GUMBO_TAG_IMG)) {
+        EXPECT_NE(ParsedPage::attr(img, "src"), "x");
+      }
+      EXPECT_TRUE(parsed.all(GUMBO_TAG_B).empty());
+      ParsedPage::for_each_element(parsed.root(), [](const GumboNode* n) {
+        const GumboVector& attrs = n->v.element.attributes;
+        for (unsigned i = 0; i < attrs.length; ++i) {
+          const std::string name = static_cast<const GumboAttribute*>(attrs.data[i])->name;
+          EXPECT_NE(name.rfind("on", 0), 0U) << name;
+        }
+      });
+    }
   }
 }
 

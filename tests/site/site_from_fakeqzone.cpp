@@ -4,7 +4,8 @@
 // FOLDER, then the owner's post list (each post whole) and guestbook are walked into it;
 // the site is then written from that archive, its pictures (the posts' too) and avatars
 // fetched from the double once. Prints the text of one of the account's posts in the feed,
-// then one of a post that never reached the feed, for searches.
+// then one of a post that never reached the feed and that post's day, for a search and for
+// 那年今日 a year later.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -19,6 +20,7 @@
 #include "service/curl_http_client.h"
 #include "service/feed_request.h"
 #include "site/archive_site.h"
+#include "sources/service_time.h"
 
 namespace {
 
@@ -114,7 +116,9 @@ int main(int argc, char** argv) {
       const fakeqzone::FakeQzone::Post post = fake.post(i);
       if (!post.feed_index && post.content.size() > 12 &&
           post.content.find('\n') == std::string::npos) {
-        std::printf("%s\n", post.content.c_str());
+        const auto day = sources::service_time(post.created);
+        std::printf("%s\n%s\n", post.content.c_str(),
+                    day ? day->to_text_seconds().substr(0, 10).c_str() : "");
         break;
       }
     }

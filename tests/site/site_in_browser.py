@@ -354,7 +354,7 @@ def main():
 
             # The site of an archive harvested from the service double.
             harvested = work / "123456789"
-            known, known_post = subprocess.run(
+            known, known_post, post_day = subprocess.run(
                 [from_fakeqzone, str(harvested), "300"], check=True, stdout=subprocess.PIPE,
                 text=True).stdout.strip().split("\n")
             site = harvested / "site"
@@ -369,6 +369,23 @@ def main():
             checks.check("harvested: search without console error", not browser.console_errors(),
                          str(browser.console_errors()[:3]))
             check_owner_lists(checks, browser, site, harvested, known_post, "harvested")
+
+            # 那年今日 a year after a post that never reached the feed holds it, from the post
+            # list's page.
+            year_later = "%d%s" % (int(post_day[:4]) + 1, post_day[4:])
+            load(browser, (site / "index.html").as_uri() + "#today=" + year_later)
+            card = browser.evaluate(ON_THIS_DAY)
+            links = [link for year in card["years"] for link in year["links"]]
+            opened = ""
+            for link in links:
+                if link.startswith("posts/"):
+                    path, anchor = link.split("#")
+                    load(browser, (site / path).as_uri() + "#" + anchor)
+                    opened += browser.evaluate(
+                        "(document.getElementById(%r) || {}).textContent || ''" % anchor)
+            checks.check("harvested: 那年今日 holds a post that never reached the feed",
+                         known_post in opened and len(links) == len(set(links)),
+                         "%s on %s: %s" % (known_post, year_later, links[:5]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("%d passed, %d failed" % (checks.passed, checks.failed))
