@@ -1,6 +1,5 @@
 #include "site/index_page.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "harvest/list_walk.h"
@@ -173,9 +172,8 @@ void append_month_index(std::string& out, const SitePlan& plan,
     if (month.undated()) {
       out += "<tr><th>无时间</th>";
     } else {
-      char row_id[24];
-      std::snprintf(row_id, sizeof row_id, "ym-%04d-%02d", month.year, month.month);
-      out += "<tr id=\"" + prefix + row_id + "\"><th>" + std::to_string(month.month) + "月</th>";
+      out += "<tr id=\"" + month_row_id(prefix, month) + "\"><th>" + std::to_string(month.month) +
+             "月</th>";
     }
     for (const Cell& cell : cells) {
       if (cell.entries == 0) {

@@ -90,25 +90,26 @@ void add_history(SiteInput& input, const StateSnapshot& feed) {
                      [kind](const SiteList& l) { return l.kind == kind; }) -
         lists.begin());
   };
-  const ResultList& says = *find_result_list("User");
-  const ResultList& leaves = *find_result_list("Leave");
-  if (input.owner.posts) {
+  // One of the owner's lists in the place of the feed's list it merged into.
+  const auto add = [&](const ResultList& list, const auto& records, auto unix_time_of,
+                       SiteListKind kind) {
     std::vector<RecordKey> keys;
-    for (const sources::Post& p : *input.owner.posts) {
-      keys.emplace_back(sources::service_time(p.created), p.content);
-    }
-    input.history[message_list_position(says)] =
-        history_of(*says.messages_in(feed), message_list_position(says), *says.messages_in(merged),
-                   keys, position_of(SiteListKind::posts));
+    keys.reserve(records.size());
+    for (const auto& r : records)
+      keys.emplace_back(sources::service_time(unix_time_of(r)), r.content);
+    const std::size_t at = message_list_position(list);
+    input.history[at] =
+        history_of(*list.messages_in(feed), at, *list.messages_in(merged), keys, position_of(kind));
+  };
+  if (input.owner.posts) {
+    add(
+        *find_result_list("User"), *input.owner.posts,
+        [](const sources::Post& p) { return p.created; }, SiteListKind::posts);
   }
   if (input.owner.guestbook) {
-    std::vector<RecordKey> keys;
-    for (const sources::GuestbookMessage& m : *input.owner.guestbook) {
-      keys.emplace_back(sources::service_time(m.time), m.content);
-    }
-    input.history[message_list_position(leaves)] =
-        history_of(*leaves.messages_in(feed), message_list_position(leaves),
-                   *leaves.messages_in(merged), keys, position_of(SiteListKind::guestbook));
+    add(
+        *find_result_list("Leave"), *input.owner.guestbook,
+        [](const sources::GuestbookMessage& m) { return m.time; }, SiteListKind::guestbook);
   }
 }
 

@@ -41,6 +41,18 @@ void append_said(std::string& out, std::string_view name, std::string_view uin, 
   out += "</p>";
 }
 
+// The replies under a comment or a guestbook message, as a list inside it.
+template <typename Reply>
+void append_replies(std::string& out, const std::vector<Reply>& replies) {
+  out += "<ol class=\"replies\">\n";
+  for (const Reply& reply : replies) {
+    out += "<li class=\"reply-item\">";
+    append_said(out, reply.name, reply.uin, reply.time, reply.content);
+    out += "</li>\n";
+  }
+  out += "</ol>";
+}
+
 void append_comments(std::string& out, const std::vector<sources::PostComment>& comments) {
   if (comments.empty()) return;
   out += "<ol class=\"thread\">\n";
@@ -48,13 +60,8 @@ void append_comments(std::string& out, const std::vector<sources::PostComment>& 
     out += "<li class=\"comment-item\">";
     append_said(out, comment.name, comment.uin, comment.time, comment.content);
     if (!comment.replies.empty()) {
-      out += "\n<ol class=\"replies\">\n";
-      for (const sources::PostComment& reply : comment.replies) {
-        out += "<li class=\"reply-item\">";
-        append_said(out, reply.name, reply.uin, reply.time, reply.content);
-        out += "</li>\n";
-      }
-      out += "</ol>";
+      out += "\n";
+      append_replies(out, comment.replies);
     }
     out += "</li>\n";
   }
@@ -137,13 +144,8 @@ void append_guestbook_message(std::string& out, const sources::GuestbookMessage&
   append_text(out, message.content);
   out += "</p>\n";
   if (!message.replies.empty()) {
-    out += "<ol class=\"replies\">\n";
-    for (const sources::GuestbookReply& reply : message.replies) {
-      out += "<li class=\"reply-item\">";
-      append_said(out, reply.name, reply.uin, reply.time, reply.content);
-      out += "</li>\n";
-    }
-    out += "</ol>\n";
+    append_replies(out, message.replies);
+    out += "\n";
   }
   out += "</article>\n";
 }

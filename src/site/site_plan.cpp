@@ -45,6 +45,21 @@ std::string page_path(std::string_view slug, MonthKey month, std::size_t part) {
   return path;
 }
 
+std::string month_row_id(std::string_view index_prefix, MonthKey month) {
+  char id[24];
+  std::snprintf(id, sizeof id, "ym-%04d-%02d", month.year, month.month);
+  return std::string{index_prefix} + id;
+}
+
+std::optional<std::string> first_month_row(const SitePlan& plan, MonthKey month) {
+  for (std::size_t l = 0; l < plan.lists.size(); ++l) {
+    for (const PlannedMonth& planned : plan.months[l]) {
+      if (planned.month == month) return month_row_id(plan.lists[l].index_prefix, month);
+    }
+  }
+  return std::nullopt;
+}
+
 std::string entry_anchor(std::string_view anchor_key) {
   char anchor[24];
   std::snprintf(anchor, sizeof anchor, "m%016llx",

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,13 @@ SitePlan plan_site(const SiteInput& input);
 // The file of one part of a month of the list whose pages are in folder `slug`:
 // "says/2019-03.html", "says/2019-03-p2.html", "says/undated.html".
 std::string page_path(std::string_view slug, MonthKey month, std::size_t part);
+
+// The id of a month's row in the index's year → month table of the lists with this index
+// prefix: "ym-2019-03", "o-ym-2019-03".
+std::string month_row_id(std::string_view index_prefix, MonthKey month);
+// The row that leads to a month's pages: in the first table whose lists have the month (the
+// feed's before the owner's); none where no list has it.
+std::optional<std::string> first_month_row(const SitePlan& plan, MonthKey month);
 
 // The anchor of an entry: "m" and a digest of its anchor key, so that it stays the same
 // from one writing of the site to the next.

@@ -4,12 +4,12 @@
 // still show the feed.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include "parsed_page.h"
 #include "site/lists_to_site.h"
 #include "site/memory_data.h"
 #include "site/site_plan.h"
 #include "site/site_writer.h"
+#include "site_data.h"
 #include "site_fixture.h"
 #include "sources/service_time.h"
 
@@ -76,11 +76,7 @@ class OwnerHistoryOnTheSite : public ::testing::Test {
 };
 
 TEST_F(OwnerHistoryOnTheSite, OnThisDayHoldsEachPostAndMessageOnceAndLeadsToItsPage) {
-  const std::string script = site_file("data/memories.js");
-  const std::string prefix = "window." + std::string{memories_global} + " = ";
-  ASSERT_EQ(script.rfind(prefix, 0), 0U);
-  const auto data =
-      nlohmann::json::parse(script.substr(prefix.size(), script.size() - prefix.size() - 2));
+  const auto data = testing::read_site_data(site_file("data/memories.js"), memories_global);
   std::vector<std::string> shown;
   for (const auto& item : data["days"]["05-01"]) {
     shown.push_back(std::to_string(item[0].get<int>()) + " " +
@@ -121,6 +117,21 @@ TEST_F(OwnerHistoryOnTheSite, TheYearPagesAndChartsCountThemOnceAndTheFeedsPages
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "site" / "says" / "2023-05.html"));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "site" / "says" / "2021-05.html"));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "site" / "leaves" / "2020-05.html"));
+}
+
+// A month that only the owner's lists have leads from the calendar to their table's row;
+// every other link of the index leads to an id of it too.
+TEST_F(OwnerHistoryOnTheSite, TheCalendarLeadsAMonthOnlyTheOwnersListsHaveToTheirTable) {
+  const testing::ParsedPage index(site_file("index.html"));
+  const auto ids = index.all_attribute_values("id");
+  std::vector<std::string> calendar;
+  for (const std::string& href : index.all_attribute_values("href")) {
+    if (href.front() != '#') continue;
+    EXPECT_NE(std::find(ids.begin(), ids.end(), href.substr(1)), ids.end()) << href;
+    if (href.find("ym-") != std::string::npos) calendar.push_back(href);
+  }
+  EXPECT_EQ(calendar, (std::vector<std::string>{"#ym-2023-05", "#ym-2022-05", "#o-ym-2021-05",
+                                                "#o-ym-2020-05"}));
 }
 
 }  // namespace

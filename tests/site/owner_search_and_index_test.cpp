@@ -4,14 +4,13 @@
 // year → month table.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "harvest/list_walk.h"
 #include "owner_fixture.h"
 #include "parsed_page.h"
 #include "site/search_data.h"
 #include "site/site_plan.h"
 #include "site/site_writer.h"
+#include "site_data.h"
 #include "site_fixture.h"
 
 namespace loomhaven::site {
@@ -67,36 +66,24 @@ TEST(OwnerListsPlan, APostsAnchorFollowsItsIdNotItsText) {
   EXPECT_EQ(after.places[4][1].anchor, entry_anchor("p1-twin"));
 }
 
-nlohmann::json read_search_data(const std::string& script) {
-  const std::string prefix = "window." + std::string{search_global} + " = ";
-  EXPECT_EQ(script.rfind(prefix, 0), 0U);
-  return nlohmann::json::parse(script.substr(prefix.size(), script.size() - prefix.size() - 2));
-}
-
 TEST(OwnerListsSearch, EveryPostAndMessageIsFoundUnderItsListAndLinksToItsArticle) {
   testing::TempDir dir;
   SiteInput input = testing::fixture_input(dir.path());
   input.owner = testing::owner_lists();
   write_site(input, dir.path());
-  const nlohmann::json data =
-      read_search_data(testing::read_file(dir.path() / "site" / "data" / "search.js"));
+  const nlohmann::json data = testing::read_site_data(
+      testing::read_file(dir.path() / "site" / "data" / "search.js"), search_global);
   EXPECT_EQ(data["lists"][4], (nlohmann::json{"posts", "全部说说"}));
   EXPECT_EQ(data["lists"][5], (nlohmann::json{"guestbook", "留言板"}));
 
-  struct Row {
-    int list;
-    std::string time;
-    std::string author;
-    std::string text;
-    bool operator==(const Row&) const = default;
-  };
-  std::vector<Row> rows;
+  // Each entry of the owner's lists as "{list} {time} {author}：{text}".
+  std::vector<std::string> rows;
   for (const auto& item : data["items"]) {
     if (item[0].get<int>() < static_cast<int>(message_list_count)) continue;
     const int person = item[2].get<int>();
-    rows.push_back({item[0].get<int>(), item[1].get<std::string>(),
-                    person < 0 ? "" : data["people"][person][1].get<std::string>(),
-                    item[3].get<std::string>()});
+    rows.push_back(std::to_string(item[0].get<int>()) + " " + item[1].get<std::string>() + " " +
+                   (person < 0 ? "" : data["people"][person][1].get<std::string>()) + "：" +
+                   item[3].get<std::string>());
     const std::string page = data["pages"][item[4].get<int>()].get<std::string>();
     const ParsedPage parsed(testing::read_file(dir.path() / "site" / page));
     int found = 0;
@@ -105,22 +92,19 @@ TEST(OwnerListsSearch, EveryPostAndMessageIsFoundUnderItsListAndLinksToItsArticl
     }
     EXPECT_EQ(found, 1) << page << "#" << item[5];
   }
-  const auto& posts = *input.owner.posts;
-  const std::string red = "小红 " + loomhaven::testing::hostile_text;
+  const std::string hostile = loomhaven::testing::hostile_text;
   // Newest first across the lists, what a post forwards on a line after its text, the
   // entries without a time last.
-  EXPECT_EQ(
-      rows,
-      (std::vector<Row>{
-          {4, "2024-05-01 08:30:00", "Ann", posts[0].content},
-          {4, "2024-04-30 08:30:00", "Ann", testing::script_text},
-          {4, "2024-03-02 10:00:00", "Ann", "仅自己可见的说说\n原文 & <b>粗</b>"},
-          {5, "2023-12-31 23:59:59", red, "留言 " + loomhaven::testing::hostile_text + "\n第二行"},
-          {5, "2023-12-31 23:53:20", testing::markup_name, testing::script_text},
-          {5, "2023-06-02 07:00:00", "", "悄悄话"},
-          {4, "", "Ann", ""},
-          {5, "", "无名", ""},
-      }));
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "4 2024-05-01 08:30:00 Ann：" + input.owner.posts->at(0).content,
+                      "4 2024-04-30 08:30:00 Ann：" + testing::script_text,
+                      "4 2024-03-02 10:00:00 Ann：仅自己可见的说说\n原文 & <b>粗</b>",
+                      "5 2023-12-31 23:59:59 小红 " + hostile + "：留言 " + hostile + "\n第二行",
+                      "5 2023-12-31 23:53:20 " + testing::markup_name + "：" + testing::script_text,
+                      "5 2023-06-02 07:00:00 ：悄悄话",
+                      "4  Ann：",
+                      "5  无名：",
+                  }));
 
   // The search form offers both lists.
   const ParsedPage search(testing::read_file(dir.path() / "site" / "search.html"));
