@@ -36,6 +36,7 @@ std::vector<const GumboNode*> below(const GumboNode* node, GumboTag tag, const s
 
 std::vector<std::string> texts(const std::vector<const GumboNode*>& nodes) {
   std::vector<std::string> out;
+  out.reserve(nodes.size());
   for (const GumboNode* n : nodes) out.push_back(ParsedPage::text(n));
   return out;
 }

@@ -113,7 +113,7 @@ TEST(ExportSiteOwnerLists, FromAnArchiveItShowsTheListsItWalkedWithTheirFigures)
 
   const std::filesystem::path folder = at.dir.path() / "12345";
   RecordingStatus status;
-  const Endpoints endpoints = loomhaven::testing::test_endpoints();
+  const Endpoints& endpoints = loomhaven::testing::test_endpoints();
   export_site_from_archive(*at.archive, folder.string(),
                            ExportServices{nullptr, endpoints, status});
   EXPECT_TRUE(status.messages(status::error).empty());
