@@ -3,7 +3,6 @@
 #include <string>
 
 #include "account/export_all.h"
-#include "archive/held_source_lists.h"
 #include "site/archive_site.h"
 
 namespace loomhaven {
@@ -23,11 +22,7 @@ void ExportAllAction::start(const std::shared_ptr<LoginScope>& scope) {
         const ExportServices services = exports_.services_for(*scope);
         const site::StoredAvatars avatars =
             scope->archive ? site::session_avatars(*scope->archive) : site::StoredAvatars{};
-        // The posts and the guestbook: from the archive the window has open, or after a
-        // harvest from the one it left in the account's folder.
-        const sources::SourceLists owner_lists = scope->archive
-                                                     ? scope->archive->source_lists()
-                                                     : held_source_lists_in(lists->save_path);
+        const sources::SourceLists owner_lists = scope->owner_lists(lists->save_path);
         const ExportAllResult result =
             export_all(*lists, owner_lists, ExportAllPlan{}, services, avatars,
                        ExportAllFollowers{.step = [this](const ExportAllStep& s) {

@@ -1,6 +1,7 @@
 #include "app/login_scope.h"
 
 #include "app/offline_pictures.h"
+#include "archive/held_source_lists.h"
 #include "archive/offline_http.h"
 
 namespace loomhaven {
@@ -31,6 +32,10 @@ std::shared_ptr<MessageSearch> LoginScope::message_search() {
     memory_search_ = std::make_shared<MemorySearch>(state->snapshot().all_messages);
   }
   return memory_search_;
+}
+
+sources::SourceLists LoginScope::owner_lists(const std::string& save_path) const {
+  return archive ? archive->source_lists() : held_source_lists_in(save_path);
 }
 
 std::shared_ptr<Cancellation> LoginScope::new_page_stop() {

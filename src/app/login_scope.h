@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "archive/archive_session.h"
@@ -44,6 +45,11 @@ class LoginScope {
   // memory, a search made from them at the first call (the lists no longer change once
   // they can be searched). Safe from any thread.
   std::shared_ptr<MessageSearch> message_search();
+
+  // The owner's lists beside the feed (the posts, the guestbook): from the archive the scope
+  // browses, or after a harvest from the one it left in the account's folder `save_path`;
+  // none that the archive does not hold. Reads the archive: never on the UI thread.
+  sources::SourceLists owner_lists(const std::string& save_path) const;
 
   // A stop for one login page's work (its poller, the harvest it starts); raised by the
   // page (replaced, cancelled) or when the scope ends.

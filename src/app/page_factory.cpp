@@ -8,6 +8,7 @@
 #include "archive/local_pictures.h"
 #include "harvest/summary_values.h"
 #include "memories/on_this_day.h"
+#include "memories/owner_history.h"
 #include "memories/review_image.h"
 #include "memories/year_review.h"
 #include "service/quote.h"
@@ -19,12 +20,15 @@
 
 namespace loomhaven {
 
-// What the summary's memories are made from: the lists as the summary saw them, the items
-// that point into them, and 那年今日 of the day the summary opened.
+// What the summary's memories are made from: the lists as the summary saw them, with the
+// owner's posts and guestbook when the archive holds them, the items that point into them,
+// and 那年今日 of the day the summary opened.
 struct Memories {
   StateSnapshot lists;
   memories::MemoryItems items;
   memories::OnThisDay today;
+  // With the owner's lists: the posts per year they give, for the chart.
+  std::optional<std::vector<YearPosts>> owner_years;
 };
 
 namespace {
@@ -53,9 +57,12 @@ void show_kept_avatars(SummaryValues& values, const StateSnapshot& lists,
   }
 }
 
-std::shared_ptr<const Memories> gather_memories(StateSnapshot lists, const DateTime& now) {
+std::shared_ptr<const Memories> gather_memories(const StateSnapshot& feed,
+                                                const sources::SourceLists& owner,
+                                                const DateTime& now) {
   auto gathered = std::make_shared<Memories>();
-  gathered->lists = std::move(lists);
+  gathered->lists = memories::with_owner_lists(feed, owner);
+  if (!owner.empty()) gathered->owner_years = posts_per_year(count_months(gathered->lists));
   gathered->items = memories::memory_items(gathered->lists);
   gathered->today = memories::on_this_day(gathered->items, now);
   return gathered;
@@ -120,10 +127,20 @@ SummaryModel* PageFactory::make_summary(const std::shared_ptr<LoginScope>& scope
   show_kept_avatars(values, lists, scope->pictures);
   auto* model = new SummaryModel(std::move(values));
   model->set_years(posts_per_year(count_months(lists)));
-  // The items memories count are gathered off the UI thread, for the card and the years.
+  // The owner's lists are read and the items memories count gathered off the UI thread, for
+  // the counts, the chart, the card and the years.
   work_.run_then(
-      model, [lists, now = system_clock().now_local()] { return gather_memories(lists, now); },
+      model,
+      [lists, scope, now = system_clock().now_local()] {
+        return gather_memories(lists, scope->owner_lists(lists.save_path), now);
+      },
       [this, scope](SummaryModel& summary, const std::shared_ptr<const Memories>& gathered) {
+        if (gathered->owner_years) {
+          SummaryValues merged = summarise(gathered->lists, services_.endpoints);
+          show_kept_avatars(merged, gathered->lists, scope->pictures);
+          summary.set_values(std::move(merged));
+          summary.set_years(*gathered->owner_years);
+        }
         add_memories(summary, gathered, scope);
       },
       &scope->cancel);

@@ -10,7 +10,7 @@
 
 namespace loomhaven::sources {
 
-inline constexpr std::int64_t service_utc_offset_seconds = 8 * 3600;
+inline constexpr std::int64_t service_utc_offset_seconds = std::int64_t{8} * 3600;
 
 // The wall-clock time of the service at that moment; nothing for a time before 1970 or
 // past the year 9999, which no real post has.

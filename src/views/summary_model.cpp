@@ -31,6 +31,12 @@ QVariantList SummaryModel::lines() const {
   return result;
 }
 
+void SummaryModel::set_values(SummaryValues values) {
+  if (values.ranking != values_.ranking) ranking_->set_rows(values.ranking);
+  values_ = std::move(values);
+  emit valuesChanged();
+}
+
 void SummaryModel::set_quote(const Quote& quote) {
   const QString text = QString::fromStdString(quote_text(quote));
   if (text == quote_text_) return;

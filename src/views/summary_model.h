@@ -1,5 +1,6 @@
 // The summary dashboard's state as QML shows it. Built on the UI thread from a snapshot
-// of the session state; the quote arrives later, when its request returns.
+// of the session state; the quote arrives later, when its request returns, and the values
+// again once the owner's own lists have been read beside the feed's.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
@@ -21,16 +22,16 @@ class SummaryModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Summaries are made by the application")
-  Q_PROPERTY(QString avatarUrl READ avatarUrl CONSTANT)
-  Q_PROPERTY(QString username READ username CONSTANT)
-  Q_PROPERTY(int posts READ posts CONSTANT)
-  Q_PROPERTY(int leaves READ leaves CONSTANT)
-  Q_PROPERTY(int people READ people CONSTANT)
-  Q_PROPERTY(QString earliestTime READ earliestTime CONSTANT)
-  Q_PROPERTY(QString earliestContent READ earliestContent CONSTANT)
-  Q_PROPERTY(QString topPerson READ topPerson CONSTANT)
+  Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY valuesChanged)
+  Q_PROPERTY(QString username READ username NOTIFY valuesChanged)
+  Q_PROPERTY(int posts READ posts NOTIFY valuesChanged)
+  Q_PROPERTY(int leaves READ leaves NOTIFY valuesChanged)
+  Q_PROPERTY(int people READ people NOTIFY valuesChanged)
+  Q_PROPERTY(QString earliestTime READ earliestTime NOTIFY valuesChanged)
+  Q_PROPERTY(QString earliestContent READ earliestContent NOTIFY valuesChanged)
+  Q_PROPERTY(QString topPerson READ topPerson NOTIFY valuesChanged)
   // Lines 2 to 6 of the interaction card: maps of "text", "value" and "tail".
-  Q_PROPERTY(QVariantList lines READ lines CONSTANT)
+  Q_PROPERTY(QVariantList lines READ lines NOTIFY valuesChanged)
   Q_PROPERTY(loomhaven::RankingModel* ranking READ ranking CONSTANT)
   Q_PROPERTY(QString quoteText READ quoteText NOTIFY quoteTextChanged)
   // Posts per year, added to the dashboard below the first post.
@@ -66,6 +67,9 @@ class SummaryModel : public QObject {
   // Makes the year page of `year`, or nothing for a year without a review.
   using ReviewMaker = std::function<YearReviewModel*(int year)>;
 
+  // Every value again (the counts and the first post with the owner's lists); the ranking's
+  // rows are replaced only when they differ.
+  void set_values(SummaryValues values);
   void set_quote(const Quote& quote);
   void set_years(std::vector<YearPosts> years);
   // Takes the card over; a tap on a year of `review_years` opens its page from `make_review`.
@@ -79,6 +83,7 @@ class SummaryModel : public QObject {
   const SummaryValues& values() const { return values_; }
 
  signals:
+  void valuesChanged();
   void quoteTextChanged();
   void yearsChanged();
   void memoriesChanged();

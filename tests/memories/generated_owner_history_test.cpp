@@ -13,6 +13,7 @@
 #include "archive_filler/generated_archive.h"
 #include "harvest/post_processing.h"
 #include "memories/owner_history.h"
+#include "sources/service_time.h"
 #include "support/recording_sinks.h"
 #include "support/temp_files.h"
 
@@ -77,7 +78,7 @@ TEST_F(GeneratedOwnerHistory, EveryPostTheFeedShowsIsItsPostOfTheListAndCountsOn
   // Each post once: the records are the list's, texts and times as it gives them.
   std::multiset<std::pair<std::string, std::string>> expected;
   for (const sources::Post& p : posts) {
-    expected.emplace(p.content, DateTime{1970, 1, 1}.plus_seconds(p.created + 8 * 3600).to_text());
+    expected.emplace(p.content, sources::service_time(p.created)->to_text());
   }
   std::multiset<std::pair<std::string, std::string>> got;
   for (const MessagePtr& m : merged.user_says) got.emplace(*m->content, m->time->to_text());

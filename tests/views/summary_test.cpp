@@ -1,5 +1,5 @@
-// The summary page's model over its values: the ranking's rows, the quote arriving after
-// the page, the interaction lines as QML reads them.
+// The summary page's model over its values: the ranking's rows, the quote and the values
+// with the owner's lists arriving after the page, the interaction lines as QML reads them.
 #include <QAbstractItemModelTester>
 #include <QtTest/QtTest>
 
@@ -45,6 +45,36 @@ class SummaryTest : public QObject {
     QCOMPARE(first.value("text").toString() + first.value("value").toString() +
                  first.value("tail").toString(),
              QStringLiteral("你发布了 0 条说说"));
+  }
+
+  void the_values_with_the_owner_lists_arrive_after_the_page() {
+    StateSnapshot feed;
+    feed.most_interactive_user = {RankingEntry{"友", "500", 4}};
+    SummaryValues first = summarise(feed, endpoints);
+    first.posts = 3;
+    first.earliest_content = "动态里最早的";
+    SummaryModel model(first);
+    QSignalSpy changed(&model, &SummaryModel::valuesChanged);
+    QSignalSpy ranking_reset(model.ranking(), &QAbstractItemModel::modelReset);
+
+    SummaryValues merged = first;
+    merged.posts = 120;
+    merged.leaves = 40;
+    merged.earliest_content = "列表里最早的";
+    model.set_values(merged);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(model.posts(), 120);
+    QCOMPARE(model.earliestContent(), QStringLiteral("列表里最早的"));
+    const QVariantList lines = model.lines();
+    QCOMPARE(lines.at(0).toMap().value("value").toString(), QStringLiteral(" 120 "));
+    QCOMPARE(lines.at(1).toMap().value("value").toString(), QStringLiteral(" 40 "));
+    // The same ranking keeps its rows.
+    QCOMPARE(ranking_reset.count(), 0);
+
+    merged.ranking.push_back(RankingRow{"2.", "", "@又一个 交互1次"});
+    model.set_values(merged);
+    QCOMPARE(ranking_reset.count(), 1);
+    QCOMPARE(model.ranking()->rowCount(), 2);
   }
 };
 
