@@ -4,6 +4,7 @@
 
 #include "export/picture_folder.h"
 #include "export/source_export.h"
+#include "sources/source_page.h"
 
 namespace loomhaven {
 
@@ -33,9 +34,11 @@ ExportAllResult export_all(const StateSnapshot& lists, const sources::SourceList
     if (followers.done) followers.done(done);
   };
   // The feed's pages and the site miss the same pictures of one folder: the most any of them
-  // missed. The posts' pictures are others, counted once with the posts' first file.
+  // missed. The posts' pictures are others, counted once with the posts' first file; the
+  // site, which tries both again, misses at most what they missed together.
   std::size_t feed_missing = 0;
   std::size_t posts_missing = 0;
+  std::size_t site_missing = 0;
   steps.done = [&](const ExportResult& done) {
     record(done);
     feed_missing = std::max(feed_missing, done.pictures_missing);
@@ -53,12 +56,20 @@ ExportAllResult export_all(const StateSnapshot& lists, const sources::SourceList
     // The site's pictures and pages in the write turn: the picture folder is the one the
     // HTML pages' pictures go to.
     auto writing = take_turn(services.write_turn);
+    ExportServices site_services = services;
+    if (followers.pictures) {
+      // The pictures the site saves with a progress of their own are the posts'.
+      site_services.progress = [&followers](const PictureProgress& p) {
+        followers.pictures(sources::list_source(sources::SourceKey::posts).title, p);
+      };
+    }
     const ExportResult site =
-        site::write_site_export(lists, result.folder, services, stored_avatars);
+        site::write_site_export(lists, result.folder, site_services, stored_avatars, owner_lists);
     if (writing.owns_lock()) writing.unlock();
-    steps.done(site);
+    record(site);
+    site_missing = site.pictures_missing;
   }
-  result.pictures_missing = feed_missing + posts_missing;
+  result.pictures_missing = std::max(feed_missing + posts_missing, site_missing);
   return result;
 }
 

@@ -53,9 +53,10 @@ struct ExportAllResult {
   std::vector<std::string> files;
   // The failures' own texts, one per export that wrote nothing.
   std::vector<std::string> failures;
-  // The pictures that could not be saved: the most any one export of the feed's lists or
-  // the site could not save (they share one picture folder and the feed's pictures), and
-  // the posts' pictures that could not be saved.
+  // The pictures that could not be saved: the most any one export of the feed's lists
+  // could not save (they share one picture folder and the feed's pictures) and the posts'
+  // pictures that could not be saved, or what the site could not save of both when that
+  // is more.
   std::size_t pictures_missing = 0;
 
   bool succeeded() const { return failures.empty(); }
@@ -65,8 +66,9 @@ struct ExportAllResult {
 // starts, so that a logout meanwhile (which empties the session's lists and forgets its
 // login) changes nothing of what is written. `owner_lists` are the owner's lists beside the
 // feed, which the caller reads from the account's archive (held_source_lists): each one
-// there is written in the plan's formats after the feed's lists, and one that is absent
-// (an archive of an earlier version, or none) writes nothing. A raised `services.cancel`
+// there is written in the plan's formats after the feed's lists and shown by the site (whose
+// posts' pictures the followers' `pictures` follows), and one that is absent (an archive of
+// an earlier version, or none) writes nothing. A raised `services.cancel`
 // stops the picture downloads; the files are still written from what is on disk.
 ExportAllResult export_all(const StateSnapshot& lists, const sources::SourceLists& owner_lists,
                            const ExportAllPlan& plan, const ExportServices& services,

@@ -10,7 +10,8 @@
 
 namespace loomhaven {
 
-// Each list of `archive` that was ever walked, newest first; nothing when reading fails.
+// Each list of `archive` that was ever walked, newest first, with its figures; nothing when
+// reading fails.
 sources::SourceLists held_source_lists(Archive& archive);
 
 // The same from the archive in an account's folder, opened only to read (beside a harvest

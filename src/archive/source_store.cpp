@@ -343,8 +343,14 @@ std::vector<sources::GuestbookMessage> SourceStore::guestbook() {
 
 sources::SourceLists SourceStore::walked_lists() {
   sources::SourceLists lists;
-  if (walked(SourceKey::posts)) lists.posts = posts();
-  if (walked(SourceKey::guestbook)) lists.guestbook = guestbook();
+  if (walked(SourceKey::posts)) {
+    lists.posts = posts();
+    lists.posts_figures = figures(SourceKey::posts);
+  }
+  if (walked(SourceKey::guestbook)) {
+    lists.guestbook = guestbook();
+    lists.guestbook_figures = figures(SourceKey::guestbook);
+  }
   return lists;
 }
 

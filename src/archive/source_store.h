@@ -33,8 +33,8 @@ class SourceStore final : public SourceSink {
   // Everything held, newest first.
   std::vector<sources::Post> posts();
   std::vector<sources::GuestbookMessage> guestbook();
-  // Each list that was ever walked with everything it holds, newest first; the others
-  // absent.
+  // Each list that was ever walked with everything it holds, newest first, and its
+  // figures; the others absent.
   sources::SourceLists walked_lists();
 
  private:

@@ -20,6 +20,12 @@ struct WantedPicture {
   std::vector<std::string> sources;
 };
 
+// The picture's file inside the account's folder, named by its best address.
+std::string saved_picture_path(const sources::PostPicture& picture) {
+  return std::string{account_files::pictures} + "/" +
+         picture_file_name(post_picture_address(picture));
+}
+
 }  // namespace
 
 std::string post_picture_address(const sources::PostPicture& picture) {
@@ -31,6 +37,11 @@ std::vector<std::string> post_picture_sources(const sources::PostPicture& pictur
   if (sources.empty() && !picture.small.empty()) sources.push_back(picture.small);
   std::erase_if(sources, [](const std::string& address) { return !is_remote_picture(address); });
   return sources;
+}
+
+std::string post_picture_file(const sources::PostPicture& picture) {
+  if (post_picture_sources(picture).empty()) return {};
+  return saved_picture_path(picture);
 }
 
 std::size_t save_post_pictures(const std::vector<sources::Post>& posts, const ExportTarget& target,
@@ -82,8 +93,7 @@ bool SavedPostPictures::has(const sources::PostPicture& picture) const {
 std::optional<std::string> SavedPostPictures::relative_path(
     const sources::PostPicture& picture) const {
   if (!has(picture)) return std::nullopt;
-  return std::string{account_files::pictures} + "/" +
-         picture_file_name(post_picture_address(picture));
+  return saved_picture_path(picture);
 }
 
 std::size_t SavedPostPictures::missing(const std::vector<sources::Post>& posts) const {

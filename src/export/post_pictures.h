@@ -34,6 +34,11 @@ std::string post_picture_address(const sources::PostPicture& picture);
 // or none that is a web address: no other scheme is ever asked for).
 std::vector<std::string> post_picture_sources(const sources::PostPicture& picture);
 
+// "images/{digest}.jpg": where the picture is saved inside the account's folder, with "/"
+// on every platform, whether it is there yet or not; nothing for a picture that cannot be
+// fetched.
+std::string post_picture_file(const sources::PostPicture& picture);
+
 // Saves every distinct picture of `posts` that is not in the picture folder yet, through
 // the services' client, post_picture_downloads at a time; each saved picture is reported
 // as it happens and the services' progress is told, on the calling thread, before the first

@@ -161,25 +161,41 @@ ListWalkEnd fetch_post_details(ServiceContext& ctx, HarvestListener& listener, S
   return ListWalkEnd::complete;
 }
 
-std::string source_figures_text(std::string_view title, const SourceFigures& figures) {
+FiguresWords source_figures_words(std::string_view title, const SourceFigures& figures) {
+  FiguresWords words;
   const std::int64_t listed = figures.held - figures.gone_upstream;
-  std::string text = std::string{title} + "：已备份 " + std::to_string(listed) + " 条";
+  words.counted = std::string{title} + "：已备份 " + std::to_string(listed) + " 条";
   if (figures.service_total) {
-    text += "，服务端共 " + std::to_string(*figures.service_total) + " 条";
-    if (figures.missing() > 0) text += "，缺 " + std::to_string(figures.missing()) + " 条";
+    words.counted += "，服务端共 " + std::to_string(*figures.service_total) + " 条";
+    if (figures.missing() > 0)
+      words.shortfall = "，缺 " + std::to_string(figures.missing()) + " 条";
   }
   if (figures.gone_upstream > 0) {
-    text += "，另有 " + std::to_string(figures.gone_upstream) + " 条已在服务端删除";
+    words.rest = "，另有 " + std::to_string(figures.gone_upstream) + " 条已在服务端删除";
   }
-  return text;
+  return words;
+}
+
+std::optional<FiguresWords> source_pictures_words(std::string_view title,
+                                                  const SourceFigures& figures) {
+  if (figures.pictures_counted <= figures.pictures_held) return std::nullopt;
+  FiguresWords words;
+  words.counted = std::string{title} + "的图片：已备份 " + std::to_string(figures.pictures_held) +
+                  " 张，服务端共 " + std::to_string(figures.pictures_counted) + " 张";
+  words.shortfall =
+      "，缺 " + std::to_string(figures.pictures_counted - figures.pictures_held) + " 张";
+  return words;
+}
+
+std::string source_figures_text(std::string_view title, const SourceFigures& figures) {
+  return source_figures_words(title, figures).text();
 }
 
 std::optional<std::string> source_pictures_text(std::string_view title,
                                                 const SourceFigures& figures) {
-  if (figures.pictures_counted <= figures.pictures_held) return std::nullopt;
-  return std::string{title} + "的图片：已备份 " + std::to_string(figures.pictures_held) +
-         " 张，服务端共 " + std::to_string(figures.pictures_counted) + " 张，缺 " +
-         std::to_string(figures.pictures_counted - figures.pictures_held) + " 张";
+  const auto words = source_pictures_words(title, figures);
+  if (!words) return std::nullopt;
+  return words->text();
 }
 
 }  // namespace loomhaven

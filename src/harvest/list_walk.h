@@ -34,13 +34,27 @@ ListWalkEnd walk_list(ServiceContext& ctx, HarvestListener& listener, SourceSink
 // page). Ends early with the same ends as a walk.
 ListWalkEnd fetch_post_details(ServiceContext& ctx, HarvestListener& listener, SourceSink& sink);
 
+// How complete a list is, in words, in pieces so that a page can set the shortfall apart:
+// what is held against the service's count, then "，缺 {n} 条" (empty when nothing is
+// missing), then what the service no longer lists (empty when nothing).
+struct FiguresWords {
+  std::string counted;
+  std::string shortfall;
+  std::string rest;
+
+  std::string text() const { return counted + shortfall + rest; }
+};
+
 // "全部说说：已备份 {held} 条，服务端共 {total} 条" with "，缺 {n} 条" when short and
 // "，另有 {k} 条已在服务端删除" when some went upstream; "全部说说：已备份 {held} 条" before the
 // service's count is known.
+FiguresWords source_figures_words(std::string_view title, const SourceFigures& figures);
 std::string source_figures_text(std::string_view title, const SourceFigures& figures);
 
 // "全部说说的图片：已备份 {held} 张，服务端共 {counted} 张，缺 {n} 张" for a list whose
 // service counts more pictures than it sent; nothing otherwise.
+std::optional<FiguresWords> source_pictures_words(std::string_view title,
+                                                  const SourceFigures& figures);
 std::optional<std::string> source_pictures_text(std::string_view title,
                                                 const SourceFigures& figures);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "service/answer_log.h"
+#include "sources/source_figures.h"
 #include "sources/source_page.h"
 
 namespace loomhaven {
@@ -39,21 +40,7 @@ struct PostWantingDetail {
 };
 
 // How complete one list is against the service's own count.
-struct SourceFigures {
-  std::int64_t held = 0;
-  // The service's count at the last walk that learnt it; none before any.
-  std::optional<std::int64_t> service_total;
-  // Held records the last whole walk no longer found: deleted upstream, kept here.
-  std::int64_t gone_upstream = 0;
-
-  // The posts' pictures: the addresses held, and the service's own count of them (it sends
-  // at most nine of a post's); zero for a list without pictures.
-  std::int64_t pictures_held = 0;
-  std::int64_t pictures_counted = 0;
-
-  // How many the service lists that are not held (0 when none or unknown).
-  std::int64_t missing() const;
-};
+using sources::SourceFigures;
 
 class SourceSink {
  public:

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "archive/held_source_lists.h"
 #include "harvest/post_processing.h"
 
 namespace loomhaven::site {
@@ -39,7 +40,8 @@ void export_site_from_archive(Archive& archive, const std::string& save_path,
     return;
   }
   clean_content(state, status);
-  export_site(state.snapshot(), save_path, services, archive_avatars(archive));
+  export_site(state.snapshot(), save_path, services, archive_avatars(archive),
+              held_source_lists(archive));
 }
 
 }  // namespace loomhaven::site

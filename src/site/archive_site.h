@@ -1,6 +1,6 @@
 // The offline site written from an archive: its messages post-processed as a harvest's
-// are, the avatars it keeps, and the pictures already in the account's folder. Nothing
-// is requested unless a client is given.
+// are, the owner's post list and guestbook it holds, the avatars it keeps, and the pictures
+// already in the account's folder. Nothing is requested unless a client is given.
 #pragma once
 
 #include <string>

@@ -18,6 +18,8 @@ std::string picture_file_for(std::string_view address);
 // "avatars/{uin}.jpg"; empty for an account number that is not all digits.
 std::string avatar_file_for(std::string_view uin);
 
-SiteInput site_input_from(const StateSnapshot& lists);
+// `owner`: the owner's post list and guestbook beside the feed, as the archive holds them;
+// with them, the history of 说说 and 留言 that holds each of their entries once.
+SiteInput site_input_from(const StateSnapshot& lists, const sources::SourceLists& owner = {});
 
 }  // namespace loomhaven::site

@@ -1,5 +1,6 @@
 #include "site/month_page.h"
 
+#include "site/owner_entries.h"
 #include "site/site_html.h"
 
 namespace loomhaven::site {
@@ -13,35 +14,15 @@ std::string sibling(const std::string& path) { return path.substr(path.find('/')
 
 void append_message(std::string& out, const SiteMessage& m, const std::string& anchor,
                     const PeopleByUin& people, LocalFiles& files) {
-  out += "<article class=\"msg\" id=\"" + anchor + "\">\n<div class=\"msg-head\">";
   const auto known = people.find(m.author_uin);
   const SitePerson author = known != people.end()
                                 ? SitePerson{m.author_uin, m.author_name, known->second->avatar}
                                 : SitePerson{m.author_uin, m.author_name, {}};
-  append_avatar(out, author, files, depth);
-  out += "<div class=\"who\"><span class=\"name\">";
-  append_text(out, m.author_name.empty() ? std::string_view{"（无作者）"} : m.author_name);
-  out += "</span><a class=\"time\" href=\"#" + anchor + "\" title=\"这条内容的链接\">";
-  if (m.time) {
-    append_time(out, m.time);
-  } else {
-    out += "无时间";
-  }
-  out += "</a></div></div>\n<p class=\"text\">";
+  open_entry(out, "msg", anchor, author, m.time, files, depth);
+  out += "<p class=\"text\">";
   append_text(out, m.content);
   out += "</p>\n";
-  if (!m.picture.empty()) {
-    if (files.has(m.picture)) {
-      std::string source = depth.to_account() + m.picture;
-      out += "<a class=\"pic\" href=\"";
-      append_text(out, source);
-      out += "\"><img src=\"";
-      append_text(out, source);
-      out += "\" alt=\"图片\" loading=\"lazy\" decoding=\"async\"></a>\n";
-    } else {
-      out += "<p class=\"pic-missing\">图片未保存到本地</p>\n";
-    }
-  }
+  if (!m.picture.empty()) append_picture(out, m.picture, files, depth);
   if (m.comment) {
     out += "<div class=\"comment\">";
     append_time(out, m.comment_time);
@@ -52,21 +33,37 @@ void append_message(std::string& out, const SiteMessage& m, const std::string& a
   out += "</article>\n";
 }
 
-void append_month_link(std::string& out, const SitePlan& plan, const ResultList* list,
+void append_entry(std::string& out, const SiteInput& input, const SitePlan& plan, std::size_t list,
+                  std::size_t index, const PeopleByUin& people, LocalFiles& files) {
+  const std::string& anchor = plan.places[list][index].anchor;
+  switch (plan.lists[list].kind) {
+    case SiteListKind::feed:
+      append_message(out, input.lists[list][index], anchor, people, files);
+      break;
+    case SiteListKind::posts:
+      append_post(out, (*input.owner.posts)[index], anchor, people, files, depth);
+      break;
+    case SiteListKind::guestbook:
+      append_guestbook_message(out, (*input.owner.guestbook)[index], anchor, people, files, depth);
+      break;
+  }
+}
+
+void append_month_link(std::string& out, const SitePlan& plan, std::size_t list,
                        std::size_t position, std::string_view rel, std::string_view before,
                        std::string_view after) {
-  const auto& [month, first_page] = plan.months[message_list_position(*list)][position];
+  const PlannedMonth& month = plan.months[list][position];
   out += "<a rel=\"";
   out += rel;
-  out += "\" href=\"" + sibling(plan.pages[first_page].path) + "\">";
+  out += "\" href=\"" + sibling(plan.pages[month.first_page].path) + "\">";
   out += before;
-  out += month_label(month);
+  out += month_label(month.month);
   out += after;
   out += "</a>";
 }
 
 void append_pager(std::string& out, const SitePlan& plan, const PagePlan& page) {
-  const auto& months = plan.months[message_list_position(*page.list)];
+  const auto& months = plan.months[page.list];
   out += "<nav class=\"pager\">";
   // Months are newest first: the one before is newer, the one after is older.
   if (page.month_position > 0) {
@@ -75,6 +72,7 @@ void append_pager(std::string& out, const SitePlan& plan, const PagePlan& page) 
     out += "<span></span>";
   }
   out += "<a href=\"../index.html#";
+  out += plan.lists[page.list].index_prefix;
   out += page.month.undated() ? std::string{"undated"} : "y" + std::to_string(page.month.year);
   out += "\">返回目录</a>";
   if (page.month_position + 1 < months.size()) {
@@ -85,7 +83,7 @@ void append_pager(std::string& out, const SitePlan& plan, const PagePlan& page) 
   out += "</nav>\n";
 }
 
-void append_parts(std::string& out, const PagePlan& page) {
+void append_parts(std::string& out, const SitePlan& plan, const PagePlan& page) {
   if (page.parts < 2) return;
   out += "<nav class=\"parts\" aria-label=\"分页\">";
   for (std::size_t part = 1; part <= page.parts; ++part) {
@@ -93,8 +91,8 @@ void append_parts(std::string& out, const PagePlan& page) {
     if (part == page.part) {
       out += "<span class=\"current\">" + label + "</span>";
     } else {
-      out +=
-          "<a href=\"" + sibling(page_path(*page.list, page.month, part)) + "\">" + label + "</a>";
+      out += "<a href=\"" + sibling(page_path(plan.lists[page.list].slug, page.month, part)) +
+             "\">" + label + "</a>";
     }
   }
   out += "</nav>\n";
@@ -104,13 +102,13 @@ void append_parts(std::string& out, const PagePlan& page) {
 void append_year_strip(std::string& out, const SitePlan& plan, const PagePlan& page) {
   if (page.month.undated()) return;
   out += "<nav class=\"strip\" aria-label=\"同年月份\">";
-  for (const auto& [month, first_page] : plan.months[message_list_position(*page.list)]) {
-    if (month.year != page.month.year) continue;
-    const std::string label = std::to_string(month.month) + "月";
-    if (month == page.month) {
+  for (const PlannedMonth& month : plan.months[page.list]) {
+    if (month.month.year != page.month.year) continue;
+    const std::string label = std::to_string(month.month.month) + "月";
+    if (month.month == page.month) {
       out += "<span class=\"current\">" + label + "</span>";
     } else {
-      out += "<a href=\"" + sibling(plan.pages[first_page].path) + "\">" + label + "</a>";
+      out += "<a href=\"" + sibling(plan.pages[month.first_page].path) + "\">" + label + "</a>";
     }
   }
   out += "</nav>\n";
@@ -129,12 +127,10 @@ PeopleByUin people_by_uin(const SiteInput& input) {
 std::string month_page(const SiteInput& input, const SitePlan& plan, std::size_t page_index,
                        const PeopleByUin& people, LocalFiles& files) {
   const PagePlan& page = plan.pages[page_index];
-  const auto& messages = input.lists[message_list_position(*page.list)];
-  const auto& places = plan.places[message_list_position(*page.list)];
-  const std::size_t in_month =
-      plan.counts.at(page.month).per_list[message_list_position(*page.list)];
+  const SiteList& list = plan.lists[page.list];
+  const std::size_t in_month = plan.months[page.list][page.month_position].entries;
 
-  std::string title{page.list->short_title};
+  std::string title{list.short_title};
   title += " · " + month_label(page.month);
   if (page.parts > 1)
     title += "（" + std::to_string(page.part) + "/" + std::to_string(page.parts) + "）";
@@ -143,19 +139,18 @@ std::string month_page(const SiteInput& input, const SitePlan& plan, std::size_t
   out.reserve(4096 + page.messages.size() * 1024);
   open_page(out, title, input.account, depth);
   out += "<div class=\"page-head\"><p class=\"crumbs\"><a href=\"../index.html\">首页</a> › ";
-  out += page.list->short_title;
+  out += list.short_title;
   out += "</p><h1>" + month_label(page.month) + " <span class=\"list-name\">";
-  out += page.list->short_title;
+  out += list.short_title;
   out += "</span><span class=\"count\">" + grouped(in_month) + " 条</span></h1></div>\n";
   append_year_strip(out, plan, page);
   append_pager(out, plan, page);
-  append_parts(out, page);
+  append_parts(out, plan, page);
   out += "<section class=\"messages\">\n";
-  for (const std::size_t i : page.messages) {
-    append_message(out, messages[i], places[i].anchor, people, files);
-  }
+  for (const std::size_t i : page.messages)
+    append_entry(out, input, plan, page.list, i, people, files);
   out += "</section>\n";
-  append_parts(out, page);
+  append_parts(out, plan, page);
   append_pager(out, plan, page);
   close_page(out);
   return out;

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "site/site_html.h"
+#include "site/site_lists.h"
 
 namespace loomhaven::site {
 
@@ -52,11 +53,12 @@ std::string person_search_link(std::string_view uin) {
 }
 
 std::string people_page(const SiteInput& input, LocalFiles& files) {
-  // The messages each person has in the lists, which is what their link finds.
+  // The entries each person has in the lists, which is what their link finds.
+  const auto entries = site_entries(input, site_lists(input));
   std::unordered_map<std::string_view, std::size_t> messages;
-  for (const auto& list : input.lists) {
-    for (const SiteMessage& m : list) {
-      if (!m.author_uin.empty()) ++messages[m.author_uin];
+  for (const auto& list : entries) {
+    for (const SiteEntry& e : list) {
+      if (!e.author_uin.empty()) ++messages[e.author_uin];
     }
   }
   auto count_of = [&messages](const SitePerson& p) {

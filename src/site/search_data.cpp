@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "site/site_lists.h"
+
 namespace loomhaven::site {
 
 namespace {
@@ -61,18 +63,19 @@ void append_js_string(std::string& out, std::string_view text) {
 }
 
 std::string search_data(const SiteInput& input, const SitePlan& plan) {
+  const std::vector<std::vector<SiteEntry>> lists = site_entries(input, plan.lists);
   // Authors, once per (number, name) pair: a person who changed names keeps both.
   std::map<std::pair<std::string_view, std::string_view>, std::size_t> people;
   std::vector<std::pair<std::string_view, std::string_view>> people_order;
   std::vector<Entry> entries;
   std::size_t total = 0;
-  for (const auto& list : input.lists) total += list.size();
+  for (const auto& list : lists) total += list.size();
   entries.reserve(total);
-  for (std::size_t l = 0; l < message_list_count; ++l) {
-    for (std::size_t i = 0; i < input.lists[l].size(); ++i) entries.push_back({l, i});
+  for (std::size_t l = 0; l < lists.size(); ++l) {
+    for (std::size_t i = 0; i < lists[l].size(); ++i) entries.push_back({l, i});
   }
   std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-    return input.lists[a.list][a.index].time > input.lists[b.list][b.index].time;
+    return lists[a.list][a.index].time > lists[b.list][b.index].time;
   });
 
   std::string out;
@@ -80,12 +83,12 @@ std::string search_data(const SiteInput& input, const SitePlan& plan) {
   out += "window.";
   out += search_global;
   out += " = {\n\"lists\": [";
-  for (std::size_t l = 0; l < message_list_count; ++l) {
+  for (std::size_t l = 0; l < plan.lists.size(); ++l) {
     if (l > 0) out += ", ";
     out += "[";
-    append_js_string(out, message_lists()[l]->site_slug);
+    append_js_string(out, plan.lists[l].slug);
     out += ", ";
-    append_js_string(out, message_lists()[l]->short_title);
+    append_js_string(out, plan.lists[l].short_title);
     out += "]";
   }
   out += "],\n\"pages\": [";
@@ -95,8 +98,9 @@ std::string search_data(const SiteInput& input, const SitePlan& plan) {
   }
   out += "],\n\"items\": [\n";
   bool first = true;
+  std::string text;
   for (const Entry& e : entries) {
-    const SiteMessage& m = input.lists[e.list][e.index];
+    const SiteEntry& m = lists[e.list][e.index];
     const MessagePlace& place = plan.places[e.list][e.index];
     long person = -1;
     if (!m.author_uin.empty() || !m.author_name.empty()) {
@@ -110,7 +114,13 @@ std::string search_data(const SiteInput& input, const SitePlan& plan) {
     out += "[" + std::to_string(e.list) + ",";
     append_js_string(out, m.time ? m.time->to_text_seconds() : std::string{});
     out += "," + std::to_string(person) + ",";
-    append_js_string(out, m.content);
+    // What a post forwards is found with it, on a line of its own.
+    text.assign(m.text);
+    if (!m.quoted.empty()) {
+      if (!text.empty()) text += '\n';
+      text += m.quoted;
+    }
+    append_js_string(out, text);
     out += "," + std::to_string(place.page) + ",\"" + place.anchor + "\"]";
   }
   out += "\n],\n\"people\": [";

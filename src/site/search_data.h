@@ -1,7 +1,7 @@
-// data/search.js: every message's text, time, list, author and place, assigned to one
-// global, so that the search page reads it from disk with a plain script element (a
-// page opened from disk may not fetch files). Newest first across the lists, so that a
-// linear scan finds the newest matches first.
+// data/search.js: every entry's text (with what a post forwards), time, list, author and
+// place, of every list the site shows, assigned to one global, so that the search page reads it
+// from disk with a plain script element (a page opened from disk may not fetch files). Newest first
+// across the lists, so that a linear scan finds the newest matches first.
 #pragma once
 
 #include <string>

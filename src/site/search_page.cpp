@@ -1,10 +1,12 @@
 #include "site/search_page.h"
 
 #include "site/site_html.h"
+#include "site/site_lists.h"
 
 namespace loomhaven::site {
 
 std::string search_page(const SiteInput& input) {
+  const std::vector<SiteList> lists = site_lists(input);
   std::string out;
   open_page(out, "搜索", input.account, PageDepth{0}, "data/search.js");
   out +=
@@ -14,11 +16,11 @@ std::string search_page(const SiteInput& input) {
 <input type="search" id="q" name="q" placeholder="要找的文字，多个词用空格分开" aria-label="要找的文字" autocomplete="off">
 <div class="filters">
 <label>列表 <select id="list" name="list"><option value="">全部</option>)";
-  for (const ResultList* list : message_lists()) {
+  for (const SiteList& list : lists) {
     out += "<option value=\"";
-    out += list->site_slug;
+    out += list.slug;
     out += "\">";
-    out += list->short_title;
+    out += list.short_title;
     out += "</option>";
   }
   out += R"(</select></label>

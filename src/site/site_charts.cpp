@@ -157,12 +157,11 @@ void append_activity_calendar(std::string& out, const SitePlan& plan) {
                                "\" width=\"" + number(cell) + "\" height=\"" + number(cell) +
                                "\" rx=\"4\"><title>" + std::to_string(year) + "年" +
                                std::to_string(m) + "月 " + grouped(total) + " 条</title></rect>";
-      if (total == 0) {
+      const auto target = total == 0 ? std::nullopt : first_month_row(plan, MonthKey{year, m});
+      if (!target) {
         out += rect;
       } else {
-        char target[24];
-        std::snprintf(target, sizeof target, "#ym-%04d-%02d", year, m);
-        out += "<a href=\"" + std::string{target} + "\">" + rect + "</a>";
+        out += "<a href=\"#" + *target + "\">" + rect + "</a>";
       }
     }
     out += "\n";

@@ -15,7 +15,8 @@ namespace loomhaven::site {
 // Each year of `linked_years` (oldest first) links to its review page.
 void append_year_bars(std::string& out, const SitePlan& plan,
                       const std::vector<int>& linked_years = {});
-// Each month with items links to its row of the year → month index ("#ym-2019-03").
+// Each month with items links to its row of the year → month index ("#ym-2019-03", or the
+// owner's lists' "#o-ym-2019-03" for a month only they have).
 void append_activity_calendar(std::string& out, const SitePlan& plan);
 
 void append_month_bars(std::string& out, const memories::YearReview& review);

@@ -6,6 +6,7 @@
 
 #include "export/export_records.h"
 #include "export/picture_folder.h"
+#include "export/post_pictures.h"
 #include "export/save_image.h"
 #include "files/atomic_file.h"
 #include "files/private_files.h"
@@ -39,6 +40,12 @@ void save_avatars(const SiteInput& input, const std::filesystem::path& account,
   std::set<std::string> uins{input.account.uin};
   for (const SitePerson& p : input.people) uins.insert(p.uin);
   for (const RankedPerson& r : input.ranking) uins.insert(r.person.uin);
+  if (input.owner.posts) {
+    for (const sources::Post& post : *input.owner.posts) uins.insert(post.uin);
+  }
+  if (input.owner.guestbook) {
+    for (const sources::GuestbookMessage& m : *input.owner.guestbook) uins.insert(m.uin);
+  }
   const std::filesystem::path folder = make_private_subfolder(account, account_files::avatars);
   for (const std::string& uin : uins) {
     const std::string file = avatar_file_for(uin);
@@ -57,8 +64,8 @@ void save_avatars(const SiteInput& input, const std::filesystem::path& account,
 }  // namespace
 
 ExportResult write_site_export(const StateSnapshot& lists, const std::string& save_path,
-                               const ExportServices& services,
-                               const StoredAvatars& stored_avatars) {
+                               const ExportServices& services, const StoredAvatars& stored_avatars,
+                               const sources::SourceLists& owner_lists) {
   if (save_path.empty()) {
     ExportResult refused;
     refused.failure = ExportResult::Failure::no_output_folder;
@@ -67,10 +74,17 @@ ExportResult write_site_export(const StateSnapshot& lists, const std::string& sa
   ExportResult result;
   try {
     const std::filesystem::path account{save_path};
-    const SiteInput input = site_input_from(lists);
+    const SiteInput input = site_input_from(lists, owner_lists);
     if (services.http != nullptr) {
       result.pictures_missing =
           save_pictures(lists, make_private_subfolder(account, account_files::pictures), services);
+      // Also when the site is the only export asked for: the lists' own files may not have
+      // saved them.
+      if (input.owner.posts) {
+        ExportTarget target;
+        target.save_path = save_path;
+        result.pictures_missing += save_post_pictures(*input.owner.posts, target, services);
+      }
     }
     save_avatars(input, account, services, stored_avatars);
     const SiteWriteReport report = write_site(input, account);
@@ -84,8 +98,10 @@ ExportResult write_site_export(const StateSnapshot& lists, const std::string& sa
 }
 
 void export_site(const StateSnapshot& lists, const std::string& save_path,
-                 const ExportServices& services, const StoredAvatars& stored_avatars) {
-  report_export(write_site_export(lists, save_path, services, stored_avatars), services.status);
+                 const ExportServices& services, const StoredAvatars& stored_avatars,
+                 const sources::SourceLists& owner_lists) {
+  report_export(write_site_export(lists, save_path, services, stored_avatars, owner_lists),
+                services.status);
 }
 
 }  // namespace loomhaven::site

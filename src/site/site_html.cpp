@@ -77,6 +77,38 @@ void append_avatar(std::string& out, const SitePerson& person, LocalFiles& files
   out += "</span>";
 }
 
+void open_entry(std::string& out, std::string_view classes, const std::string& anchor,
+                const SitePerson& author, const std::optional<DateTime>& time, LocalFiles& files,
+                PageDepth depth) {
+  out += "<article class=\"";
+  out += classes;
+  out += "\" id=\"" + anchor + "\">\n<div class=\"msg-head\">";
+  append_avatar(out, author, files, depth);
+  out += "<div class=\"who\"><span class=\"name\">";
+  append_text(out, author.username.empty() ? std::string_view{"（无作者）"} : author.username);
+  out += "</span><a class=\"time\" href=\"#" + anchor + "\" title=\"这条内容的链接\">";
+  if (time) {
+    append_time(out, time);
+  } else {
+    out += "无时间";
+  }
+  out += "</a></div></div>\n";
+}
+
+void append_picture(std::string& out, std::string_view file, LocalFiles& files, PageDepth depth) {
+  if (!files.has(file)) {
+    out += "<p class=\"pic-missing\">图片未保存到本地</p>\n";
+    return;
+  }
+  std::string source = depth.to_account();
+  source += file;
+  out += "<a class=\"pic\" href=\"";
+  append_text(out, source);
+  out += "\"><img src=\"";
+  append_text(out, source);
+  out += "\" alt=\"图片\" loading=\"lazy\" decoding=\"async\"></a>\n";
+}
+
 void append_time(std::string& out, const std::optional<DateTime>& time) {
   if (!time) return;
   char machine[32];

@@ -37,6 +37,16 @@ void close_page(std::string& out);
 void append_avatar(std::string& out, const SitePerson& person, LocalFiles& files, PageDepth depth,
                    std::string_view size_class = "avatar");
 
+// An entry's article up to its text: the author's avatar and name ("（无作者）" without one),
+// and its time ("无时间" without one) as the link to the entry. `classes` are the article's.
+void open_entry(std::string& out, std::string_view classes, const std::string& anchor,
+                const SitePerson& author, const std::optional<DateTime>& time, LocalFiles& files,
+                PageDepth depth);
+
+// A picture of an entry from its local file (empty: none that could be saved), as a link to
+// itself; the note "图片未保存到本地" when it is not on disk.
+void append_picture(std::string& out, std::string_view file, LocalFiles& files, PageDepth depth);
+
 // "2019-03-04 12:34:00" in a <time> element; nothing for an absent time.
 void append_time(std::string& out, const std::optional<DateTime>& time);
 

@@ -16,7 +16,7 @@ memories::MemoryItems site_memory_items(const SiteInput& input) {
   memories::MemoryItemsBuilder builder;
   const auto kinds = memories::memory_lists();
   for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-    const auto& messages = input.lists[message_list_position(*kinds[kind])];
+    const auto& messages = input.history_of(message_list_position(*kinds[kind]));
     for (std::size_t i = 0; i < messages.size(); ++i) {
       const SiteMessage& m = messages[i];
       builder.add(kind, i, m.time, m.time_grain, m.author_uin, m.author_name, m.content, m.picture);
@@ -26,11 +26,14 @@ memories::MemoryItems site_memory_items(const SiteInput& input) {
 }
 
 const SiteMessage& message_of(const SiteInput& input, const memories::MemoryItem& item) {
-  return input.lists[list_of(item)][item.index];
+  return input.history_of(list_of(item))[item.index];
 }
 
 std::string item_link(const SitePlan& plan, const memories::MemoryItem& item) {
-  const MessagePlace& place = plan.places[list_of(item)][item.index];
+  const auto& shown_at = plan.shown_at[list_of(item)];
+  const EntryRef ref =
+      shown_at.empty() ? EntryRef{list_of(item), item.index} : shown_at[item.index];
+  const MessagePlace& place = plan.places[ref.list][ref.index];
   return plan.pages[place.page].path + "#" + place.anchor;
 }
 

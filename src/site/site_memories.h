@@ -1,6 +1,6 @@
-// The site's memories: the items of its input as memories count them (see
+// The site's memories: the items of its input's history as memories count them (see
 // memories/memory_items.h), each picture the file the input names, and where each item
-// is shown among the site's pages.
+// is shown among the site's pages (a post of the owner's list on its page there).
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@ namespace loomhaven::site {
 // Points into `input`, which must outlive the result.
 memories::MemoryItems site_memory_items(const SiteInput& input);
 
-// The item's place in its list of the input (SiteInput::lists).
+// The item's place in its list of the input's history (SiteInput::history_of).
 const SiteMessage& message_of(const SiteInput& input, const memories::MemoryItem& item);
 
 // "says/2019-03.html#m…": the item on its page, from the site folder.

@@ -20,6 +20,7 @@
 #include "site/site_memories.h"
 #include "site/site_plan.h"
 #include "site/year_page.h"
+#include "sources/source_page.h"
 
 namespace loomhaven::site {
 
@@ -88,6 +89,13 @@ class Output {
     }
   }
 
+  // Whether the site folder has an entry of this name, a link or anything else.
+  bool has_entry(std::string_view name) const {
+    std::error_code ec;
+    return std::filesystem::symlink_status(site_ / name, ec).type() !=
+           std::filesystem::file_type::not_found;
+  }
+
   SiteWriteReport take() { return std::move(report_); }
 
  private:
@@ -118,13 +126,22 @@ SiteWriteReport write_site(const SiteInput& input, const std::filesystem::path& 
   const memories::MemoryItems memory_items = site_memory_items(input);
   Output output(account_folder);
 
-  output.put("assets/site.css", site_css);
+  if (input.owner.empty()) {
+    output.put("assets/site.css", site_css);
+  } else {
+    output.put("assets/site.css", std::string{site_css} + std::string{owner_lists_css});
+  }
   output.put("assets/site.js", site_js);
   for (std::size_t page = 0; page < plan.pages.size(); ++page) {
     output.put(plan.pages[page].path, month_page(input, plan, page, people, files));
   }
   for (const ResultList* list : message_lists()) {
     output.remove_stale_pages(list->site_slug, is_page_name);
+  }
+  // The owner's lists' folders too, also when they are no longer shown; none is made for a
+  // list the site never showed.
+  for (const sources::ListSource& list : sources::list_sources()) {
+    if (output.has_entry(list.site_slug)) output.remove_stale_pages(list.site_slug, is_page_name);
   }
   std::vector<int> review_years;
   if (options.year_pages) {

@@ -13,9 +13,10 @@ SourcePage read_posts(std::string_view text) { return read_post_list_page(text);
 SourcePage read_guestbook(std::string_view text) { return read_guestbook_page(text); }
 
 const std::array<ListSource, 2> sources{{
-    {SourceKey::posts, "posts", "全部说说", posts_per_page, &post_list_request, &read_posts},
-    {SourceKey::guestbook, "guestbook", "留言板", guestbook_messages_per_page, &guestbook_request,
-     &read_guestbook},
+    {SourceKey::posts, "posts", "全部说说", "posts", posts_per_page, &post_list_request,
+     &read_posts},
+    {SourceKey::guestbook, "guestbook", "留言板", "guestbook", guestbook_messages_per_page,
+     &guestbook_request, &read_guestbook},
 }};
 
 }  // namespace

@@ -32,6 +32,8 @@ struct ListSource {
   std::string_view name;
   // The list's title: "全部说说", "留言板".
   std::string_view title;
+  // The folder of the offline site's pages of the list.
+  std::string_view site_slug;
   std::int64_t page_size = 0;
   HttpRequest (*request)(const Endpoints& endpoints, const LoginKeys& keys,
                          std::int64_t position) = nullptr;

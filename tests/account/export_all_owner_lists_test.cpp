@@ -1,7 +1,7 @@
 // The export of everything with the owner's posts and guestbook: their files come after the
-// feed's lists and before the site, counted in the steps, the feed's files stay byte for byte
-// as they were, and an archive that holds no such lists (an earlier version's, or none) adds
-// nothing.
+// feed's lists and before the site, which shows them too, counted in the steps, the feed's
+// files stay byte for byte as they were, and an archive that holds no such lists (an earlier
+// version's, or none) adds nothing.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -88,23 +88,34 @@ TEST(ExportAllOwnerLists, AfterTheFeedsListsBeforeTheSiteAndTheFeedsFilesUnchang
     EXPECT_EQ(after.steps[i].total, expected.size());
   }
 
-  // Every file of the run without them, byte for byte, and the eight files beside them.
+  // Every file of the run without them, byte for byte, but the site's, which shows them
+  // now; and the eight files beside them.
   const auto old_files = contents(without.path());
   const auto new_files = contents(with.path());
   ASSERT_GT(old_files.size(), 20U);
+  const auto in_site = [](const std::string& name) { return name.rfind("site/", 0) == 0; };
   for (const auto& [name, content] : old_files) {
     const auto found = new_files.find(name);
     ASSERT_NE(found, new_files.end()) << name;
-    EXPECT_EQ(found->second, content) << name;
+    if (!in_site(name)) {
+      EXPECT_EQ(found->second, content) << name;
+    }
   }
   std::set<std::string> added;
   for (const auto& [name, content] : new_files) {
-    if (!old_files.contains(name) && name.rfind("images/", 0) != 0) added.insert(name);
+    if (!old_files.contains(name) && name.rfind("images/", 0) != 0 && !in_site(name)) {
+      added.insert(name);
+    }
   }
-  EXPECT_EQ(added, (std::set<std::string>{"12345_全部说说_data.json", "12345_全部说说_data.xlsx",
-                                          "12345_全部说说_data.md", "12345_全部说说_data.html",
-                                          "12345_留言板_data.json", "12345_留言板_data.xlsx",
-                                          "12345_留言板_data.md", "12345_留言板_data.html"}));
+  for (const char* page : {"site/posts/2024-05.html", "site/guestbook/2023-12.html"}) {
+    EXPECT_TRUE(new_files.contains(page)) << page;
+  }
+  // The avatar of the one guestbook writer met nowhere in the feed, which the site shows.
+  EXPECT_EQ(added,
+            (std::set<std::string>{
+                "12345_全部说说_data.json", "12345_全部说说_data.xlsx", "12345_全部说说_data.md",
+                "12345_全部说说_data.html", "12345_留言板_data.json", "12345_留言板_data.xlsx",
+                "12345_留言板_data.md", "12345_留言板_data.html", "avatars/666.jpg"}));
   EXPECT_EQ(after.result.files.size(), before.result.files.size() + 8);
   EXPECT_TRUE(after.result.succeeded());
 
@@ -129,6 +140,36 @@ TEST(ExportAllOwnerLists, OnlyTheFormatsOfThePlanAndNoSiteWhenNotAsked) {
   EXPECT_EQ(steps.back(), "留言板 JSON");
   EXPECT_EQ(run.result.files.size(), steps.size());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "site"));
+}
+
+// `--formats site`: no file of the lists is written, and the site saves the posts' pictures
+// itself, told to the followers as the posts' own files tell theirs.
+TEST(ExportAllOwnerLists, TheSiteAloneSavesThePostsPicturesAndCountsWhatItMissed) {
+  testing::TempDir dir;
+  StateSnapshot lists = site::testing::small_lists();
+  lists.save_path = dir.str();
+  ScriptedHttp http(picture_answer);
+  const Endpoints endpoints = testing::fixture_endpoints();
+  testing::RecordingStatus status;
+  std::vector<std::string> steps;
+  std::vector<std::pair<std::string, PictureProgress>> progress;
+  const ExportAllResult result = export_all(
+      lists, testing::fixture_source_lists(), ExportAllPlan{{}, true},
+      ExportServices{&http, endpoints, status, nullptr}, {},
+      ExportAllFollowers{
+          .step = [&steps](const ExportAllStep& step) { steps.push_back(step.label); },
+          .pictures = [&progress](std::string_view title,
+                                  const PictureProgress& p) { progress.emplace_back(title, p); }});
+  EXPECT_EQ(steps, std::vector<std::string>{"离线网站"});
+  EXPECT_TRUE(result.succeeded());
+  EXPECT_EQ(result.files, std::vector<std::string>{(dir.path() / "site" / "index.html").string()});
+  const testing::FixturePictures pictures;
+  EXPECT_TRUE(std::filesystem::is_regular_file(testing::picture_file(dir.path(), pictures.saved)));
+  EXPECT_EQ(result.pictures_missing, 1U);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back().first, "全部说说");
+  EXPECT_EQ(progress.back().second.done, progress.back().second.total);
+  EXPECT_EQ(progress.back().second.missing, 1U);
 }
 
 // An archive filled through its store as a harvest fills it.

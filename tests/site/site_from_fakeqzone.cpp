@@ -1,20 +1,26 @@
 // site-from-fakeqzone FOLDER ITEMS: the whole way from the service double to the offline
 // site, as a harvest and an export take it: the feed of a generated account is fetched
 // page by page from fakeqzone on 127.0.0.1, parsed, and committed into an archive in
-// FOLDER; the site is then written from that archive, its pictures and avatars fetched
-// from the double once. Prints the text of one of the account's posts, for a search.
+// FOLDER, then the owner's post list (each post whole) and guestbook are walked into it;
+// the site is then written from that archive, its pictures (the posts' too) and avatars
+// fetched from the double once. Prints the text of one of the account's posts in the feed,
+// then one of a post that never reached the feed and that post's day, for a search and for
+// 那年今日 a year later.
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "archive/archive.h"
+#include "archive/source_store.h"
 #include "fakeqzone/fake_qzone.h"
 #include "harvest/feed_parser.h"
 #include "harvest/feed_text.h"
+#include "harvest/list_walk.h"
 #include "model/page_session.h"
 #include "service/curl_http_client.h"
 #include "service/feed_request.h"
 #include "site/archive_site.h"
+#include "sources/service_time.h"
 
 namespace {
 
@@ -28,6 +34,28 @@ class PrintedStatus final : public StatusSink {
   }
 };
 
+// The owner's lists are walked through the paced request; here nothing need wait.
+class NoWaiting final : public Sleeper {
+ public:
+  bool sleep_for(std::chrono::milliseconds, const Cancellation& cancel) override {
+    return !cancel.cancelled();
+  }
+};
+
+// The post list with each post whole, and the guestbook, kept as a harvest keeps them.
+void walk_owner_lists(ServiceContext& ctx, Archive& archive, std::int64_t run) {
+  SourceStore store(archive, run);
+  HarvestListener quiet;
+  for (const sources::SourceKey key : sources::every_list_source()) {
+    if (walk_list(ctx, quiet, store, sources::list_source(key), true) != ListWalkEnd::complete) {
+      throw std::runtime_error("an owner's list was not walked whole");
+    }
+  }
+  if (fetch_post_details(ctx, quiet, store) != ListWalkEnd::complete) {
+    throw std::runtime_error("a post was not fetched whole");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +68,8 @@ int main(int argc, char** argv) {
     const int items = std::stoi(argv[2]);
     fakeqzone::Options options;
     options.items = items;
+    options.posts = items / 2;
+    options.guestbook = 30;
     fakeqzone::FakeQzone fake(options);
     fake.start();
     const Endpoints endpoints = Endpoints::all_at(fake.origin());
@@ -67,6 +97,10 @@ int main(int argc, char** argv) {
       archive.commit_page(PageToCommit{walk, run, offset, offset + 100, &page});
     }
     archive.finish_walk(walk, run, WalkState::complete);
+    NoWaiting no_waiting;
+    ServiceContext lists_ctx{http,           session,    state,  status, endpoints,
+                             system_clock(), no_waiting, cancel, false};
+    walk_owner_lists(lists_ctx, archive, run);
     archive.end_run(run, HarvestOutcome::complete, now);
 
     site::export_site_from_archive(archive, folder.string(),
@@ -75,6 +109,16 @@ int main(int argc, char** argv) {
       const fakeqzone::FakeQzone::Item item = fake.item(i);
       if (item.has_author && item.content.size() > 12) {
         std::printf("%s\n", item.content.c_str());
+        break;
+      }
+    }
+    for (int i = 0; i < fake.posts_total(); ++i) {
+      const fakeqzone::FakeQzone::Post post = fake.post(i);
+      if (!post.feed_index && post.content.size() > 12 &&
+          post.content.find('\n') == std::string::npos) {
+        const auto day = sources::service_time(post.created);
+        std::printf("%s\n%s\n", post.content.c_str(),
+                    day ? day->to_text_seconds().substr(0, 10).c_str() : "");
         break;
       }
     }

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The offline site in headless Chromium: a sample account's site is written, then its
-index, a month page, a year's review and the people page are loaded from disk with every
-picture (the lazy ones too), a search is made through the address and its result
-followed, and every request the browser made is looked at. The index's 那年今日, worked out
+index, a month page, a month page of the owner's post list and of the guestbook, a year's
+review and the people page are loaded from disk with every picture (the lazy ones too),
+searches are made through the address (one finds a post of the post list alone) and their
+results followed, and every request the browser made is looked at. The index's 那年今日, worked out
 by the page's script for days named in the address, and each year page's counts are held
 against what the memories' own code says of the same account. A page made broken on
 purpose shows that the checks see what they look for. Then the same for the site of an
-account harvested from fakeqzone into an archive (written while the double runs, loaded
-after it has stopped).
+account harvested from fakeqzone into an archive, its post list and guestbook with it
+(written while the double runs, loaded after it has stopped).
 
 usage: site_in_browser.py SITE_SAMPLE_PROGRAM SITE_FROM_FAKEQZONE_PROGRAM
                           SITE_MEMORIES_EXPECTED_PROGRAM [CHROMIUM]
@@ -27,6 +28,9 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "
 from cdp_pipe import BROKEN_IMAGES, Chromium  # noqa: E402
 
 KNOWN_PHRASE = "灯塔日记"
+POST_LIST_PHRASE = "只在全部说说里的旧事"
+# The sample's owner's lists: posts and guestbook messages.
+SAMPLE_OWNER_LISTS = ["300", "60"]
 MARKUP_TEXT = '<script>alert("x")</script> & <img src="https://evil.example/x.png"> 不是标记'
 
 # Waits for the search page to have run its search, then reads the results as shown.
@@ -101,6 +105,9 @@ SEARCH_CASES = [
     {"list": "others"},
     {"list": "leaves", "person": "20001", "q": "留言"},
     {"person": "20000", "from": "2023-01-01"},
+    {"list": "posts", "q": "整理旧照片"},
+    {"list": "guestbook", "from": "2020-01-01"},
+    {"person": "30001"},
 ]
 
 
@@ -219,6 +226,40 @@ def search(browser, site, fragment):
     return browser.evaluate(SEARCH_RESULTS)
 
 
+def newest_page_with(folder, marker):
+    """The newest month page of a list's folder whose text holds `marker`."""
+    for page in sorted(folder.glob("*.html"), reverse=True):
+        if marker in page.read_text(encoding="utf-8"):
+            return page
+    return None
+
+
+def check_owner_lists(checks, browser, site, account, phrase, name):
+    # A month page of each of the owner's lists, with its pictures and avatars from disk.
+    for label, page in (("post list month page", newest_page_with(site / "posts", 'class="pic"')),
+                        ("guestbook month page", newest_page_with(site / "guestbook", "<img"))):
+        checks.check("%s: %s exists" % (name, label), page is not None)
+        if page is not None:
+            check_page(checks, browser, page.as_uri(), "%s: %s" % (name, label), account)
+    # A post of the post list alone is found, under its list, and its link opens it.
+    found = search(browser, site, "q=" + urllib.parse.quote(phrase))
+    checks.check("%s: search finds a post of the post list" % name,
+                 len(found["texts"]) == 1 and phrase in found["texts"][0]
+                 and found["tags"] == ["全部说说"], str(found))
+    checks.check("%s: that search without console error" % name, not browser.console_errors(),
+                 str(browser.console_errors()[:3]))
+    far = outside(browser.requested_urls(), account)
+    checks.check("%s: that search requests nothing outside the folder" % name, not far, str(far[:3]))
+    if found["hrefs"]:
+        target = urllib.parse.urlsplit(found["hrefs"][0])
+        load(browser, found["hrefs"][0])
+        shown = browser.evaluate(
+            "(document.getElementById(%r) || {}).textContent || ''" % target.fragment)
+        checks.check("%s: the result's link opens its post" % name,
+                     target.path.endswith(".html") and "/posts/" in target.path and phrase in shown,
+                     found["hrefs"][0])
+
+
 def main():
     if len(sys.argv) not in (4, 5):
         print(__doc__)
@@ -229,7 +270,8 @@ def main():
     checks = Checks()
     try:
         account = work / "12345"
-        subprocess.run([sample, str(account), "1200"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([sample, str(account), "1200", "4"] + SAMPLE_OWNER_LISTS, check=True,
+                       stdout=subprocess.DEVNULL)
         site = account / "site"
         newest_month = sorted((site / "says").glob("*.html"))[-1]
         with Chromium(chromium) as browser:
@@ -258,6 +300,8 @@ def main():
                 shown = browser.evaluate(
                     "(document.getElementById(%r) || {}).textContent || ''" % target.fragment)
                 checks.check("the result's link opens its message", KNOWN_PHRASE in shown, shown)
+
+            check_owner_lists(checks, browser, site, account, POST_LIST_PHRASE, "sample")
 
             # Markup in a message is found as text and shown as text.
             found = search(browser, site, "q=" + urllib.parse.quote("不是标记"))
@@ -310,8 +354,9 @@ def main():
 
             # The site of an archive harvested from the service double.
             harvested = work / "123456789"
-            known = subprocess.run([from_fakeqzone, str(harvested), "300"], check=True,
-                                   stdout=subprocess.PIPE, text=True).stdout.strip()
+            known, known_post, post_day = subprocess.run(
+                [from_fakeqzone, str(harvested), "300"], check=True, stdout=subprocess.PIPE,
+                text=True).stdout.strip().split("\n")
             site = harvested / "site"
             months = sorted(p for p in (site / "says").glob("*.html"))
             for name, page in (("harvested index", site / "index.html"),
@@ -323,6 +368,24 @@ def main():
                          "%r in %s" % (known, found["texts"][:3]))
             checks.check("harvested: search without console error", not browser.console_errors(),
                          str(browser.console_errors()[:3]))
+            check_owner_lists(checks, browser, site, harvested, known_post, "harvested")
+
+            # 那年今日 a year after a post that never reached the feed holds it, from the post
+            # list's page.
+            year_later = "%d%s" % (int(post_day[:4]) + 1, post_day[4:])
+            load(browser, (site / "index.html").as_uri() + "#today=" + year_later)
+            card = browser.evaluate(ON_THIS_DAY)
+            links = [link for year in card["years"] for link in year["links"]]
+            opened = ""
+            for link in links:
+                if link.startswith("posts/"):
+                    path, anchor = link.split("#")
+                    load(browser, (site / path).as_uri() + "#" + anchor)
+                    opened += browser.evaluate(
+                        "(document.getElementById(%r) || {}).textContent || ''" % anchor)
+            checks.check("harvested: 那年今日 holds a post that never reached the feed",
+                         known_post in opened and len(links) == len(set(links)),
+                         "%s on %s: %s" % (known_post, year_later, links[:5]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("%d passed, %d failed" % (checks.passed, checks.failed))

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <string>
 
 #include "fakeqzone/pictures.h"
+#include "site_sample/sample_draws.h"
 
 namespace site_sample {
 
@@ -24,21 +24,6 @@ constexpr std::array<std::string_view, 16> words{
 
 constexpr std::array<std::string_view, 6> friend_names{"小明",          "Bob",         "李华",
                                                        "阿珍 \"珍珍\"", "Tom & Jerry", "王五"};
-
-void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// A reproducible pseudo-random number for message i and a purpose.
-std::uint32_t mix(std::size_t i, std::uint32_t salt) {
-  std::uint32_t x = static_cast<std::uint32_t>(i) * 2654435761U ^ salt * 40503U;
-  x ^= x >> 15U;
-  x *= 2246822519U;
-  x ^= x >> 13U;
-  return x;
-}
 
 std::string text_for(std::size_t i) {
   std::string text;
@@ -133,6 +118,7 @@ SiteInput make_sample(const std::filesystem::path& account_folder, const SampleO
   }
   std::stable_sort(input.ranking.begin(), input.ranking.end(),
                    [](const RankedPerson& a, const RankedPerson& b) { return a.count > b.count; });
+  input.owner = make_owner_lists(account_folder, options, input.account, friends);
   return input;
 }
 
