@@ -25,6 +25,7 @@
 #include "model/records.h"
 #include "model/status.h"
 #include "views/paginated_container.h"
+#include "memories/wall_pictures.h"
 #include "views/picture_wall_model.h"
 
 Q_IMPORT_QML_PLUGIN(LoomhavenViewsPlugin)
@@ -138,7 +139,9 @@ int main(int argc, char* argv[]) {
   {
     const std::vector<MessagePtr> all = messages(20000, endpoints, fake.origin());
     timer.restart();
-    PictureWallModel wall(all);
+    StateSnapshot feed;
+    feed.all_messages = all;
+    PictureWallModel wall(memories::wall_pictures(feed, {}));
     const auto page = place_page(engine, window, "PictureWallPage.qml", &wall);
     const FrameTimes frame = wait_for_frame(window, timer);
     if (!page || frame.shown_ms < 0) return 1;

@@ -81,6 +81,8 @@ void AppController::changeRoute(const NavigationRoute& requested) {
   }
 }
 
+bool AppController::background_busy() const { return work_->running() > 0; }
+
 void AppController::setWindowActive(bool active) { notices_->set_window_active(active); }
 
 void AppController::handleClose(bool confirmed) {

@@ -78,6 +78,9 @@ class AppController : public QObject {
   void logout();
   // Ends every login's work and waits for its threads. Called when the window closes.
   void shutdown();
+  // Whether work started off the UI thread is still running (the pictures saved after a
+  // harvest, a quote on its way): for tests that wait for the window to settle.
+  bool background_busy() const;
 
   StatusSink& status() { return *status_sink_; }
   std::shared_ptr<LoginScope> scope() const { return login_->scope(); }

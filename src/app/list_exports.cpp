@@ -69,6 +69,17 @@ void ListExports::start(OwnerListPageModel& page, ExportFormat format,
   if (!started) page.export_finished();
 }
 
+namespace {
+
+// The background save after a harvest tells its count on the progress line and what it
+// could not save once at the end, not each of thousands of pictures on the status line.
+class QuietStatus final : public StatusSink {
+ protected:
+  void report(std::string_view, std::string_view) override {}
+};
+
+}  // namespace
+
 void ListExports::save_post_pictures(const std::shared_ptr<LoginScope>& scope) {
   if (scope->browsing_archive()) return;  // nothing is fetched without a login
   const ExportTarget target = export_target(
@@ -86,7 +97,8 @@ void ListExports::save_post_pictures(const std::shared_ptr<LoginScope>& scope) {
           return;  // no archive: nothing to save
         }
         if (posts.empty()) return;
-        ExportServices services = services_for(*scope);
+        QuietStatus quiet;
+        ExportServices services = services_for(*scope, quiet);
         services.progress = progress_shown(target.title);
         const auto pictures = take_turn(services.picture_turn);
         try {
@@ -123,8 +135,10 @@ void ListExports::save_picture(const std::string& url, const std::string& name,
             &scope->cancel);
 }
 
-ExportServices ListExports::services_for(LoginScope& scope) {
-  ExportServices services{&scope.http(services_.http), services_.endpoints, status_, &scope.cancel};
+ExportServices ListExports::services_for(LoginScope& scope) { return services_for(scope, status_); }
+
+ExportServices ListExports::services_for(LoginScope& scope, StatusSink& status) {
+  ExportServices services{&scope.http(services_.http), services_.endpoints, status, &scope.cancel};
   services.write_turn = &write_turn_;
   services.picture_turn = &picture_turn_;
   return services;

@@ -45,6 +45,8 @@ class ListExports {
   // What an export for `scope` runs with: the login's client, its cancellation and the
   // window's turns. Used on the export's own thread.
   ExportServices services_for(LoginScope& scope);
+  // The same, each saved picture reported to `status`.
+  ExportServices services_for(LoginScope& scope, StatusSink& status);
 
  private:
   // Reports a picture count a second at most, from the export's thread.

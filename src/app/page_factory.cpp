@@ -2,16 +2,19 @@
 
 #include <QBuffer>
 #include <exception>
+#include <unordered_set>
 
 #include "app/list_search.h"
 #include "archive/archive_statistics.h"
 #include "archive/held_lists.h"
 #include "archive/list_completeness.h"
 #include "archive/local_pictures.h"
+#include "archive/source_store.h"
 #include "harvest/summary_values.h"
 #include "memories/on_this_day.h"
 #include "memories/owner_history.h"
 #include "memories/review_image.h"
+#include "memories/wall_pictures.h"
 #include "memories/year_review.h"
 #include "service/quote.h"
 #include "views/completeness_rows.h"
@@ -208,17 +211,65 @@ PaginatedContainer* PageFactory::make_list(const ResultList& list,
   return view;
 }
 
+namespace {
+
+// What a search of the wall found: the feed's messages, and the owner's posts by tid.
+struct WallFound {
+  std::vector<MessagePtr> messages;
+  std::unordered_set<std::string> post_tids;
+  std::size_t size() const { return messages.size() + post_tids.size(); }
+};
+
+}  // namespace
+
 PictureWallModel* PageFactory::make_pictures(const std::shared_ptr<LoginScope>& scope) {
   const StateSnapshot lists = scope->state->snapshot();
-  auto* wall = new PictureWallModel(lists.all_messages, scope->pictures);
+  // The feed's pictures at once; the posts' join them once read off the UI thread.
+  auto* wall =
+      new PictureWallModel(memories::wall_pictures(lists, {}), lists.save_path, scope->pictures);
   connect_image_actions(*wall->imageActions(), scope);
+  const std::shared_ptr<ArchiveAccess> access = scope->owner_archive();
+  work_.run_then(
+      wall,
+      [access, lists] {
+        sources::SourceLists owner;
+        try {
+          owner.posts = access->read([](Archive& archive) {
+            return SourceStore(archive, 0).walked(sources::SourceKey::posts)
+                       ? std::optional(all_held_posts_without_threads(archive))
+                       : std::nullopt;
+          });
+        } catch (const std::exception&) {
+          // No archive: the feed's pictures alone.
+        }
+        return std::make_shared<const std::vector<memories::WallPicture>>(
+            memories::wall_pictures(lists, owner));
+      },
+      [](PictureWallModel& shown,
+         const std::shared_ptr<const std::vector<memories::WallPicture>>& pictures) {
+        shown.set_pictures(*pictures);
+      },
+      &scope->cancel);
   auto search =
       std::make_shared<ListSearch>([scope] { return scope->message_search(); }, lists.all_messages);
   attach_search(
       *wall, lists, false,
-      [search](const MessageFilter& filter) { return search->find_messages(filter); },
-      [](PictureWallModel& page, const std::vector<MessagePtr>& found) {
-        page.show_messages(found);
+      [search, access](const MessageFilter& filter) {
+        WallFound found{search->find_messages(filter), {}};
+        try {
+          access->use([&](Archive& archive) {
+            for (const sources::Post& post : held_posts_at(
+                     archive, find_held_rows(archive, sources::SourceKey::posts, filter))) {
+              found.post_tids.insert(post.tid);
+            }
+          });
+        } catch (const std::exception&) {
+          // No archive: the feed's pictures alone were searched.
+        }
+        return found;
+      },
+      [](PictureWallModel& page, const WallFound& found) {
+        page.show_found(found.messages, found.post_tids);
       },
       scope);
   warm_up(std::move(search), scope);

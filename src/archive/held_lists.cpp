@@ -40,6 +40,10 @@ const ListTable& table_of(SourceKey source) {
 constexpr std::string_view post_columns =
     "tid, uin, name, created, content, content_cut, comment_count, forward_count, "
     "picture_total, pictures, comments, private, location, device, forward";
+// The same columns with an empty thread in place of the comments.
+constexpr std::string_view post_columns_without_threads =
+    "tid, uin, name, created, content, content_cut, comment_count, forward_count, "
+    "picture_total, pictures, '[]', private, location, device, forward";
 constexpr std::string_view guestbook_columns = "id, uin, name, time, content, private, replies";
 
 sources::Post post_of(const sqlite::Statement& row) {
@@ -155,6 +159,11 @@ std::vector<sources::GuestbookMessage> held_guestbook_at(Archive& archive,
 
 std::vector<sources::Post> all_held_posts(Archive& archive) {
   return read_all<sources::Post>(archive, post_columns, table_of(SourceKey::posts), post_of);
+}
+
+std::vector<sources::Post> all_held_posts_without_threads(Archive& archive) {
+  return read_all<sources::Post>(archive, post_columns_without_threads, table_of(SourceKey::posts),
+                                 post_of);
 }
 
 std::vector<sources::GuestbookMessage> all_held_guestbook(Archive& archive) {

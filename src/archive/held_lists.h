@@ -33,6 +33,8 @@ std::vector<sources::GuestbookMessage> held_guestbook_at(Archive& archive,
 
 // Every post and message held, newest first.
 std::vector<sources::Post> all_held_posts(Archive& archive);
+// The same without their comment threads, which the picture wall and the counts never read.
+std::vector<sources::Post> all_held_posts_without_threads(Archive& archive);
 std::vector<sources::GuestbookMessage> all_held_guestbook(Archive& archive);
 
 // Everyone who appears in the list (the posts' authors and everyone in their threads, the

@@ -33,10 +33,13 @@ struct MessageCardRow {
   QString comment;
 };
 
-// A tile of the picture wall: the picture and the name its file is saved under.
+// A tile of the picture wall: the picture (the web address its actions act on, whose
+// digest names its saved file), the name "保存图片" saves it under, and what shows while no
+// file is saved (a post's picture at a smaller size).
 struct PictureRow {
   QString picture;
   QString save_name;
+  QString shown_address;
 };
 
 UserCardRow user_card_row(const User& user, const PictureSources& sources = {});

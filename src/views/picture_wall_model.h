@@ -1,14 +1,18 @@
-// The picture wall's tiles: one per message with a web picture, in the order of all
-// messages, equal addresses kept apart. The grid makes a tile's item only while it is in
-// view, so that a harvest of tens of thousands of pictures opens at once; where a tile's
-// picture is shown from is worked out then too. A search shows the tiles of the messages
-// it found, and clearing it all of them again.
+// The picture wall's tiles: every picture the archive holds, each once, newest first (the
+// feed's, and the owner's posts' once they are read; see memories/wall_pictures.h). The
+// grid makes a tile's item only while it is in view, so that a harvest of tens of
+// thousands of pictures opens at once; where a tile's picture is shown from (the saved file
+// when the account's folder holds it) is worked out then too. A search shows the tiles of
+// the messages and posts it found, and clearing it all of them again.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
 #include <string>
 #include <vector>
 
+#include <unordered_set>
+
+#include "memories/wall_pictures.h"
 #include "model/records.h"
 #include "views/card_rows.h"
 #include "views/image_actions.h"
@@ -29,16 +33,21 @@ class PictureWallModel : public RowListModel<PictureRow> {
  public:
   enum Role { PictureRole = Qt::UserRole + 1, PictureSourceRole, SaveNameRole };
 
-  explicit PictureWallModel(std::vector<MessagePtr> all_messages, PictureSources sources = {},
-                            QObject* parent = nullptr);
+  // `folder`: the account's folder, whose saved pictures are shown first.
+  explicit PictureWallModel(std::vector<memories::WallPicture> pictures, std::string folder = {},
+                            PictureSources sources = {}, QObject* parent = nullptr);
 
   ImageActions* imageActions() const { return image_actions_; }
   SearchFilterModel* search() const { return search_; }
   // Takes the bar over; set before the wall is shown.
   void set_search(SearchFilterModel* search);
 
-  // The tiles of these messages, in their order: a search's results.
-  void show_messages(const std::vector<MessagePtr>& messages);
+  // Every picture again, now these (the posts' come later than the feed's).
+  void set_pictures(std::vector<memories::WallPicture> pictures);
+  // The tiles of these messages and posts (by tid), in the wall's order: a search's
+  // results.
+  void show_found(const std::vector<MessagePtr>& messages,
+                  const std::unordered_set<std::string>& post_tids);
   // Every tile again.
   void show_all();
 
@@ -48,7 +57,8 @@ class PictureWallModel : public RowListModel<PictureRow> {
   QVariant value(const PictureRow& row, int role) const override;
 
  private:
-  std::vector<MessagePtr> all_messages_;
+  std::vector<memories::WallPicture> pictures_;
+  std::string folder_;
   PictureSources sources_;
   ImageActions* image_actions_;
   SearchFilterModel* search_ = nullptr;

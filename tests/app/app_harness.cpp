@@ -94,13 +94,15 @@ std::vector<QUrl> AppHarness::opened() const {
 
 bool AppHarness::log_in_and_harvest() {
   app_->changeRoute(NavigationRoute::for_tag("GetContent"));
-  // Unlocking and the summary arrive together at the end of the harvest.
+  // Unlocking and the summary arrive together at the end of the harvest; then the posts'
+  // pictures are saved in the background, which a test's own downloads should not meet.
   return QTest::qWaitFor(
-      [this] {
-        return !app_->navigation()->locked() &&
-               qobject_cast<SummaryModel*>(app_->page()) != nullptr;
-      },
-      60000);
+             [this] {
+               return !app_->navigation()->locked() &&
+                      qobject_cast<SummaryModel*>(app_->page()) != nullptr;
+             },
+             60000) &&
+         QTest::qWaitFor([this] { return !app_->background_busy(); }, 60000);
 }
 
 QQuickWindow* load_main_window(QQmlApplicationEngine& engine, AppController& app) {

@@ -64,7 +64,8 @@ class AppHarness {
   const QString& folder() const { return folder_; }
   std::vector<QUrl> opened() const;
 
-  // Presses "获取内容" and waits until the harvest has put the summary up.
+  // Presses "获取内容" and waits until the harvest has put the summary up and the work it
+  // leaves in the background (the posts' pictures) is done.
   bool log_in_and_harvest();
 
  private:

@@ -97,7 +97,7 @@ class PictureActionsTest : public QObject {
   void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
   void the_menu_and_its_tooltip_read_as_written() {
-    PictureWallModel wall(std::vector<MessagePtr>{make_message({"m", picture(0), 0}, endpoints_)});
+    PictureWallModel wall(testing::wall_of({make_message({"m", picture(0), 0}, endpoints_)}));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     PageWindow view(engine, QStringLiteral("PictureWallPage.qml"), &wall);
@@ -134,7 +134,7 @@ class PictureActionsTest : public QObject {
         make_message({"same picture as a", picture(0), 5}, endpoints_),
         make_message({"empty", "", 6}, endpoints_),
     };
-    PictureWallModel wall(all);
+    PictureWallModel wall(testing::wall_of(all));
     QStringList pictures;
     QStringList names;
     for (int row = 0; row < wall.rowCount(); ++row) {
@@ -150,7 +150,7 @@ class PictureActionsTest : public QObject {
   void each_tile_acts_on_its_own_picture() {
     std::vector<MessagePtr> all;
     for (int i = 0; i < 6; ++i) all.push_back(make_message({"m", picture(i), i}, endpoints_));
-    PictureWallModel wall(all);
+    PictureWallModel wall(testing::wall_of(all));
     std::vector<Saved> saved;
     wall.imageActions()->on_save = [&](const std::string& url, const std::string& name) {
       saved.push_back({url, name});
@@ -208,7 +208,7 @@ class PictureActionsTest : public QObject {
     for (int i = 0; i < 20000; ++i) {
       all.push_back(make_message({"m", picture(i % 50), i % 60}, endpoints_));
     }
-    PictureWallModel wall(all);
+    PictureWallModel wall(testing::wall_of(all));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     PageWindow view(engine, QStringLiteral("PictureWallPage.qml"), &wall, {}, QSize(1000, 640));

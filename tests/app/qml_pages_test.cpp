@@ -209,13 +209,13 @@ class QmlPagesTest : public QObject {
       all.push_back(testing::make_message(
           {"m", h.fake().origin() + "/pic/" + std::to_string(i) + ".jpg", i % 60}, endpoints));
     }
-    PictureWallModel wall(all);
+    PictureWallModel wall(testing::wall_of(all));
     PageWindow wall_view(engine, QStringLiteral("PictureWallPage.qml"), &wall);
     QVERIFY(wall_view.item() != nullptr);
     QVERIFY(!find_named(wall_view.item(), "no_pictures")->property("visible").toBool());
     QTRY_VERIFY(testing::find_all_named(wall_view.item(), "picture").size() > 0);
     QTRY_VERIFY(testing::pictures_settled(wall_view.item()));
-    PictureWallModel no_pictures(std::vector<MessagePtr>{testing::make_message({"m"}, endpoints)});
+    PictureWallModel no_pictures(testing::wall_of({testing::make_message({"m"}, endpoints)}));
     PageWindow no_pictures_view(engine, QStringLiteral("PictureWallPage.qml"), &no_pictures);
     QVERIFY(find_named(no_pictures_view.item(), "no_pictures")->property("visible").toBool());
   }

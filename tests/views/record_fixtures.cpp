@@ -34,4 +34,10 @@ ResultList list_of(int page_size, CardKind cards, std::string_view title) {
   return ResultList{"Test", title, title, {}, page_size, cards};
 }
 
+std::vector<memories::WallPicture> wall_of(const std::vector<MessagePtr>& all_messages) {
+  StateSnapshot feed;
+  feed.all_messages = all_messages;
+  return memories::wall_pictures(feed, {});
+}
+
 }  // namespace loomhaven::testing

@@ -1,6 +1,8 @@
 // Small records for the view tests: messages and people with just the fields a test sets.
 #pragma once
 
+#include "memories/wall_pictures.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,5 +35,9 @@ std::shared_ptr<const std::vector<ListRecord>> user_records(
 
 // A list page's description with the page size a test needs; it reads no state.
 ResultList list_of(int page_size, CardKind cards, std::string_view title);
+
+// The picture wall's pictures of these messages, as a feed without the owner's lists
+// gives them.
+std::vector<memories::WallPicture> wall_of(const std::vector<MessagePtr>& all_messages);
 
 }  // namespace loomhaven::testing
