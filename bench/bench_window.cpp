@@ -3,7 +3,9 @@
 // post-processed, the summary with its chart built and drawn). Prints the time until the
 // lists are ready and until the frame that shows the summary, for several openings; then
 // the time until the summary's memories are gathered, and from a tap on the chart's
-// busiest year until the frame that shows its review; and the peak resident memory.
+// busiest year until the frame that shows its review; from the tap on "全部说说" (10,000 posts
+// with their pictures saved) until its first page is on screen, and from ">" until the next
+// page is; and the peak resident memory.
 // Nothing is requested from any network.
 #include <sys/resource.h>
 
@@ -27,6 +29,7 @@
 #include "app/settings_storage.h"
 #include "archive_filler/generated_archive.h"
 #include "fakeqzone/pictures.h"
+#include "views/owner_list_page.h"
 #include "views/summary_model.h"
 
 Q_IMPORT_QML_PLUGIN(LoomhavenPlugin)
@@ -38,6 +41,7 @@ using namespace loomhaven;
 namespace fs = std::filesystem;
 
 constexpr int messages = 100000;
+constexpr int posts = 10000;
 constexpr int openings = 5;
 
 class NoNetwork final : public HttpClient {
@@ -85,9 +89,9 @@ void report(const char* what, std::vector<double> values) {
   std::sort(values.begin(), values.end());
   double sum = 0;
   for (double v : values) sum += v;
-  std::printf("  %s: mean %.0f ms, median %.0f ms, min %.0f ms, max %.0f ms (in turn: %s)\n",
-              what, sum / static_cast<double>(values.size()), values[values.size() / 2],
-              values.front(), values.back(), each.c_str());
+  std::printf("  %s: mean %.0f ms, median %.0f ms, min %.0f ms, max %.0f ms (in turn: %s)\n", what,
+              sum / static_cast<double>(values.size()), values[values.size() / 2], values.front(),
+              values.back(), each.c_str());
 }
 
 // Opens the archive once more, waits for its memories, then taps the bar of the year with
@@ -135,6 +139,46 @@ bool measure_year_pages(AppController& controller, ArchiveListModel& archives,
   return true;
 }
 
+// Taps "全部说说" several times, each time until its first page's cards are read and on
+// screen, then ">" until the next page's are.
+bool measure_post_pages(AppController& controller, QQuickWindow& window) {
+  std::vector<double> first;
+  std::vector<double> next;
+  int pictures_shown = 0;
+  for (int i = 0; i < openings; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    controller.changeRoute(NavigationRoute::for_tag("AllPosts"));
+    auto* page = qobject_cast<OwnerListPageModel*>(controller.page());
+    if (page == nullptr) return false;
+    if (!wait_until([&] { return page->pageText() != QString() && !page->loading(); }, 60000)) {
+      return false;
+    }
+    const double frame = next_frame(window, timer);
+    if (frame < 0 || page->postCards()->rowCount() == 0) return false;
+    first.push_back(frame);
+    pictures_shown = 0;
+    for (int r = 0; r < page->postCards()->rowCount(); ++r) {
+      pictures_shown +=
+          static_cast<int>(page->postCards()
+                               ->data(page->postCards()->index(r), PostCardModel::PicturesRole)
+                               .toList()
+                               .size());
+    }
+    timer.restart();
+    page->nextPage();
+    if (!wait_until([&] { return !page->loading(); }, 60000)) return false;
+    const double shown = next_frame(window, timer);
+    if (shown < 0) return false;
+    next.push_back(shown);
+  }
+  std::printf("全部说说 of %d posts, %d times (%d pictures on the first page):\n", posts, openings,
+              pictures_shown);
+  report("from the tap until the first page is on screen (target 150 ms)", first);
+  report("from > until the next page is on screen (target 100 ms)", next);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -149,9 +193,14 @@ int main(int argc, char* argv[]) {
   timer.start();
   archive_filler::GeneratedAccount account;
   account.items = messages;
+  account.owner_lists = true;
+  account.posts = posts;
+  account.save_pictures = true;
   archive_filler::write_generated_archive(base, account);
-  std::printf("archive of %d messages written in %.1f s (not counted)\n", messages,
-              ms(timer) / 1000);
+  std::printf(
+      "archive of %d messages and %d posts, their pictures saved, written in %.1f s "
+      "(not counted)\n",
+      messages, posts, ms(timer) / 1000);
 
   NoNetwork network;
   RealSleeper sleeper;
@@ -202,7 +251,10 @@ int main(int argc, char* argv[]) {
                     openings);
         report("until the lists are read and the summary made", ready);
         report("until the summary is on screen", shown);
-        result = measure_year_pages(controller, archives, *window) ? 0 : 1;
+        result = measure_year_pages(controller, archives, *window) &&
+                         measure_post_pages(controller, *window)
+                     ? 0
+                     : 1;
         std::printf("requests sent: %d\n", network.requests);
       }
     }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "app/list_search.h"
+#include "app/page_search.h"
 #include "archive/archive_statistics.h"
 #include "archive/held_lists.h"
 #include "archive/list_completeness.h"
@@ -201,7 +202,7 @@ PaginatedContainer* PageFactory::make_list(const ResultList& list,
                                           std::move(messages));
   }
   attach_search(
-      *view, lists, list.cards == CardKind::user,
+      *view, people_of(lists), list.cards == CardKind::user,
       [search](const MessageFilter& filter) { return search->find(filter); },
       [](PaginatedContainer& page, const std::vector<ListRecord>& found) {
         page.show_records(std::make_shared<const std::vector<ListRecord>>(found));
@@ -253,7 +254,7 @@ PictureWallModel* PageFactory::make_pictures(const std::shared_ptr<LoginScope>& 
   auto search =
       std::make_shared<ListSearch>([scope] { return scope->message_search(); }, lists.all_messages);
   attach_search(
-      *wall, lists, false,
+      *wall, people_of(lists), false,
       [search, access](const MessageFilter& filter) {
         WallFound found{search->find_messages(filter), {}};
         try {
@@ -276,128 +277,9 @@ PictureWallModel* PageFactory::make_pictures(const std::shared_ptr<LoginScope>& 
   return wall;
 }
 
-namespace {
-
-// The cards of a page of the owner's list, read and made off the UI thread.
-template <class Row, class Read, class Make>
-std::vector<Row> owner_cards(ArchiveAccess& access, const std::vector<std::int64_t>& rows,
-                             Read read, Make make) {
-  std::vector<Row> cards;
-  try {
-    for (const auto& record : access.read([&](Archive& a) { return read(a, rows); })) {
-      cards.push_back(make(record));
-    }
-  } catch (const std::exception&) {
-    // The archive went meanwhile (a folder removed): the page stays empty.
-  }
-  return cards;
-}
-
-}  // namespace
-
-OwnerListPageModel* PageFactory::make_owner_list(const sources::ListSource& source,
-                                                 const std::shared_ptr<LoginScope>& scope) {
-  const std::shared_ptr<ArchiveAccess> access = scope->owner_archive();
-  const sources::SourceKey key = source.key;
-  OwnerListPageModel::Rows held;
-  try {
-    held = std::make_shared<const std::vector<std::int64_t>>(access->read(
-        [key](Archive& archive) { return find_held_rows(archive, key, MessageFilter{}); }));
-  } catch (const std::exception&) {
-    // No archive yet, or one of an earlier version that only a harvest brings up: an empty
-    // list, as after a harvest that did not walk it.
-  }
-  auto* page = new OwnerListPageModel(key, std::move(held), status_);
-  connect_image_actions(*page->imageActions(), scope);
-  const OwnerCardPlace place{scope->state->output_folder(), scope->pictures, &services_.endpoints};
-  page->on_read_page = [this, page, access, place, scope](std::vector<std::int64_t> rows,
-                                                          std::uint64_t ticket) {
-    if (page->posts()) {
-      work_.run_then(
-          page,
-          [access, place, rows] {
-            return owner_cards<PostCardRow>(
-                *access, rows, held_posts_at,
-                [&place](const sources::Post& p) { return post_card_row(p, place); });
-          },
-          [ticket](OwnerListPageModel& shown, std::vector<PostCardRow> cards) {
-            shown.show_posts(ticket, std::move(cards));
-          },
-          &scope->cancel);
-    } else {
-      work_.run_then(
-          page,
-          [access, place, rows] {
-            return owner_cards<GuestbookCardRow>(*access, rows, held_guestbook_at,
-                                                 [&place](const sources::GuestbookMessage& m) {
-                                                   return guestbook_card_row(m, place);
-                                                 });
-          },
-          [ticket](OwnerListPageModel& shown, std::vector<GuestbookCardRow> cards) {
-            shown.show_messages(ticket, std::move(cards));
-          },
-          &scope->cancel);
-    }
-  };
-  page->on_export = [this, page, scope, access](ExportFormat format) {
-    exports_.start(*page, format, scope, access);
-  };
-  attach_search(
-      *page, StateSnapshot{}, false,
-      [access, key](const MessageFilter& filter) {
-        try {
-          return access->read(
-              [&](Archive& archive) { return find_held_rows(archive, key, filter); });
-        } catch (const std::exception&) {
-          return std::vector<std::int64_t>{};  // no archive: nothing to find
-        }
-      },
-      [](OwnerListPageModel& shown, const std::vector<std::int64_t>& found) {
-        shown.show_rows(std::make_shared<const std::vector<std::int64_t>>(found));
-      },
-      scope);
-  // The people of the list for the person filter, once found.
-  work_.run_then(
-      page,
-      [access, key] {
-        std::vector<SearchFilterModel::Person> people;
-        try {
-          for (HeldPerson& p :
-               access->read([key](Archive& archive) { return held_people(archive, key); })) {
-            people.push_back({std::move(p.uin), std::move(p.name)});
-          }
-        } catch (const std::exception&) {
-          // No archive: nobody to choose.
-        }
-        return people;
-      },
-      [](OwnerListPageModel& shown, std::vector<SearchFilterModel::Person> people) {
-        if (shown.search()) shown.search()->set_people(std::move(people));
-      },
-      &scope->cancel);
-  return page;
-}
-
 void PageFactory::warm_up(std::shared_ptr<ListSearch> search,
                           const std::shared_ptr<LoginScope>& scope) {
   work_.run([search = std::move(search)] { search->warm_up(); }, &scope->cancel);
-}
-
-template <class Page, class Find, class Show>
-void PageFactory::attach_search(Page& page, const StateSnapshot& lists, bool text_only, Find find,
-                                Show show, const std::shared_ptr<LoginScope>& scope) {
-  auto* bar = new SearchFilterModel(people_of(lists), text_only, status_);
-  page.set_search(bar);
-  bar->on_search = [this, target = &page, find, show, scope](const MessageFilter& filter,
-                                                             std::uint64_t ticket) {
-    work_.run_then(
-        target, [find, filter] { return find(filter); },
-        [show, ticket](Page& done, const auto& found) {
-          if (done.search()->accept(ticket, found.size())) show(done, found);
-        },
-        &scope->cancel);
-  };
-  bar->on_clear = [target = &page] { target->show_all(); };
 }
 
 void PageFactory::connect_image_actions(ImageActions& actions,

@@ -17,6 +17,7 @@
 #include "model/export_format.h"
 #include "model/result_lists.h"
 #include "sources/source_page.h"
+#include "views/search_filter_model.h"
 
 namespace loomhaven {
 
@@ -52,12 +53,10 @@ class PageFactory {
   void save_review_image(const QImage& image, const std::string& owner, const std::string& folder,
                          int year, const std::shared_ptr<LoginScope>& scope);
   void connect_image_actions(ImageActions& actions, const std::shared_ptr<LoginScope>& scope);
-  // Gives `page` its search bar: a search runs off the UI thread, and only the newest
-  // one's results are shown, through `show(page, results)`; clearing shows everything.
-  // The person filter offers the people of `lists`, the page's own snapshot.
+  // Gives `page` its search bar, whose person filter offers `people` (page_search.h).
   template <class Page, class Find, class Show>
-  void attach_search(Page& page, const StateSnapshot& lists, bool text_only, Find find, Show show,
-                     const std::shared_ptr<LoginScope>& scope);
+  void attach_search(Page& page, std::vector<SearchFilterModel::Person> people, bool text_only,
+                     Find find, Show show, const std::shared_ptr<LoginScope>& scope);
   // Readies `search` off the UI thread, so that the first search answers at once.
   void warm_up(std::shared_ptr<ListSearch> search, const std::shared_ptr<LoginScope>& scope);
   const AppServices& services_;

@@ -109,23 +109,27 @@ std::vector<Record> read_all(Archive& archive, std::string_view columns, const L
 
 }  // namespace
 
-std::vector<std::int64_t> find_held_rows(Archive& archive, SourceKey source,
-                                         const MessageFilter& filter) {
+namespace {
+
+// The rows that pass the filter's parts SQLite answers: the text (through the index, or by
+// a scan unless `scan_text` is false), the days and the person.
+std::vector<std::int64_t> rows_passing(Archive& archive, SourceKey source,
+                                       const MessageFilter& filter, bool scan_text) {
   const ListTable& t = table_of(source);
   const std::string thread_text = "(SELECT group_concat(value, char(10)) FROM json_tree(" +
                                   std::string{t.thread} + ") WHERE key = 'content')";
   std::string sql = "SELECT rowid FROM " + std::string{t.table} + " WHERE 1";
   // ?1 the folded text, ?2 and ?3 the day range, ?4 the person: unused ones stay NULL.
   const std::string folded = without_nul(search_fold::fold(filter.text));
-  if (!folded.empty()) {
-    if (search_fold::length(folded) >= indexed_search_length) {
-      sql += " AND rowid IN (SELECT rowid FROM " + std::string{t.index} + " WHERE " +
-             std::string{t.index} + " MATCH ?1)";
-    } else {
-      // Shorter than a trigram: the rows' texts folded and looked through.
-      sql += " AND (instr(loomhaven_fold(" + std::string{t.indexed_text} +
-             "), ?1) > 0 OR instr(coalesce(loomhaven_fold(" + thread_text + "), ''), ?1) > 0)";
-    }
+  const bool indexed = search_fold::length(folded) >= indexed_search_length;
+  const bool by_text = !folded.empty() && (indexed || scan_text);
+  if (by_text && indexed) {
+    sql += " AND rowid IN (SELECT rowid FROM " + std::string{t.index} + " WHERE " +
+           std::string{t.index} + " MATCH ?1)";
+  } else if (by_text) {
+    // Shorter than a trigram: the rows' texts folded and looked through.
+    sql += " AND (instr(loomhaven_fold(" + std::string{t.indexed_text} +
+           "), ?1) > 0 OR instr(coalesce(loomhaven_fold(" + thread_text + "), ''), ?1) > 0)";
   }
   if (filter.from) sql += " AND " + std::string{t.time} + " >= ?2";
   if (filter.until) sql += " AND " + std::string{t.time} + " <= ?3";
@@ -135,15 +139,31 @@ std::vector<std::int64_t> find_held_rows(Archive& archive, SourceKey source,
   }
   sql += order_of(t);
   auto statement = archive.database().prepare(sql);
-  if (!folded.empty()) {
-    statement.bind(
-        1, search_fold::length(folded) >= indexed_search_length ? fts_phrase(folded) : folded);
-  }
+  if (by_text) statement.bind(1, indexed ? fts_phrase(folded) : folded);
   if (filter.from) statement.bind(2, sources::unix_seconds_of_service_time(*filter.from));
   if (filter.until) statement.bind(3, sources::unix_seconds_of_service_time(*filter.until));
   if (filter.person_uin) statement.bind(4, *filter.person_uin);
   std::vector<std::int64_t> rows;
   while (statement.step()) rows.push_back(statement.int64(0));
+  return rows;
+}
+
+}  // namespace
+
+std::vector<std::int64_t> find_held_rows(Archive& archive, SourceKey source,
+                                         const MessageFilter& filter) {
+  return rows_passing(archive, source, filter, true);
+}
+
+std::vector<std::int64_t> find_held_rows(Archive& archive, SourceKey source,
+                                         const MessageFilter& filter, const HeldTexts& texts) {
+  std::vector<std::int64_t> rows = rows_passing(archive, source, filter, false);
+  const std::string folded = without_nul(search_fold::fold(filter.text));
+  if (folded.empty() || search_fold::length(folded) >= indexed_search_length) return rows;
+  std::erase_if(rows, [&](std::int64_t row) {
+    const auto found = texts.folded.find(row);
+    return found == texts.folded.end() || found->second.find(folded) == std::string::npos;
+  });
   return rows;
 }
 
@@ -171,28 +191,59 @@ std::vector<sources::GuestbookMessage> all_held_guestbook(Archive& archive) {
                                              table_of(SourceKey::guestbook), message_of);
 }
 
-std::vector<HeldPerson> held_people(Archive& archive, SourceKey source) {
+std::vector<HeldTextRow> read_held_texts(Archive& archive, SourceKey source) {
   const ListTable& t = table_of(source);
-  // The rows' own authors, then everyone in their threads (every comment and reply is an
-  // object of the thread's JSON), newest rows first.
   auto statement = archive.database().prepare(
-      "SELECT uin, name FROM (SELECT uin, name, " + std::string{t.time} + " AS at FROM " +
-      std::string{t.table} + " UNION ALL SELECT json_extract(j.value, '$.uin'), " +
-      "json_extract(j.value, '$.name'), r." + std::string{t.time} + " FROM " +
-      std::string{t.table} + " r, json_tree(r." + std::string{t.thread} +
-      ") j WHERE j.type = 'object') WHERE uin IS NOT NULL AND uin <> '' ORDER BY at DESC");
-  std::vector<HeldPerson> people;
-  std::unordered_map<std::string, std::size_t> place;
+      "SELECT rowid, uin, name, " + std::string{t.indexed_text} + ", " + std::string{t.thread} +
+      " FROM " + std::string{t.table} + order_of(t));
+  std::vector<HeldTextRow> rows;
   while (statement.step()) {
-    std::string uin = statement.text(0);
-    const auto [found, added] = place.try_emplace(uin, people.size());
-    if (added) people.push_back(HeldPerson{std::move(uin), statement.text(1), 0});
-    ++people[found->second].appearances;
+    rows.push_back(HeldTextRow{statement.int64(0), statement.text(1), statement.text(2),
+                               statement.text(3), statement.text(4)});
   }
-  std::stable_sort(people.begin(), people.end(), [](const HeldPerson& a, const HeldPerson& b) {
-    return a.appearances > b.appearances;
-  });
-  return people;
+  return rows;
+}
+
+HeldTexts fold_held_texts(const std::vector<HeldTextRow>& rows, SourceKey source) {
+  HeldTexts texts;
+  texts.folded.reserve(rows.size());
+  std::unordered_map<std::string, std::size_t> place;
+  // Newest rows first: a person's name is the one met last.
+  const auto met = [&](const std::string& uin, const std::string& name) {
+    if (uin.empty()) return;
+    const auto [found, added] = place.try_emplace(uin, texts.people.size());
+    if (added) texts.people.push_back(HeldPerson{uin, name, 0});
+    ++texts.people[found->second].appearances;
+  };
+  for (const HeldTextRow& row : rows) {
+    met(row.uin, row.name);
+    std::string thread;
+    const auto add = [&](const std::string& uin, const std::string& name,
+                         const std::string& content) {
+      met(uin, name);
+      // Joined as the index joins them.
+      if (!thread.empty()) thread += '\n';
+      thread += content;
+    };
+    if (source == SourceKey::posts) {
+      for (const sources::PostComment& c : source_rows::comments_of(row.thread)) {
+        add(c.uin, c.name, c.content);
+        for (const sources::PostComment& reply : c.replies) {
+          add(reply.uin, reply.name, reply.content);
+        }
+      }
+    } else {
+      for (const sources::GuestbookReply& r : source_rows::replies_of(row.thread)) {
+        add(r.uin, r.name, r.content);
+      }
+    }
+    // A NUL between the two, so that nothing is found across them.
+    texts.folded.emplace(row.row, search_fold::fold(row.text) + '\0' + search_fold::fold(thread));
+  }
+  std::stable_sort(
+      texts.people.begin(), texts.people.end(),
+      [](const HeldPerson& a, const HeldPerson& b) { return a.appearances > b.appearances; });
+  return texts;
 }
 
 }  // namespace loomhaven

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/archive_search.h"
@@ -37,14 +38,38 @@ std::vector<sources::Post> all_held_posts(Archive& archive);
 std::vector<sources::Post> all_held_posts_without_threads(Archive& archive);
 std::vector<sources::GuestbookMessage> all_held_guestbook(Archive& archive);
 
-// Everyone who appears in the list (the posts' authors and everyone in their threads, the
-// guestbook's writers and repliers), once each under the name met last, those met most
-// often first: the choices of a person filter.
+// What searches of a list need beside the index, read once when its page opens: each row's
+// texts folded (for texts shorter than the index's trigrams, looked for in memory rather
+// than folded again by SQLite at every search), and everyone who appears in the list (the
+// posts' authors and everyone in their threads, the guestbook's writers and repliers), once
+// each under the name met last, those met most often first: the choices of a person filter.
 struct HeldPerson {
   std::string uin;
   std::string name;
   std::int64_t appearances = 0;
 };
-std::vector<HeldPerson> held_people(Archive& archive, sources::SourceKey source);
+struct HeldTexts {
+  // By row: the row's own text (a post's with a forward's original), a NUL, its thread's
+  // texts, folded.
+  std::unordered_map<std::int64_t, std::string> folded;
+  std::vector<HeldPerson> people;
+};
+
+// The list's texts as the archive keeps them: quick, under the archive's lock.
+struct HeldTextRow {
+  std::int64_t row = 0;
+  std::string uin;
+  std::string name;
+  std::string text;
+  std::string thread;  // the thread as the archive keeps it (JSON)
+};
+std::vector<HeldTextRow> read_held_texts(Archive& archive, sources::SourceKey source);
+// Folded and counted: slow, and without the archive.
+HeldTexts fold_held_texts(const std::vector<HeldTextRow>& rows, sources::SourceKey source);
+
+// find_held_rows, a text shorter than a trigram looked for in `texts` rather than by
+// SQLite (the other filters still in SQL).
+std::vector<std::int64_t> find_held_rows(Archive& archive, sources::SourceKey source,
+                                         const MessageFilter& filter, const HeldTexts& texts);
 
 }  // namespace loomhaven

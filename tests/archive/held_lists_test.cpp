@@ -188,16 +188,37 @@ TEST_F(HeldListsTest, APageReadsItsRowsInTheOrderGivenAndLeavesOutWhatIsNotThere
 }
 
 TEST_F(HeldListsTest, ThePeopleOfAListAreEveryoneInItMostOftenFirst) {
-  const auto people = held_people(archive, SourceKey::posts);
+  const auto people =
+      fold_held_texts(read_held_texts(archive, SourceKey::posts), SourceKey::posts).people;
   ASSERT_EQ(people.size(), 3u);
   EXPECT_EQ(people[0].uin, "10001") << "the author of four posts and a reply";
   EXPECT_EQ(people[0].appearances, 5);
   std::vector<std::string> rest{people[1].uin, people[2].uin};
   std::sort(rest.begin(), rest.end());
   EXPECT_EQ(rest, (std::vector<std::string>{"20002", "40004"}));
-  const auto writers = held_people(archive, SourceKey::guestbook);
+  const auto writers =
+      fold_held_texts(read_held_texts(archive, SourceKey::guestbook), SourceKey::guestbook).people;
   ASSERT_EQ(writers.size(), 3u);
   EXPECT_EQ(writers[2].appearances, 1);
+}
+
+TEST_F(HeldListsTest, ShortTextsFoundInTheFoldedTextsAsSqliteFindsThem) {
+  for (const SourceKey source : {SourceKey::posts, SourceKey::guestbook}) {
+    const HeldTexts texts = fold_held_texts(read_held_texts(archive, source), source);
+    for (const char* t : {"西湖", "呀", "ｈ", "来", "谢谢", "原文", "晚", "\n"}) {
+      SCOPED_TRACE(t);
+      MessageFilter filter = text(t);
+      EXPECT_EQ(find_held_rows(archive, source, filter, texts),
+                find_held_rows(archive, source, filter));
+      filter.person_uin = "40004";
+      EXPECT_EQ(find_held_rows(archive, source, filter, texts),
+                find_held_rows(archive, source, filter));
+    }
+  }
+  // Nothing is found across a post's text and its thread.
+  const HeldTexts texts =
+      fold_held_texts(read_held_texts(archive, SourceKey::posts), SourceKey::posts);
+  EXPECT_TRUE(find_held_rows(archive, SourceKey::posts, text("步好"), texts).empty());
 }
 
 TEST(HeldListsMigration, AnArchiveOfTheLastFormatHasItsListsIndexedWhenBroughtUp) {
