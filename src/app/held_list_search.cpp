@@ -32,6 +32,8 @@ std::vector<std::int64_t> HeldListSearch::find(const MessageFilter& filter) {
 }
 
 std::vector<HeldPerson> HeldListSearch::warm_up() {
+  // One reading at a time: a page opened again meanwhile waits for it, then finds it done.
+  const std::lock_guard warming(warming_);
   {
     const std::lock_guard lock(mutex_);
     if (texts_) return texts_->people;

@@ -30,6 +30,7 @@ class HeldListSearch {
  private:
   std::shared_ptr<ArchiveAccess> archive_;
   sources::SourceKey source_;
+  std::mutex warming_;
   std::mutex mutex_;
   std::shared_ptr<const HeldTexts> texts_;
 };

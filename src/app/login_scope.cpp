@@ -43,6 +43,14 @@ std::shared_ptr<ArchiveAccess> LoginScope::owner_archive() {
   return folder_archive_;
 }
 
+std::shared_ptr<HeldListSearch> LoginScope::held_list_search(sources::SourceKey source) {
+  std::shared_ptr<ArchiveAccess> access = owner_archive();
+  const std::lock_guard lock(search_mutex_);
+  std::shared_ptr<HeldListSearch>& search = held_searches_[source];
+  if (!search) search = std::make_shared<HeldListSearch>(std::move(access), source);
+  return search;
+}
+
 sources::SourceLists LoginScope::owner_lists(const std::string& save_path) const {
   return archive ? archive->source_lists() : held_source_lists_in(save_path);
 }

@@ -6,11 +6,13 @@
 // the pictures the archive's folder keeps, and nothing it does goes to the network.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/held_list_search.h"
 #include "archive/archive_access.h"
 #include "archive/archive_session.h"
 #include "archive/message_search.h"
@@ -50,6 +52,9 @@ class LoginScope {
   // The archive the pages of the owner's lists read: the one opened without a login, or
   // the one a harvest keeps in the login's folder, opened to read at the first call.
   std::shared_ptr<ArchiveAccess> owner_archive();
+  // The search of one of the owner's lists over that archive: one per list for the scope's
+  // life, so that its texts are read and folded once however often its page opens.
+  std::shared_ptr<HeldListSearch> held_list_search(sources::SourceKey source);
 
   // The owner's lists beside the feed (the posts, the guestbook): from the archive the scope
   // browses, or after a harvest from the one it left in the account's folder `save_path`;
@@ -81,6 +86,7 @@ class LoginScope {
   std::mutex search_mutex_;
   std::shared_ptr<MessageSearch> memory_search_;
   std::shared_ptr<ArchiveAccess> folder_archive_;
+  std::map<sources::SourceKey, std::shared_ptr<HeldListSearch>> held_searches_;
 };
 
 }  // namespace loomhaven

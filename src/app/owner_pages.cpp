@@ -3,6 +3,8 @@
 // the search over the archive's index with the list's texts readied in the background, the
 // exports, and the picture actions.
 #include <exception>
+#include <functional>
+#include <utility>
 
 #include "app/held_list_search.h"
 #include "app/page_factory.h"
@@ -35,13 +37,20 @@ OwnerListPageModel* PageFactory::make_owner_list(const sources::ListSource& sour
                                                  const std::shared_ptr<LoginScope>& scope) {
   const std::shared_ptr<ArchiveAccess> access = scope->owner_archive();
   const sources::SourceKey key = source.key;
-  auto search = std::make_shared<HeldListSearch>(access, key);
+  std::shared_ptr<HeldListSearch> search = scope->held_list_search(key);
   auto* page = new OwnerListPageModel(
       key, std::make_shared<const std::vector<std::int64_t>>(search->all_rows()), status_);
   connect_image_actions(*page->imageActions(), scope);
   const OwnerCardPlace place{scope->state->output_folder(), scope->pictures, &services_.endpoints};
-  page->on_read_page = [this, page, access, place, scope](std::vector<std::int64_t> rows,
-                                                          std::uint64_t ticket) {
+  // The list's texts are readied for short searches, and its people found for the person
+  // filter, once the first page is on its way: the reading holds the archive a while.
+  auto ready_search = std::make_shared<std::function<void()>>(
+      [this, page, search, scope] { ready_owner_search(*page, search, scope); });
+  const auto first_shown = [ready_search] {
+    if (*ready_search) std::exchange(*ready_search, nullptr)();
+  };
+  page->on_read_page = [this, page, access, place, scope, first_shown](
+                           std::vector<std::int64_t> rows, std::uint64_t ticket) {
     if (page->posts()) {
       work_.run_then(
           page,
@@ -50,8 +59,9 @@ OwnerListPageModel* PageFactory::make_owner_list(const sources::ListSource& sour
                 *access, rows, held_posts_at,
                 [&place](const sources::Post& p) { return post_card_row(p, place); });
           },
-          [ticket](OwnerListPageModel& shown, std::vector<PostCardRow> cards) {
+          [ticket, first_shown](OwnerListPageModel& shown, std::vector<PostCardRow> cards) {
             shown.show_posts(ticket, std::move(cards));
+            first_shown();
           },
           &scope->cancel);
     } else {
@@ -63,8 +73,9 @@ OwnerListPageModel* PageFactory::make_owner_list(const sources::ListSource& sour
                                                    return guestbook_card_row(m, place);
                                                  });
           },
-          [ticket](OwnerListPageModel& shown, std::vector<GuestbookCardRow> cards) {
+          [ticket, first_shown](OwnerListPageModel& shown, std::vector<GuestbookCardRow> cards) {
             shown.show_messages(ticket, std::move(cards));
+            first_shown();
           },
           &scope->cancel);
     }
@@ -78,10 +89,17 @@ OwnerListPageModel* PageFactory::make_owner_list(const sources::ListSource& sour
         shown.show_rows(std::make_shared<const std::vector<std::int64_t>>(found));
       },
       scope);
-  // The list's texts readied for short searches, and its people for the person filter.
+  // A list without rows has no first page to wait for.
+  if (page->rows()->empty()) first_shown();
+  return page;
+}
+
+void PageFactory::ready_owner_search(OwnerListPageModel& page,
+                                     std::shared_ptr<HeldListSearch> search,
+                                     const std::shared_ptr<LoginScope>& scope) {
   work_.run_then(
-      page,
-      [search] {
+      &page,
+      [search = std::move(search)] {
         std::vector<SearchFilterModel::Person> people;
         for (HeldPerson& p : search->warm_up()) {
           people.push_back({std::move(p.uin), std::move(p.name)});
@@ -91,8 +109,8 @@ OwnerListPageModel* PageFactory::make_owner_list(const sources::ListSource& sour
       [](OwnerListPageModel& shown, std::vector<SearchFilterModel::Person> people) {
         if (shown.search()) shown.search()->set_people(std::move(people));
       },
-      &scope->cancel);
-  return page;
+      // A thread of its own: the first folding takes a while, and the pool reads the pages.
+      &scope->cancel, WorkLength::lasting);
 }
 
 }  // namespace loomhaven

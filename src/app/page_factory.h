@@ -21,6 +21,7 @@
 
 namespace loomhaven {
 
+class HeldListSearch;
 class ImageActions;
 class OwnerListPageModel;
 class ListSearch;
@@ -47,6 +48,10 @@ class PageFactory {
   // 那年今日 and the year pages of the summary, once its items are gathered.
   void add_memories(SummaryModel& summary, const std::shared_ptr<const Memories>& gathered,
                     const std::shared_ptr<LoginScope>& scope);
+  // The texts of an owner's list readied for its searches, and the page's person filter
+  // given the list's people, off the UI thread.
+  void ready_owner_search(OwnerListPageModel& page, std::shared_ptr<HeldListSearch> search,
+                          const std::shared_ptr<LoginScope>& scope);
   // How complete the owner's lists are, read off the UI thread.
   void show_completeness(SummaryModel& summary, const std::shared_ptr<LoginScope>& scope);
   // "保存为图片": the PNG written off the UI thread, and its file named on the status line.

@@ -199,12 +199,15 @@ CREATE TABLE source_walks (
 CREATE INDEX source_walks_by_source ON source_walks (source, state);
 )sql";
 
-// The search index of the owner's lists, kept as the feed's is (folded trigrams, no copy of
+// The owner's lists in the order they are shown and written (newest first), without a sort,
+// and their search index, kept as the feed's is (folded trigrams, no copy of
 // the texts, triggers in step with the rows): a post's text with a forward's original, and
 // its comment thread (every comment's and reply's text); a guestbook message's text, and
 // the owner's replies. The threads are JSON (source_rows): json_tree finds every "content"
 // in them, the replies' included.
 constexpr std::string_view version_7 = R"sql(
+CREATE INDEX posts_in_list_order ON posts (created, tid);
+CREATE INDEX guestbook_in_list_order ON guestbook (time, id);
 CREATE VIRTUAL TABLE post_search USING fts5(
   content, thread, content = '', columnsize = 0, tokenize = 'trigram case_sensitive 1');
 CREATE TRIGGER posts_search_insert AFTER INSERT ON posts BEGIN
