@@ -240,7 +240,8 @@ TEST(HeldListsMigration, AnArchiveOfTheLastFormatHasItsListsIndexedWhenBroughtUp
     db.execute(
         "DROP TRIGGER posts_search_insert; DROP TRIGGER posts_search_update; "
         "DROP TRIGGER guestbook_search_insert; DROP TRIGGER guestbook_search_update; "
-        "DROP TABLE post_search; DROP TABLE guestbook_search; PRAGMA user_version = 6;");
+        "DROP TABLE post_search; DROP TABLE guestbook_search; DROP INDEX posts_in_list_order; "
+        "DROP INDEX guestbook_in_list_order; PRAGMA user_version = 6;");
   }
   Archive archive(file);
   EXPECT_EQ(find_held_rows(archive, SourceKey::posts, text("格式里")).size(), 1u);
