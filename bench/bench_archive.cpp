@@ -12,8 +12,10 @@
 
 #include "archive/archive.h"
 #include "archive/archive_session.h"
+#include "archive/held_lists.h"
 #include "archive/message_search.h"
 #include "archive/sqlite_db.h"
+#include "archive_filler/generated_owner_lists.h"
 #include "bench_doubles.h"
 #include "fakeqzone/feed_generator.h"
 #include "harvest/feed_parser.h"
@@ -169,16 +171,36 @@ void BM_BytesPerMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_BytesPerMessage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The large archive opened as a window opens it, with its lists read for searching.
+// The owner's post list beside the large archive's feed: 10,000 posts with their pictures'
+// addresses and comment threads, as the service double makes them.
+constexpr int posts_beside = 10000;
+
+Archive& with_posts_beside(Archive& archive) {
+  archive_filler::GeneratedAccount account;
+  account.items = large_archive;
+  account.posts = posts_beside;
+  account.guestbook = 0;
+  archive_filler::write_generated_owner_lists(
+      archive, archive.begin_run(HarvestMode::update, StillClock().now_local()), account);
+  return archive;
+}
+
+// The large archive opened as a window opens it, with its lists read for searching, and
+// the texts of its post list folded as the post list's page readies them.
 struct SearchedArchive {
-  SearchedArchive() : session(large().archive->path(), bench_endpoints()) {
+  SearchedArchive() : session(with_posts_beside(*large().archive).path(), bench_endpoints()) {
     SilentStatus silent;
     session.load_lists(state, silent);
     all_messages = session.prepare(state.snapshot().all_messages);
+    session.use([this](Archive& archive) {
+      post_texts = fold_held_texts(read_held_texts(archive, sources::SourceKey::posts),
+                                   sources::SourceKey::posts);
+    });
   }
   ArchiveSession session;
   SessionState state;
   SearchableList all_messages;
+  HeldTexts post_texts;
 };
 
 SearchedArchive& searched() {
@@ -224,6 +246,40 @@ void BM_Search(benchmark::State& state) {
   state.counters["matches"] = static_cast<double>(found);
 }
 BENCHMARK(BM_Search)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+// The same searches over the 10,000 posts of the post list beside it, and both together: a
+// search of the feed's list and of 全部说说 with the same words (short texts looked for in the
+// posts' folded texts, as the page looks for them once it readied them).
+void BM_SearchPosts(benchmark::State& state) {
+  SearchedArchive& archive = searched();
+  const SearchCase& c = search_cases()[static_cast<std::size_t>(state.range(0))];
+  std::size_t found = 0;
+  for (auto _ : state) {
+    archive.session.use([&](Archive& a) {
+      found = find_held_rows(a, sources::SourceKey::posts, c.filter, archive.post_texts).size();
+    });
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetLabel(c.label);
+  state.counters["matches"] = static_cast<double>(found);
+}
+BENCHMARK(BM_SearchPosts)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+void BM_SearchFeedAndPosts(benchmark::State& state) {
+  SearchedArchive& archive = searched();
+  const SearchCase& c = search_cases()[static_cast<std::size_t>(state.range(0))];
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found = archive.session.search(archive.all_messages, c.filter).size();
+    archive.session.use([&](Archive& a) {
+      found += find_held_rows(a, sources::SourceKey::posts, c.filter, archive.post_texts).size();
+    });
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetLabel(c.label);
+  state.counters["matches"] = static_cast<double>(found);
+}
+BENCHMARK(BM_SearchFeedAndPosts)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 // The same searches over lists a harvest left in memory, with no archive behind them:
 // every text, long ones included, is found by the scan.

@@ -1,5 +1,7 @@
 #include "archive/held_lists.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -148,7 +150,18 @@ std::vector<std::int64_t> rows_passing(Archive& archive, SourceKey source,
   return rows;
 }
 
+// memmem rather than std::string::find: the first byte of a Chinese character is the first
+// byte of thousands of others, and the two-way search does not stop at each of them.
+bool contains(std::string_view text, std::string_view needle) {
+  return ::memmem(text.data(), text.size(), needle.data(), needle.size()) != nullptr;
+}
+
 }  // namespace
+
+bool HeldTexts::holds(std::int64_t row, std::string_view needle) const {
+  const auto found = place.find(row);
+  return found != place.end() && contains(folded[found->second].second, needle);
+}
 
 std::vector<std::int64_t> find_held_rows(Archive& archive, SourceKey source,
                                          const MessageFilter& filter) {
@@ -157,13 +170,20 @@ std::vector<std::int64_t> find_held_rows(Archive& archive, SourceKey source,
 
 std::vector<std::int64_t> find_held_rows(Archive& archive, SourceKey source,
                                          const MessageFilter& filter, const HeldTexts& texts) {
-  std::vector<std::int64_t> rows = rows_passing(archive, source, filter, false);
   const std::string folded = without_nul(search_fold::fold(filter.text));
-  if (folded.empty() || search_fold::length(folded) >= indexed_search_length) return rows;
-  std::erase_if(rows, [&](std::int64_t row) {
-    const auto found = texts.folded.find(row);
-    return found == texts.folded.end() || found->second.find(folded) == std::string::npos;
-  });
+  if (folded.empty() || search_fold::length(folded) >= indexed_search_length) {
+    return rows_passing(archive, source, filter, false);
+  }
+  std::vector<std::int64_t> rows;
+  if (!filter.from && !filter.until && !filter.person_uin) {
+    // The text alone: the folded texts are in the list's order already.
+    for (const auto& [row, text] : texts.folded) {
+      if (contains(text, folded)) rows.push_back(row);
+    }
+    return rows;
+  }
+  rows = rows_passing(archive, source, filter, false);
+  std::erase_if(rows, [&](std::int64_t row) { return !texts.holds(row, folded); });
   return rows;
 }
 
@@ -207,6 +227,7 @@ std::vector<HeldTextRow> read_held_texts(Archive& archive, SourceKey source) {
 HeldTexts fold_held_texts(const std::vector<HeldTextRow>& rows, SourceKey source) {
   HeldTexts texts;
   texts.folded.reserve(rows.size());
+  texts.place.reserve(rows.size());
   std::unordered_map<std::string, std::size_t> place;
   // Newest rows first: a person's name is the one met last.
   const auto met = [&](const std::string& uin, const std::string& name) {
@@ -238,7 +259,9 @@ HeldTexts fold_held_texts(const std::vector<HeldTextRow>& rows, SourceKey source
       }
     }
     // A NUL between the two, so that nothing is found across them.
-    texts.folded.emplace(row.row, search_fold::fold(row.text) + '\0' + search_fold::fold(thread));
+    texts.place.emplace(row.row, texts.folded.size());
+    texts.folded.emplace_back(row.row,
+                              search_fold::fold(row.text) + '\0' + search_fold::fold(thread));
   }
   std::stable_sort(
       texts.people.begin(), texts.people.end(),

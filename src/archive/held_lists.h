@@ -49,10 +49,14 @@ struct HeldPerson {
   std::int64_t appearances = 0;
 };
 struct HeldTexts {
-  // By row: the row's own text (a post's with a forward's original), a NUL, its thread's
-  // texts, folded.
-  std::unordered_map<std::int64_t, std::string> folded;
+  // In the list's order: each row and its own text (a post's with a forward's original), a
+  // NUL, its thread's texts, folded; and where each row stands in it.
+  std::vector<std::pair<std::int64_t, std::string>> folded;
+  std::unordered_map<std::int64_t, std::size_t> place;
   std::vector<HeldPerson> people;
+
+  // Whether the row's folded texts hold `needle`.
+  bool holds(std::int64_t row, std::string_view needle) const;
 };
 
 // The list's texts as the archive keeps them: quick, under the archive's lock.
