@@ -32,7 +32,7 @@ Pane {
     signal openPicture(var pictures, int index)
 
     readonly property color cardColour: "white"
-    readonly property int foldedLines: 6
+    readonly property int foldedLines: 4
     readonly property int foldedComments: 3
     property bool textOpen: false
     property bool threadOpen: false
