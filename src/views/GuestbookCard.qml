@@ -60,7 +60,8 @@ Pane {
                     Label {
                         objectName: "guestbook_private"
                         visible: card.isPrivate
-                        text: "仅自己可见"
+                        // As the exports and the site word it: only the owner reads it.
+                        text: "仅主人可见"
                         font.pixelSize: 12
                         color: "#E65100"
                         leftPadding: 6
