@@ -19,7 +19,9 @@ using testing::status_of;
 
 fakeqzone::Options lists_account() {
   fakeqzone::Options options = testing::account_options();
-  options.posts = 200;  // the feed's own posts and more that never reached the feed
+  // A feed of one page: these runs are about the owner's lists.
+  options.items = 100;
+  options.posts = 80;  // the feed's own posts and more that never reached the feed
   options.guestbook = 23;
   return options;
 }
